@@ -1,0 +1,76 @@
+#include "document/LabelBoxes.h"
+#include "document/LabelDocument.h"
+#include "document/SheetLayout.h"
+
+TextArray g_asFieldA;
+TextArray g_asFieldB;
+TextArray g_asFieldC;
+int32_t g_lNoOfTabs = 0;
+int16_t g_iNoOfPages = 0;
+int16_t g_iLabelsPerPage = 0;
+int16_t g_iCurrentPage = 0;
+
+QString g_sFileName;
+bool g_bDirty = false;
+bool g_bCanSaveLabels = true;
+int16_t g_iCurrentLabelNo = 0;
+bool g_bLoadState = false;
+LabelBoxes *g_frmDoc = nullptr;
+bool g_bGridLoaded = false;
+bool g_bSaveAs = false;
+bool g_bExport = false;
+
+TextArray g_asPageA;
+TextArray g_asPageB;
+TextArray g_asPageC;
+
+TextArray g_asTmpA;
+TextArray g_asTmpB;
+TextArray g_asTmpC;
+
+int16_t g_iNoOfRows = 0;
+int16_t g_iNoOfCols = 0;
+int16_t g_iWidthA = 0;
+int16_t g_iWidthB = 0;
+int16_t g_iRowPitch = 0;
+int16_t g_iFieldHeight = 0;
+QString g_sStationeryCode;
+
+void ResetLabelDocument()
+{
+    for (TextArray *a : {&g_asFieldA, &g_asFieldB, &g_asFieldC, &g_asPageA, &g_asPageB, &g_asPageC,
+                         &g_asTmpA, &g_asTmpB, &g_asTmpC})
+        a->clear();
+    g_lNoOfTabs = 0;
+    g_iNoOfPages = 0;
+    g_iLabelsPerPage = 0;
+    g_iCurrentPage = 0;
+    g_sFileName.clear();
+    g_bDirty = false;
+    g_bCanSaveLabels = true;
+    g_iCurrentLabelNo = 0;
+    g_bLoadState = false;
+    g_frmDoc = nullptr;
+    g_bGridLoaded = false;
+    g_bSaveAs = false;
+    g_bExport = false;
+}
+
+namespace {
+DocumentWindowHost *g_host = nullptr;
+}
+
+void SetDocumentWindowHost(DocumentWindowHost *host) { g_host = host; }
+DocumentWindowHost *GetDocumentWindowHost() { return g_host; }
+
+void UnloadDocumentWindow()
+{
+    if (g_host)
+        g_host->unloadDocumentWindow();
+}
+
+void LoadDocumentWindow()
+{
+    if (g_host)
+        g_host->loadDocumentWindow();
+}

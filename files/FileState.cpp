@@ -1,0 +1,3 @@
+#include "files/FileState.h"
+
+bool g_bError = false;

@@ -1,0 +1,4 @@
+#pragma once
+
+// The document-file error flag.
+extern bool g_bError;

@@ -1,0 +1,3 @@
+#pragma once
+
+bool OpenNewFile(bool &p_bImport);

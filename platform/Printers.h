@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Installed printers by device name. CUPS may have printers but no default: then the
+// first printer is the default; only no printer at all is "no printer".
+namespace Printers {
+QStringList Installed();
+// Empty when there is no printer at all.
+QString DefaultPrinter();
+bool IsInstalled(const QString &deviceName);
+
+// Tests replace the printer list (an empty list: a machine without printers).
+void SetForTests(const QStringList &printers, const QString &defaultPrinter = QString());
+void ClearTestOverride();
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+// PrintState.
+extern bool g_bPrinterError;
+extern bool g_bDefaultMarginsSet;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+// The settings store's module state and the program's only way to settings.
+extern QString g_sAppName;  // application name: key of every setting, base name of the INI file
+extern QString g_sIniFile;  // full path of the INI file; empty until set
+extern int32_t g_lSaveMode; // 1 = INI file, 0 = registry
+
+// Each reports its own failures (beep and message box) and returns False / "Error!".
+bool SaveSetting(const QString &appName, const QString &section, const QString &key, const QString &value,
+                 bool asInteger = false);
+QString ReadSetting(const QString &appName, const QString &section, const QString &key,
+                    const QString &defaultValue, bool asInteger = false);
+bool DeleteSetting(const QString &appName, const QString &section, const QString &key);
