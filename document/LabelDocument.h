@@ -39,3 +39,6 @@ extern TextArray g_asTmpC;
 
 // Back to the state before any document exists (start-up; tests).
 void ResetLabelDocument();
+
+// After the document shrank, the focused label falls back to its last label.
+void KeepFocusedLabelInDocument();

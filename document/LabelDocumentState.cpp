@@ -12,7 +12,7 @@ int16_t g_iCurrentPage = 0;
 
 QString g_sFileName;
 bool g_bDirty = false;
-bool g_bCanSaveLabels = true;
+bool g_bCanSaveLabels = false;
 int16_t g_iCurrentLabelNo = 0;
 bool g_bLoadState = false;
 LabelBoxes *g_frmDoc = nullptr;
@@ -47,13 +47,26 @@ void ResetLabelDocument()
     g_iCurrentPage = 0;
     g_sFileName.clear();
     g_bDirty = false;
-    g_bCanSaveLabels = true;
+    g_bCanSaveLabels = false;
     g_iCurrentLabelNo = 0;
     g_bLoadState = false;
     g_frmDoc = nullptr;
     g_bGridLoaded = false;
     g_bSaveAs = false;
     g_bExport = false;
+
+    g_iNoOfRows = 0;
+    g_iNoOfCols = 0;
+    g_iWidthA = 0;
+    g_iWidthB = 0;
+    g_iRowPitch = 0;
+    g_iFieldHeight = 0;
+}
+
+void KeepFocusedLabelInDocument()
+{
+    if (g_iCurrentLabelNo > g_lNoOfTabs)
+        g_iCurrentLabelNo = int16_t(g_lNoOfTabs);
 }
 
 namespace {

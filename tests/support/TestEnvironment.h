@@ -9,7 +9,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 // A fresh program folder for one test: the INI file and the message boxes of the code
 // under test stay inside it, and ending the program throws ProgramEnded.
@@ -56,4 +59,40 @@ public:
 
 private:
     QTemporaryDir m_dir;
+};
+
+// Makes a file or folder read-only for the code under test while it lives. Root ignores
+// file modes, so a test run as root acts as the user "nobody" meanwhile (its parent
+// folder is opened up for reading so that the file itself stays readable).
+class ReadOnlyGuard
+{
+public:
+    explicit ReadOnlyGuard(const QString &path)
+        : m_path(path), m_parent(QFileInfo(path).absolutePath()),
+          m_pathMode(QFile::permissions(path)), m_parentMode(QFile::permissions(m_parent))
+    {
+        constexpr auto readable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+        constexpr auto enterable = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+        QFile::setPermissions(m_parent, m_parentMode | readable | enterable);
+        QFile::setPermissions(path, QFileInfo(path).isDir() ? readable | enterable : readable);
+        if (geteuid() == 0) {
+            m_wasRoot = true;
+            if (setegid(65534) != 0 || seteuid(65534) != 0)
+                qFatal("cannot act as nobody");
+        }
+    }
+    ~ReadOnlyGuard()
+    {
+        if (m_wasRoot && (seteuid(0) != 0 || setegid(0) != 0))
+            qFatal("cannot act as root again");
+        QFile::setPermissions(m_path, m_pathMode);
+        QFile::setPermissions(m_parent, m_parentMode);
+    }
+    ReadOnlyGuard(const ReadOnlyGuard &) = delete;
+    ReadOnlyGuard &operator=(const ReadOnlyGuard &) = delete;
+
+private:
+    QString m_path, m_parent;
+    QFile::Permissions m_pathMode, m_parentMode;
+    bool m_wasRoot = false;
 };

@@ -1,0 +1,113 @@
+#include "bench/Bench.h"
+
+#include "core/GlobalSettings.h"
+#include "document/LabelDocument.h"
+#include "platform/Printers.h"
+#include "printing/CurrentPrinter.h"
+#include "printing/FieldStyle.h"
+#include "printing/PrintReport.h"
+#include "printing/ReportRenderer.h"
+#include "printing/TabReport.h"
+#include "settings/SettingsStore.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+constexpr int kLabels = 32760; // 1,365 A4 sheets of 8 x 3
+
+// A program folder of its own and a full three-field document on layout 0.
+struct PrintingFixture
+{
+    QTemporaryDir dir;
+
+    PrintingFixture()
+    {
+        g_sAppName = QStringLiteral("Vandrels");
+        g_sIniFile = dir.filePath(QStringLiteral("Vandrels.ini"));
+        g_lSaveMode = 1;
+        Printers::SetForTests({QStringLiteral("PDF")});
+        ResetCurrentPrinter();
+        g_sPrinter = QStringLiteral("PDF");
+        g_sPageSize = QStringLiteral("A4");
+        g_sStationeryType = QStringLiteral("A4");
+        for (TextArray *a : {&g_asFieldA, &g_asFieldB, &g_asFieldC})
+            a->redim(1, kLabels);
+        for (int n = 1; n <= kLabels; ++n) {
+            g_asFieldA[n] = QStringLiteral("Section %1").arg(n);
+            g_asFieldB[n] = QStringLiteral("Part %1").arg(n % 97);
+            g_asFieldC[n] = QStringLiteral("%1").arg(2000 + n % 30);
+        }
+        g_lNoOfTabs = kLabels;
+        g_asFontName = {QStringLiteral("Arial"), QStringLiteral("Times New Roman"), QStringLiteral("Arial")};
+        g_aiFontSize = {10, 9, 9};
+        g_abFontBold = {true, false, false};
+        g_abFontItalic = {false, true, false};
+        g_abFontUnderline = {false, false, false};
+        g_aiHorizontalAlignment = {2, 0, 1};
+        g_aiVerticalAlignment = {1, 1, 1};
+    }
+    ~PrintingFixture() { Printers::ClearTestOverride(); }
+
+    ReportLayout layOut() const
+    {
+        rptVandrel report;
+        report.PageSettings.PaperSize = PaperSize::A4;
+        report.PageSettings.Orientation = PaperOrientation::Portrait;
+        report.InitArray(QStringLiteral("PRINT"), kLabels, 8, 3, 3, false);
+        report.PrepareTabStyle(0);
+        report.FormatFields(3, 3, 0);
+        return LayOutReport(report);
+    }
+};
+
+void benchLayoutAndPdf()
+{
+    PrintingFixture fixture;
+    const QString pdf = fixture.dir.filePath(QStringLiteral("labels.pdf"));
+    int pages = 0;
+    const Bench::Figures layoutOnly = Bench::time(5, [&] { pages = int(fixture.layOut().pages.size()); });
+    Bench::report(QStringLiteral("printing: lay out 32,760 labels (%1 sheets)").arg(pages), layoutOnly, 5);
+    const Bench::Figures whole = Bench::time(3, [&] {
+        QPdfWriter writer(pdf);
+        RenderReport(fixture.layOut(), writer);
+    });
+    Bench::report(QStringLiteral("printing: lay out and render %1 sheets to PDF").arg(pages), whole, 3);
+    Bench::report(QStringLiteral("printing: PDF size"), QFileInfo(pdf).size() / 1048576.0, QStringLiteral("MB"));
+    Bench::report(QStringLiteral("printing: peak memory so far"), Bench::peakMemoryMB(), QStringLiteral("MB"));
+}
+
+void benchPreview()
+{
+    PrintingFixture fixture;
+    QElapsedTimer clock;
+    double openedMs = 0;
+    int pages = 0;
+    // Noted and closed as soon as the modal preview runs its own loop with every page made.
+    QTimer::singleShot(0, [&] {
+        openedMs = clock.nsecsElapsed() / 1e6;
+        if (auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget())) {
+            if (auto *widget = dialog->findChild<QPrintPreviewWidget *>())
+                pages = widget->pageCount();
+            dialog->reject();
+        }
+    });
+    clock.start();
+    PrintReport(QStringLiteral("bench.csv"), QStringLiteral("VIEW"), 0, kLabels, 3, 8, 3, false);
+    const double closedMs = clock.nsecsElapsed() / 1e6;
+    Bench::report(QStringLiteral("printing: preview of %1 sheets open").arg(pages), openedMs, QStringLiteral("ms"));
+    Bench::report(QStringLiteral("printing: preview opened and closed"), closedMs, QStringLiteral("ms"));
+    Bench::report(QStringLiteral("printing: peak memory so far"), Bench::peakMemoryMB(), QStringLiteral("MB"));
+}
+
+const Bench::Register layoutAndPdf(QStringLiteral("printing: pdf"), benchLayoutAndPdf);
+const Bench::Register preview(QStringLiteral("printing: preview"), benchPreview);
+
+} // namespace

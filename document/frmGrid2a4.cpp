@@ -1,0 +1,510 @@
+#include "document/frmGrid2a4.h"
+
+#include "core/FormPosition.h"
+#include "core/GlobalSettings.h"
+#include "core/MainWindow.h"
+#include "core/StatusBar.h"
+#include "document/LabelDocument.h"
+#include "document/LayoutFitting.h"
+#include "document/PageOperations.h"
+#include "document/SheetLayout.h"
+#include "platform/MessageBox.h"
+#include "platform/RuntimeError.h"
+#include "platform/Screen.h"
+#include "printing/FieldFonts.h"
+#include "printing/FieldLimits.h"
+#include "printing/FieldStyle.h"
+#include "settings/SettingsStore.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <cmath>
+
+namespace {
+
+constexpr double DesignClientWidth = 11115;
+constexpr double DesignClientHeight = 7320;
+// One step of the scroll bar moves the boxes by a millimetre.
+constexpr double ScrollStep = Twips::PerMillimetre;
+
+QList<QKeySequence> g_commandShortcuts;
+
+QRect toPixels(const QRectF &twips)
+{
+    return QRect(Twips::ToPixelsX(twips.left()), Twips::ToPixelsY(twips.top()), Twips::ToPixelsX(twips.width()),
+                 Twips::ToPixelsY(twips.height()));
+}
+
+Qt::Alignment alignmentOf(int16_t code)
+{
+    switch (code) {
+    case 1: return Qt::AlignRight | Qt::AlignVCenter;
+    case 2: return Qt::AlignHCenter | Qt::AlignVCenter;
+    default: return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+void setMainCaption(const QString &caption)
+{
+    if (QWidget *main = MainWindow())
+        main->setWindowTitle(caption);
+}
+
+// The first limit characters, without splitting a character made of two UTF-16 units.
+QString cutToLimit(const QString &text, int limit)
+{
+    if (limit > 0 && limit < text.size() && text[limit - 1].isHighSurrogate() && text[limit].isLowSurrogate())
+        --limit;
+    return text.left(limit);
+}
+
+} // namespace
+
+// A label box: one field of one label of the page. Element 0 of each field is the template.
+class frmGrid2a4::LabelBox : public QLineEdit
+{
+public:
+    LabelBox(frmGrid2a4 *owner, int field, int index, QWidget *parent)
+        : QLineEdit(parent), m_owner(owner), m_field(field), m_index(index)
+    {
+        setObjectName(QStringLiteral("TextA%1(%2)").arg(field).arg(index));
+        connect(this, &QLineEdit::textChanged, this, [this] { m_owner->boxTextChanged(this); });
+    }
+
+    frmGrid2a4 *const m_owner;
+    const int m_field; // 1 A, 2 B, 3 C
+    const int m_index;
+    QRectF m_twips;    // place and size in the page area, before scrolling
+
+protected:
+    bool event(QEvent *e) override
+    {
+        // The text box would keep the commands' keys (Shift+Ins pastes, Shift+Del cuts).
+        if (e->type() == QEvent::ShortcutOverride) {
+            const auto *key = static_cast<QKeyEvent *>(e);
+            if (IsCommandShortcut(QKeySequence(key->keyCombination()))) {
+                e->ignore();
+                return true;
+            }
+        }
+        return QLineEdit::event(e);
+    }
+
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        if (!e->text().isEmpty())
+            g_bDirty = true;
+        QLineEdit::keyPressEvent(e);
+    }
+
+    void focusInEvent(QFocusEvent *e) override
+    {
+        m_owner->boxFocused(this);
+        QLineEdit::focusInEvent(e);
+    }
+};
+
+frmGrid2a4::frmGrid2a4(QWidget *parent) : QMdiSubWindow(parent)
+{
+    setObjectName(QStringLiteral("frmGrid2a4"));
+    setWindowTitle(QStringLiteral("Untitled"));
+
+    m_client = new QWidget;
+    lblMsg = new QLabel(
+        QStringLiteral("Please note that lables similar to those that appear on the screen will be printed !"),
+        m_client);
+    lblMsg->setObjectName(QStringLiteral("lblMsg"));
+    QFont noteFont = lblMsg->font();
+    noteFont.setBold(true);
+    lblMsg->setFont(noteFont);
+
+    Frame1 = new QFrame(m_client);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    // The page area in the grey of a label sheet's backing, so that the white boxes read as labels.
+    QPalette sheet = Frame1->palette();
+    sheet.setColor(QPalette::Window, QColor(0xd4, 0xd0, 0xc8));
+    Frame1->setPalette(sheet);
+    Frame1->setAutoFillBackground(true);
+
+    FlatScrollBar1 = new QScrollBar(Qt::Vertical, m_client);
+    FlatScrollBar1->setObjectName(QStringLiteral("FlatScrollBar1"));
+    FlatScrollBar1->setRange(0, 0);
+    connect(FlatScrollBar1, &QScrollBar::valueChanged, this, &frmGrid2a4::scrollBarChanged);
+
+    for (int field = 1; field <= 3; ++field) {
+        auto *templateBox = new LabelBox(this, field, 0, Frame1);
+        templateBox->setVisible(false);
+        m_boxes[field - 1].append(templateBox);
+    }
+
+    setWidget(m_client);
+}
+
+frmGrid2a4::~frmGrid2a4()
+{
+    if (g_frmDoc == this)
+        g_frmDoc = nullptr;
+}
+
+void frmGrid2a4::SetCommandShortcuts(const QList<QKeySequence> &shortcuts) { g_commandShortcuts = shortcuts; }
+
+bool frmGrid2a4::IsCommandShortcut(const QKeySequence &keys)
+{
+    for (const QKeySequence &shortcut : g_commandShortcuts)
+        if (!shortcut.isEmpty() && shortcut.matches(keys) == QKeySequence::ExactMatch)
+            return true;
+    return false;
+}
+
+void frmGrid2a4::Load()
+{
+    m_loaded = true;
+    setObjectName(QStringLiteral("frmGrid2a4"));
+    setWindowTitle(QStringLiteral("Untitled"));
+    setWindowState(Qt::WindowNoState);
+    m_client->show();
+    m_iScrollPos = 0;
+    {
+        const QSignalBlocker quiet(FlatScrollBar1);
+        FlatScrollBar1->setValue(0);
+    }
+
+    // Each load starts at the design size of the client area.
+    const QMargins frame = contentsMargins();
+    resize(Twips::ToPixelsX(DesignClientWidth) + frame.left() + frame.right(),
+           Twips::ToPixelsY(DesignClientHeight) + frame.top() + frame.bottom());
+
+    LoadFormPosition(this);
+    if (QWidget *main = MainWindow())
+        resize(width(), main->frameGeometry().height());
+    ApplyFieldFonts(box(1, 0), box(2, 0), box(3, 0));
+    SetGridLayout();
+    SetFieldLayout();
+    // Limits of another number of fields would cut or empty the stored texts of a field in use.
+    SetFieldLimits(g_iNoOfFields);
+    SetLablesOnGrid();
+    showWholeRows();
+    RefreshStatusBar();
+
+    g_frmDoc = this;
+    setObjectName(QString::number(g_iCurrentPage));
+    g_bGridLoaded = true;
+}
+
+QString frmGrid2a4::CaptionOfDocument()
+{
+    return g_sFileName.isEmpty() ? g_sAppName + QStringLiteral(" [Untitled]")
+                                 : g_sAppName + QStringLiteral(" [") + g_sFileName + u']';
+}
+
+void frmGrid2a4::Activate()
+{
+    RefreshStatusBar();
+    setMainCaption(CaptionOfDocument());
+    setWindowTitle(QString());
+}
+
+void frmGrid2a4::FocusCurrentLabel()
+{
+    const int32_t first = int32_t(g_iCurrentPage - 1) * g_iLabelsPerPage + 1;
+    const int32_t index = g_iCurrentLabelNo >= first && g_iCurrentLabelNo < first + g_iLabelsPerPage
+                              ? g_iCurrentLabelNo - first + 1
+                              : 1;
+    if (QLineEdit *b = box(1, index))
+        b->setFocus(Qt::OtherFocusReason);
+}
+
+void frmGrid2a4::SetFieldLayout()
+{
+    const bool dirty = g_bDirty;
+    const double fieldHeight = qMax<int16_t>(g_iFieldHeight, 0);
+    LabelBox *a = m_boxes[0][0];
+    LabelBox *b = m_boxes[1][0];
+    LabelBox *c = m_boxes[2][0];
+    switch (g_iNoOfFields) {
+    case 1:
+        a->m_twips = QRectF(g_iLeftOrigin, g_iTopOrigin, g_iWidthA, 2 * fieldHeight + g_iFieldGap);
+        a->setAlignment(alignmentOf(g_aiHorizontalAlignment[0]));
+        break;
+    case 2:
+        a->m_twips = QRectF(g_iLeftOrigin, g_iTopOrigin, g_iWidthA, fieldHeight);
+        a->setAlignment(alignmentOf(g_aiHorizontalAlignment[0]));
+        b->m_twips = QRectF(a->m_twips.left(), a->m_twips.top() + a->m_twips.height() + 50, a->m_twips.width(),
+                            a->m_twips.height());
+        b->setAlignment(alignmentOf(g_aiHorizontalAlignment[1]));
+        break;
+    case 3:
+        a->m_twips = QRectF(g_iLeftOrigin, g_iTopOrigin, g_iWidthA, fieldHeight);
+        a->setAlignment(alignmentOf(g_aiHorizontalAlignment[0]));
+        b->m_twips = QRectF(g_iLeftOrigin, g_iTopOrigin + fieldHeight + g_iFieldGap, g_iWidthB, fieldHeight);
+        b->setAlignment(alignmentOf(g_aiHorizontalAlignment[1]));
+        c->m_twips = QRectF(g_iWidthB + g_iLeftOrigin + g_iFieldGap, g_iTopOrigin + fieldHeight + g_iFieldGap,
+                            g_iWidthB, fieldHeight);
+        c->setAlignment(alignmentOf(g_aiHorizontalAlignment[2]));
+        break;
+    default:
+        break;
+    }
+    for (LabelBox *t : {a, b, c})
+        t->setGeometry(toPixels(t->m_twips));
+    g_bDirty = dirty;
+}
+
+void frmGrid2a4::SetLablesOnGrid()
+{
+    int32_t k = 0;
+    for (int16_t r = 1; r <= g_iNoOfRows; ++r) {
+        for (int16_t c = 1; c <= g_iNoOfCols; ++c) {
+            ++k;
+            int32_t labelNo = int32_t(g_iCurrentPage - 1) * g_iLabelsPerPage + k;
+            LoadLabel(c, r, k, labelNo);
+        }
+    }
+    const double pageHeight = g_iTopOrigin + double(g_iNoOfRows) * g_iRowPitch;
+    FlatScrollBar1->setRange(0, qMax(0, int(std::ceil(pageHeight / ScrollStep))));
+    FlatScrollBar1->setSingleStep(1);
+    FlatScrollBar1->setPageStep(10);
+}
+
+void frmGrid2a4::LoadLabel(int16_t &c, int16_t &r, int32_t &k, int32_t &labelNo)
+{
+    const double x = g_iLeftOrigin + double(c - 1) * (g_iWidthA + g_iColGap);
+    const double y = g_iTopOrigin + double(r - 1) * g_iRowPitch;
+    const double y2 = g_iTopOrigin + g_iFieldHeight + g_iFieldGap + double(r - 1) * g_iRowPitch;
+
+    QList<LabelBox *> made;
+    switch (g_iNoOfFields) {
+    case 3: {
+        LabelBox *a = createBox(1, k);
+        LabelBox *b = createBox(2, k);
+        LabelBox *cc = createBox(3, k);
+        a->m_twips.moveTopLeft({x, y});
+        b->m_twips.moveTopLeft({x, y2});
+        cc->m_twips.moveTopLeft({x + g_iWidthB + g_iFieldGap, y2});
+        made = {a, b, cc};
+        break;
+    }
+    case 2: {
+        LabelBox *a = createBox(1, k);
+        LabelBox *b = createBox(2, k);
+        a->m_twips.moveTopLeft({x, y});
+        b->m_twips.moveTopLeft({x, y2});
+        made = {a, b};
+        break;
+    }
+    case 1: {
+        LabelBox *a = createBox(1, k);
+        a->m_twips.moveTopLeft({x, y});
+        made = {a};
+        break;
+    }
+    default:
+        return;
+    }
+    for (LabelBox *b : made) {
+        placeBox(b);
+        b->setVisible(true);
+    }
+    PopulateLabels(g_iNoOfFields, g_bLoadState, k, labelNo);
+}
+
+frmGrid2a4::LabelBox *frmGrid2a4::createBox(int field, int index)
+{
+    QList<LabelBox *> &boxes = m_boxes[field - 1];
+    const LabelBox *templateBox = boxes[0];
+    auto *b = new LabelBox(this, field, index, Frame1);
+    b->setFont(templateBox->font());
+    b->setAlignment(templateBox->alignment());
+    b->m_twips.setSize(templateBox->m_twips.size());
+    // The boxes of a page are made in index order, so the list index is the box index.
+    boxes.resize(qMax<qsizetype>(boxes.size(), index + 1));
+    delete boxes[index];
+    boxes[index] = b;
+    return b;
+}
+
+void frmGrid2a4::placeBox(LabelBox *box) const
+{
+    box->setGeometry(toPixels(box->m_twips.translated(0, -m_iScrollPos * ScrollStep)));
+}
+
+void frmGrid2a4::PopulateLabels(int16_t &p_iFields, bool & /*p_bLoadState*/, int32_t &p_iLabelCounter,
+                                int32_t &p_iArrayCounter)
+{
+    const TextArray *fields[] = {&g_asFieldA, &g_asFieldB, &g_asFieldC};
+    if (p_iFields < 1 || p_iFields > 3)
+        return;
+    for (int field = 1; field <= p_iFields; ++field) {
+        try {
+            const QString &text = (*fields[field - 1])[p_iArrayCounter];
+            if (QLineEdit *b = box(field, p_iLabelCounter))
+                b->setText(text);
+        } catch (const RuntimeError &e) {
+            // A label beyond the document leaves its box empty.
+            if (e.number != ErrorNumber::SubscriptOutOfRange)
+                MsgBox(e.description + u'\n' + QStringLiteral("Called form Sub: PopulateLabels"), Msg::Critical,
+                       g_sAppName);
+        }
+    }
+}
+
+void frmGrid2a4::boxTextChanged(LabelBox *box)
+{
+    g_bDirty = true;
+    if (box->m_index == 0)
+        return;
+    const int limit = qMax<int>(maxChars(box->m_field), 0);
+    const QString text = box->text();
+    if (text.size() > limit) {
+        Beep();
+        box->setText(cutToLimit(text, limit));
+    }
+}
+
+int16_t frmGrid2a4::maxChars(int field) const
+{
+    switch (field) {
+    case 1: return g_iFieldAMaxChars;
+    case 2: return g_iFieldBMaxChars;
+    default: return g_iFieldCMaxChars;
+    }
+}
+
+void frmGrid2a4::boxFocused(const LabelBox *box)
+{
+    if (box->m_index == 0)
+        return;
+    g_iCurrentLabelNo = int16_t((g_iCurrentPage - 1) * g_iLabelsPerPage + box->m_index);
+    SetStatusBarPanel(5, QStringLiteral("No of tabs: ") + QString::number(g_iCurrentLabelNo) + QStringLiteral(" of ")
+                              + QString::number(g_lNoOfTabs));
+}
+
+void frmGrid2a4::scrollBarChanged(int value)
+{
+    if (value == m_iScrollPos)
+        return;
+    // One step per change, however far the bar moved.
+    m_iScrollPos += value > m_iScrollPos ? 1 : -1;
+    for (const QList<LabelBox *> &boxes : m_boxes)
+        for (qsizetype i = 1; i < boxes.size(); ++i)
+            if (boxes[i])
+                placeBox(boxes[i]);
+}
+
+QList<int> frmGrid2a4::labelBoxIndexes() const
+{
+    QList<int> indexes;
+    const QList<LabelBox *> &boxes = m_boxes[0];
+    indexes.reserve(boxes.size());
+    for (qsizetype i = 1; i < boxes.size(); ++i)
+        if (boxes[i])
+            indexes.append(int(i));
+    return indexes;
+}
+
+std::optional<QString> frmGrid2a4::boxText(int field, int index) const
+{
+    if (const QLineEdit *b = box(field, index))
+        return b->text();
+    return std::nullopt;
+}
+
+QLineEdit *frmGrid2a4::box(int field, int index) const
+{
+    if (field < 1 || field > 3 || index < 0)
+        return nullptr;
+    const QList<LabelBox *> &boxes = m_boxes[field - 1];
+    return index < boxes.size() ? boxes[index] : nullptr;
+}
+
+QRectF frmGrid2a4::boxRectTwips(int field, int index) const
+{
+    if (!box(field, index))
+        return {};
+    const LabelBox *b = m_boxes[field - 1][index];
+    return index == 0 ? b->m_twips : b->m_twips.translated(0, -m_iScrollPos * ScrollStep);
+}
+
+void frmGrid2a4::removePageBoxes()
+{
+    for (QList<LabelBox *> &boxes : m_boxes) {
+        for (qsizetype i = 1; i < boxes.size(); ++i)
+            delete boxes[i];
+        boxes.resize(1);
+    }
+}
+
+void frmGrid2a4::closeEvent(QCloseEvent *event)
+{
+    if (!m_loaded) {
+        QMdiSubWindow::closeEvent(event);
+        return;
+    }
+    SaveLabels(this, g_iCurrentPage, g_iLabelsPerPage, false);
+    SaveFormPosition(this);
+    setMainCaption(g_sAppName);
+    SetStatusBarPanel(4, QStringLiteral("Pg No: ") + QString::number(g_iCurrentPage) + QStringLiteral(" of ")
+                              + QString::number(g_iNoOfPages));
+    SetStatusBarPanel(5, QStringLiteral("No of tabs: ") + QString::number(g_lNoOfTabs));
+    removePageBoxes();
+    m_loaded = false;
+    QMdiSubWindow::closeEvent(event);
+}
+
+void frmGrid2a4::resizeEvent(QResizeEvent *event)
+{
+    QMdiSubWindow::resizeEvent(event);
+    if (!isMinimized())
+        arrangeControls();
+}
+
+void frmGrid2a4::changeEvent(QEvent *event)
+{
+    QMdiSubWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && m_loaded) {
+        const auto *change = static_cast<QWindowStateChangeEvent *>(event);
+        // Restored by the user from its minimised state.
+        if ((change->oldState() & Qt::WindowMinimized) && !isMinimized())
+            Activate();
+    }
+}
+
+void frmGrid2a4::showWholeRows()
+{
+    // The page area is the window's width less 850 twips; at the design width it would
+    // cut off the last column of labels.
+    const double rowWidth = g_iLeftOrigin + double(g_iNoOfCols) * (g_iWidthA + g_iColGap);
+    const int needed = Twips::ToPixelsX(rowWidth + 850) + 2 * Frame1->frameWidth();
+    if (width() < needed)
+        resize(needed, height());
+
+    // The document area's origin is the window's screen: keep the window where it can be seen.
+    if (QMdiArea *area = mdiArea()) {
+        const QSize room = area->viewport()->size();
+        move(qBound(0, x(), qMax(0, room.width() - width())), qBound(0, y(), qMax(0, room.height() - height())));
+    }
+}
+
+void frmGrid2a4::arrangeControls()
+{
+    const double width = Twips::FromPixelsX(this->width());
+    const double height = Twips::FromPixelsY(this->height());
+
+    const QRectF note(255, 0, width - 850, 255);
+    lblMsg->setGeometry(toPixels(note));
+
+    // A window too low for the page area leaves the area as high as it was.
+    if (height > 1000)
+        m_pageAreaHeight = height - 1000;
+    const QRectF page(note.left(), note.top() + note.height() + 150, note.width(), m_pageAreaHeight);
+    Frame1->setGeometry(toPixels(page));
+
+    FlatScrollBar1->setGeometry(toPixels(QRectF(page.left() + page.width() + 150, page.top(), 255, page.height())));
+}

@@ -1,0 +1,25 @@
+#include "files/FileErrors.h"
+
+#include "platform/MessageBox.h"
+#include "settings/SettingsStore.h"
+
+#include <QApplication>
+
+void ShowTrappedError(const QString &description, const QString &calledFrom)
+{
+    MsgBox(description + u'\n' + calledFrom, Msg::Critical, g_sAppName);
+}
+
+WaitCursor::WaitCursor()
+{
+    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_set = true;
+    }
+}
+
+WaitCursor::~WaitCursor()
+{
+    if (m_set)
+        QApplication::restoreOverrideCursor();
+}

@@ -1,0 +1,606 @@
+#include "files/LabelFile.h"
+
+#include "core/GlobalSettings.h"
+#include "document/LabelDocument.h"
+#include "files/FileErrors.h"
+#include "files/FileState.h"
+#include "files/Progress.h"
+#include "files/SaveRoad.h"
+#include "platform/IniFile.h"
+#include "platform/MessageBox.h"
+#include "platform/RuntimeError.h"
+#include "platform/Values.h"
+#include "platform/WorkbookReader.h"
+#include "settings/SettingsStore.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <array>
+
+namespace {
+
+constexpr QChar Comma = u',';
+constexpr QChar Quote = u'"';
+const QString CrLf = QStringLiteral("\r\n");
+const QString PastEndOfFile = QStringLiteral("Input past end of file");
+const QString FileNotFound = QStringLiteral("File not found");
+
+// ---- values of a line ---------------------------------------------------------------
+
+bool needsQuotes(const QString &value) { return value.contains(Comma) || value.contains(Quote); }
+
+// A value as it can be written on one line of the file.
+QString oneLine(const QString &value)
+{
+    if (!value.contains(u'\r') && !value.contains(u'\n') && !value.contains(QChar(0)))
+        return value;
+    QString text = value;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    text.replace(u'\r', u' ');
+    text.replace(u'\n', u' ');
+    text.remove(QChar(0));
+    return text;
+}
+
+void appendField(QString &line, const QString &value)
+{
+    const QString text = oneLine(value);
+    if (!needsQuotes(text)) {
+        line += text;
+        return;
+    }
+    line += Quote;
+    for (QChar c : text) {
+        if (c == Quote)
+            line += Quote;
+        line += c;
+    }
+    line += Quote;
+}
+
+// A value in double quotes that begins at `from`: its text and the index after the
+// closing quote, when the quote closes right before a comma or the end of the line.
+std::optional<std::pair<QString, qsizetype>> quotedValue(const QString &line, qsizetype from)
+{
+    QString value;
+    qsizetype i = from + 1;
+    while (i < line.size()) {
+        if (line[i] == Quote) {
+            if (i + 1 < line.size() && line[i + 1] == Quote) {
+                value += Quote;
+                i += 2;
+                continue;
+            }
+            if (i + 1 == line.size() || line[i + 1] == Comma)
+                return std::make_pair(value, i + 1);
+            return std::nullopt;
+        }
+        value += line[i++];
+    }
+    return std::nullopt;
+}
+
+// ---- the header --------------------------------------------------------------------
+
+using Test = bool (*)(const QString &);
+
+struct HeaderField
+{
+    QString section;
+    QString key;
+    QString writerDefault;
+    Test writerTest;       // nullptr: written as read
+    QString writerFallback;
+    Test readerTest;       // nullptr: stored as read
+    QString readerFallback;
+    bool readerTrims = false;
+};
+
+const QString Settings = QStringLiteral("Settings");
+const QString FontSettings = QStringLiteral("Font Settings");
+
+// The fields of header line 2 to 6, in their order on the line.
+QList<HeaderField> headerLine(int line)
+{
+    switch (line) {
+    case 2:
+        return {
+            {Settings, QStringLiteral("Printer"), {}, nullptr, {}, nullptr, {}},
+            {Settings, QStringLiteral("Stationery Type"), {}, IsValidStationeryType, {}, IsValidStationeryType,
+             QStringLiteral("A4")},
+            {Settings, QStringLiteral("OptType"), {}, IsValidOptType, {}, nullptr, {}},
+            {Settings, QStringLiteral("No Of Fields"), {}, IsValidNoOfFields, {}, nullptr, {}},
+        };
+    case 3:
+        return {
+            {Settings, QStringLiteral("Margin Value Left"), QStringLiteral("0"), IsNumeric, QStringLiteral("0"), nullptr, {}},
+            {Settings, QStringLiteral("Margin Value Top"), QStringLiteral("0"), IsNumeric, QStringLiteral("0"), nullptr, {}},
+        };
+    default: {
+        const int n = line - 3;
+        const QString digit = QString::number(n);
+        const QString align = n == 3 ? QStringLiteral("1") : QStringLiteral("0");
+        const QString False = QStringLiteral("False");
+        auto key = [&](const char *name) { return QLatin1String(name) + u' ' + digit; };
+        return {
+            {FontSettings, key("Font Name"), {}, nullptr, {}, nullptr, {}, true},
+            {FontSettings, key("Font Size"), {}, IsNumeric, {}, IsNumeric, QStringLiteral("10")},
+            {FontSettings, key("Font Bold"), {}, IsBoolean, {}, IsBoolean, False},
+            {FontSettings, key("Font Italic"), {}, IsBoolean, {}, IsBoolean, False},
+            {FontSettings, key("Font Underline"), {}, IsBoolean, {}, IsBoolean, False},
+            {FontSettings, key("Horizontal Alignment"), align, IsValidHAlign, align, IsValidHAlign, align},
+            {FontSettings, key("Vertical Alignment"), QStringLiteral("1"), IsValidVAlign, QStringLiteral("1"),
+             IsValidVAlign, QStringLiteral("1")},
+        };
+    }
+    }
+}
+
+QString readerValue(const HeaderField &field, const QString &read)
+{
+    if (field.readerTrims)
+        return Trim(read);
+    if (field.readerTest && !field.readerTest(read))
+        return field.readerFallback;
+    return read;
+}
+
+QString writerValue(const HeaderField &field)
+{
+    const QString value = ReadSetting(g_sAppName, field.section, field.key, field.writerDefault);
+    if (field.writerTest && !field.writerTest(value))
+        return field.writerFallback;
+    return value;
+}
+
+int16_t validLayout(const QString &text) { return IsValidOptType(text) ? CInt(text) : int16_t(0); }
+
+// ---- version test -------------------------------------------------------------------
+
+// The first line of a text file, as bytes; nothing for an empty file.
+std::optional<QByteArray> firstLineOf(QFile &file)
+{
+    QByteArray line;
+    char c = 0;
+    bool any = false;
+    while (line.size() < MaxTextFileBytes && file.getChar(&c)) {
+        any = true;
+        if (c == '\r' || c == '\n')
+            break;
+        line.append(c);
+    }
+    if (!any)
+        return std::nullopt;
+    return line;
+}
+
+bool testVersion(int version, const QString &p_sFile, bool p_bWorkbook, bool p_bSheet, const Worksheet *p_oSheet)
+{
+    g_bError = false;
+    const QString calledFrom = QStringLiteral("Called form Function:TestVersion%1").arg(version);
+    QString text;
+    if (p_bWorkbook) {
+        if (p_bSheet) {
+            if (!p_oSheet || !p_oSheet->workbook) {
+                ShowTrappedError(QStringLiteral("Vandrels could not read the information."), calledFrom);
+                g_bError = true;
+            } else {
+                try {
+                    text = Trim(p_oSheet->cellText(1, 1)).toUpper();
+                } catch (const RuntimeError &e) {
+                    ShowTrappedError(e, calledFrom);
+                }
+            }
+        }
+    } else {
+        QFile file(p_sFile);
+        if (!file.exists()) {
+            ShowTrappedError(FileNotFound, calledFrom);
+            g_bError = true;
+            return false;
+        }
+        if (!file.open(QIODevice::ReadOnly)) {
+            ShowTrappedError(QStringLiteral("Permission denied"), calledFrom);
+            return false;
+        }
+        const std::optional<QByteArray> line = firstLineOf(file);
+        if (!line) {
+            ShowTrappedError(PastEndOfFile, calledFrom);
+            return false;
+        }
+        text = IniFile::decode(*line).toUpper();
+    }
+    const QString n = QString::number(version);
+    return text.contains(QStringLiteral("VERSION") + n) || text.contains(QStringLiteral("VERSION ") + n);
+}
+
+// A worksheet row counts as empty when its columns A to D hold nothing but blanks.
+bool isEmptyRow(const Worksheet &sheet, int32_t row)
+{
+    for (int column = 1; column <= 4; ++column)
+        if (!Trim(sheet.cellText(row, column)).isEmpty())
+            return false;
+    return true;
+}
+
+// A cell's text as a label takes it: on one line.
+QString labelText(const Worksheet &sheet, int32_t row, int column)
+{
+    try {
+        return oneLine(sheet.cellText(row, column));
+    } catch (const RuntimeError &) {
+        return {}; // a cell that cannot be read leaves its field empty
+    }
+}
+
+} // namespace
+
+// ---- public -------------------------------------------------------------------------
+
+int16_t CountFields(const QString &p_sLine)
+{
+    const qsizetype count = 1 + p_sLine.count(Comma);
+    if (count > 32767)
+        throw RuntimeError(ErrorNumber::Overflow, QStringLiteral("Overflow"));
+    return int16_t(count);
+}
+
+int16_t PadFields(QString &p_sLine, int16_t p_iMinFields)
+{
+    int16_t count = CountFields(p_sLine);
+    if (count < p_iMinFields) {
+        p_sLine += QString(p_iMinFields - count, Comma);
+        count = p_iMinFields;
+    }
+    return count;
+}
+
+QStringList SplitFields(const QString &line, int count)
+{
+    QStringList values;
+    if (!line.contains(Quote)) {
+        QString padded = line;
+        PadFields(padded, int16_t(count));
+        values = padded.split(Comma);
+    } else {
+        qsizetype i = 0;
+        while (values.size() < count) {
+            if (i < line.size() && line[i] == Quote) {
+                if (const auto quoted = quotedValue(line, i)) {
+                    values.append(quoted->first);
+                    i = quoted->second;
+                    if (i >= line.size())
+                        break;
+                    ++i; // the comma
+                    if (i == line.size()) {
+                        values.append(QString());
+                        break;
+                    }
+                    continue;
+                }
+            }
+            const qsizetype comma = line.indexOf(Comma, i);
+            if (comma < 0) {
+                values.append(line.mid(i));
+                break;
+            }
+            values.append(line.mid(i, comma - i));
+            i = comma + 1;
+            if (i == line.size()) {
+                values.append(QString());
+                break;
+            }
+        }
+    }
+    values.resize(count);
+    return values;
+}
+
+QString JoinFields(const QStringList &values)
+{
+    QString line;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            line += Comma;
+        appendField(line, values[i]);
+    }
+    return line;
+}
+
+QStringList SplitLines(const QString &text)
+{
+    QStringList lines;
+    const QChar *d = text.constData();
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = d[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < n && d[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+TextFile ReadTextFile(const QString &path, bool decode)
+{
+    TextFile result;
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        result.problem = TextFile::Problem::NotFound;
+        result.errorNumber = ErrorNumber::FileNotFound;
+        result.errorDescription = FileNotFound;
+        return result;
+    }
+    if (info.isFile() && info.size() > MaxTextFileBytes) {
+        result.problem = TextFile::Problem::TooLarge;
+        return result;
+    }
+    QFile file(path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+        result.problem = TextFile::Problem::Unreadable;
+        result.errorNumber = file.error() == QFileDevice::PermissionsError ? 70 : 75;
+        result.errorDescription =
+            result.errorNumber == 70 ? QStringLiteral("Permission denied") : QStringLiteral("Path/File access error");
+        return result;
+    }
+    const QByteArray bytes = file.read(MaxTextFileBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        result.problem = TextFile::Problem::Unreadable;
+        result.errorNumber = 57;
+        result.errorDescription = QStringLiteral("Device I/O error");
+        return result;
+    }
+    if (bytes.size() > MaxTextFileBytes) {
+        result.problem = TextFile::Problem::TooLarge;
+        return result;
+    }
+    if (bytes.contains('\0')) {
+        result.problem = TextFile::Problem::NotText;
+        return result;
+    }
+    if (decode)
+        result.lines = SplitLines(IniFile::decode(bytes));
+    return result;
+}
+
+void ShowTextFileProblem(const TextFile &file, const QString &path, const QString &calledFrom)
+{
+    switch (file.problem) {
+    case TextFile::Problem::None: return;
+    case TextFile::Problem::NotText:
+        MsgBox(QStringLiteral("The file: [") + path + QStringLiteral("] is not a text file that Vandrels can read."),
+               Msg::Critical, g_sAppName);
+        return;
+    case TextFile::Problem::TooLarge:
+        MsgBox(QStringLiteral("The file: [") + path + QStringLiteral("] is too large to be a Vandrels file."),
+               Msg::Critical, g_sAppName);
+        return;
+    case TextFile::Problem::NotFound:
+    case TextFile::Problem::Unreadable: ShowTrappedError(file.errorDescription, calledFrom); return;
+    }
+}
+
+bool TestVersion7(const QString &p_sFile, bool p_bWorkbook, bool p_bSheet, const Worksheet *p_oSheet)
+{
+    return testVersion(7, p_sFile, p_bWorkbook, p_bSheet, p_oSheet);
+}
+
+bool TestVersion8(const QString &p_sFile, bool p_bWorkbook, bool p_bSheet, const Worksheet *p_oSheet)
+{
+    return testVersion(8, p_sFile, p_bWorkbook, p_bSheet, p_oSheet);
+}
+
+DocumentHeader ReadHeader(LineReader &file)
+{
+    DocumentHeader header;
+    const std::optional<QString> first = file.next();
+    if (!first) {
+        ShowTrappedError(PastEndOfFile, QStringLiteral("Called form Sub:OpenFile"));
+        header.complete = false;
+        return header;
+    }
+    if (SplitFields(*first, 1).constFirst().left(7).toUpper() != QLatin1String("VERSION"))
+        return header;
+
+    for (int line = 2; line <= 6; ++line) {
+        const std::optional<QString> text = file.next();
+        if (!text) {
+            // Nothing of a header cut short is kept: its values would go to the wrong keys.
+            ShowTrappedError(PastEndOfFile, QStringLiteral("Called form Sub:OpenFile"));
+            header.values.clear();
+            header.complete = false;
+            return header;
+        }
+        const QList<HeaderField> fields = headerLine(line);
+        const QStringList values = SplitFields(*text, int(fields.size()));
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            header.values.append({fields[i].section, fields[i].key, readerValue(fields[i], values[i])});
+    }
+    return header;
+}
+
+void StoreHeader(const DocumentHeader &header)
+{
+    for (const HeaderValue &v : header.values)
+        SaveSetting(g_sAppName, v.section, v.key, v.value);
+}
+
+int16_t LayoutAfterHeader(const DocumentHeader *header)
+{
+    if (header)
+        for (const HeaderValue &v : header->values)
+            if (v.section == Settings && v.key == QLatin1String("OptType"))
+                return validLayout(Trim(v.value));
+    return validLayout(ReadSetting(g_sAppName, Settings, QStringLiteral("OptType"), QStringLiteral("0")));
+}
+
+int32_t CountWorksheetRows(const Worksheet &sheet)
+{
+    constexpr int32_t step = 10;
+    int32_t row = 0, found = 0, emptyRun = 0;
+    bool failed = false;
+    try {
+        while (emptyRun <= step / 5) {
+            row += step;
+            if (isEmptyRow(sheet, row)) {
+                ++emptyRun;
+            } else {
+                emptyRun = 0;
+                ++found;
+            }
+        }
+    } catch (const RuntimeError &) {
+        failed = true;
+    }
+    found *= step;
+    row = found;
+    if (!failed) {
+        try {
+            while (emptyRun <= 10) {
+                ++row;
+                if (isEmptyRow(sheet, row)) {
+                    ++emptyRun;
+                } else {
+                    emptyRun = 0;
+                    ++found;
+                }
+            }
+        } catch (const RuntimeError &) {
+        }
+    }
+    return found;
+}
+
+int32_t GetNumberOfLables(const LineReader *p_oFile, int32_t p_lOffset, const Worksheet *p_oSheet, bool p_bSheet,
+                          bool p_bWorkbook, int16_t labelsPerPage, int16_t &pages)
+{
+    g_bError = false;
+    pages = 0;
+    int32_t count = 0;
+    if (!p_bWorkbook)
+        count = p_oFile ? p_oFile->lineCount() : 0;
+    else if (p_bSheet && p_oSheet)
+        count = CountWorksheetRows(*p_oSheet);
+    const QString calledFrom = QStringLiteral("Called form Function:GetNumberOfLables");
+    if (labelsPerPage <= 0) {
+        ShowTrappedError(QStringLiteral("Division by zero"), calledFrom);
+        return 0;
+    }
+    const double total = double(count) + p_lOffset;
+    const std::optional<int16_t> whole = ToInt16(total / labelsPerPage + 0.49);
+    if (!whole || int32_t(*whole) * labelsPerPage > 32767) {
+        ShowTrappedError(QStringLiteral("Overflow"), calledFrom);
+        return 0;
+    }
+    pages = std::max<int16_t>(*whole, 0);
+    return int32_t(pages) * labelsPerPage;
+}
+
+void LoadData(LineReader *p_oFile, const Worksheet *p_oSheet, bool p_bWorkbook, bool p_bSheet, int32_t p_lLine,
+              TextArray &p_asFieldA, TextArray &p_asFieldB, TextArray &p_asFieldC, int32_t p_lCount)
+{
+    g_bError = false;
+    const WaitCursor wait;
+    ProgressTask progress(QStringLiteral("Loading data.  Please standby..."), 1, p_lCount, 1);
+
+    if (p_bWorkbook) {
+        progress.setText(QStringLiteral("Importing Microsoft Excel Worksheet.  Please standby ..."));
+        const bool sheet = p_bSheet && p_oSheet && p_oSheet->workbook;
+        for (int32_t i = 1; i <= p_lCount; ++i) {
+            const int32_t row = p_lLine + i - 1;
+            try {
+                p_asFieldA[i] = sheet ? labelText(*p_oSheet, row, 1) : QString();
+                p_asFieldB[i] = sheet ? labelText(*p_oSheet, row, 2) : QString();
+                p_asFieldC[i] = sheet ? labelText(*p_oSheet, row, 3) : QString();
+            } catch (const RuntimeError &) {
+            }
+            progress.step(i);
+        }
+        return;
+    }
+
+    const QString emptySlot = QStringLiteral(",,");
+    for (int32_t i = 1; i <= p_lCount; ++i) {
+        try {
+            const std::optional<QString> line = p_oFile ? p_oFile->next() : std::nullopt;
+            const QStringList fields = SplitFields(line.value_or(emptySlot), 3);
+            p_asFieldA[i] = fields[0];
+            p_asFieldB[i] = fields[1];
+            p_asFieldC[i] = fields[2];
+        } catch (const RuntimeError &e) {
+            // Slots the arrays do not hold: one message, not one per slot.
+            ShowTrappedError(e, QStringLiteral("Called form Sub:LoadData"));
+            break;
+        }
+        progress.step(i);
+    }
+}
+
+void GetSettings(QString &p_oFile)
+{
+    g_bError = false;
+    try {
+        p_oFile += QStringLiteral("Version 8");
+        p_oFile += CrLf;
+        for (int line = 2; line <= 6; ++line) {
+            const QList<HeaderField> fields = headerLine(line);
+            for (qsizetype i = 0; i < fields.size(); ++i) {
+                if (i > 0)
+                    p_oFile += Comma;
+                appendField(p_oFile, writerValue(fields[i]));
+            }
+            p_oFile += CrLf;
+        }
+    } catch (const RuntimeError &e) {
+        ShowTrappedError(e, QStringLiteral("Called form Sub:GetSettings"));
+    }
+}
+
+bool SaveData(QString &p_oFile, const TextArray &p_asFieldA, const TextArray &p_asFieldB,
+              const TextArray &p_asFieldC, int32_t p_lCount, bool p_bWorkbook, const QString &p_sFile)
+{
+    const QString calledFrom = QStringLiteral("Called form Sub:SaveData");
+    if (p_bWorkbook) {
+        try {
+            ExportToSpreadsheet(p_sFile, p_lCount);
+            return true;
+        } catch (const RuntimeError &e) {
+            ShowTrappedError(e, calledFrom);
+            return false;
+        }
+    }
+
+    const WaitCursor wait;
+    ProgressTask progress(QStringLiteral("Saving file.  Please standby..."), 1, p_lCount, 1);
+    g_bError = false;
+    bool written = true;
+    p_oFile.reserve(p_oFile.size() + qsizetype(p_lCount) * 16);
+    for (int32_t i = 1; i <= p_lCount; ++i) {
+        try {
+            const QString &a = p_asFieldA[i];
+            const QString &b = p_asFieldB[i];
+            const QString &c = p_asFieldC[i];
+            appendField(p_oFile, a);
+            p_oFile += Comma;
+            appendField(p_oFile, b);
+            p_oFile += Comma;
+            appendField(p_oFile, c);
+            p_oFile += CrLf;
+        } catch (const RuntimeError &e) {
+            ShowTrappedError(e, calledFrom);
+            written = false;
+            break;
+        }
+        progress.step(i);
+    }
+    return written;
+}
+
+bool IsSpreadsheetName(const QString &fileName) { return fileName.right(4).toUpper() == QLatin1String(".XLS"); }

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "platform/TextArray.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+
+struct Worksheet;
+
+// The label document file: comma-separated text, six header lines ("Version 8", printer
+// and stationery, margins, the style of fields A, B and C) and one line of three field
+// texts per label slot. Version 7 files differ only in style lines without alignments.
+//
+// A value holding a comma or a double quote is written in double quotes, inner quotes
+// doubled, so that it survives; every other value is written as it stands. On reading, a
+// value that begins with a double quote is read that way, every other one is split at
+// the commas, so the Windows program's files read as they always did.
+
+// 1 plus the number of commas in the text.
+int16_t CountFields(const QString &p_sLine);
+// Appends commas until the line has at least p_iMinFields values; answers the count.
+int16_t PadFields(QString &p_sLine, int16_t p_iMinFields);
+
+// The first `count` values of a line, missing ones empty.
+QStringList SplitFields(const QString &line, int count);
+// One line of values; line breaks inside a value become blanks and NULs are dropped, as
+// neither can be read back.
+QString JoinFields(const QStringList &values);
+
+// The lines of a text: CR LF, CR and LF each end a line; the end of the text ends the
+// last line, and a text ending in a line end has no empty line after it.
+QStringList SplitLines(const QString &text);
+
+// The lines of an open text file, read front to back.
+class LineReader
+{
+public:
+    LineReader() = default;
+    explicit LineReader(QStringList lines) : m_lines(std::move(lines)) {}
+    // The next line; nothing past the end of the file.
+    std::optional<QString> next()
+    {
+        if (m_next >= m_lines.size())
+            return std::nullopt;
+        return m_lines[m_next++];
+    }
+    int32_t lineCount() const { return int32_t(m_lines.size()); }
+
+private:
+    QStringList m_lines;
+    qsizetype m_next = 0;
+};
+
+// A text file as the reader takes it. Files beyond MaxTextFileBytes, and files holding NUL
+// bytes (no text file at all), are refused.
+struct TextFile
+{
+    enum class Problem { None, NotFound, Unreadable, TooLarge, NotText };
+    Problem problem = Problem::None;
+    long errorNumber = 0;
+    QString errorDescription;
+    QStringList lines;
+};
+constexpr qint64 MaxTextFileBytes = 64 * 1024 * 1024;
+// Without `decode` only the checks run and no lines are kept.
+TextFile ReadTextFile(const QString &path, bool decode = true);
+// Tells the user why the file was refused; calledFrom names the procedure for the boxes
+// of run-time errors.
+void ShowTextFileProblem(const TextFile &file, const QString &path, const QString &calledFrom);
+
+// True when the first line of the text file, or cell A1 of the chosen worksheet, names
+// version 7 (version 8).
+bool TestVersion7(const QString &p_sFile, bool p_bWorkbook, bool p_bSheet, const Worksheet *p_oSheet);
+bool TestVersion8(const QString &p_sFile, bool p_bWorkbook, bool p_bSheet, const Worksheet *p_oSheet);
+
+// The settings a document's header carries, as the reader stores them.
+struct HeaderValue
+{
+    QString section;
+    QString key;
+    QString value;
+};
+struct DocumentHeader
+{
+    QList<HeaderValue> values; // in the order they are stored
+    bool complete = true;      // false when the file ends inside the header
+};
+
+// Reads header lines 1 to 6 with the reader's tests and fallbacks; stores nothing. A first
+// value that is not "Version..." ends the header after line 1 with no values.
+DocumentHeader ReadHeader(LineReader &file);
+void StoreHeader(const DocumentHeader &header);
+// The layout the settings will hold once the header is stored: its "OptType" when valid,
+// else the default layout, or the stored layout when the header has none.
+int16_t LayoutAfterHeader(const DocumentHeader *header);
+
+// The number of label slots: the lines of the text file (or the data rows of the chosen
+// worksheet) plus p_lOffset, made whole pages of labelsPerPage. Answers 0, after the
+// overflow message, for a document of 32767 labels or more. Changes no state.
+int32_t GetNumberOfLables(const LineReader *p_oFile, int32_t p_lOffset, const Worksheet *p_oSheet, bool p_bSheet,
+                          bool p_bWorkbook, int16_t labelsPerPage, int16_t &pages);
+// The worksheet's data rows: probes every tenth row, then row by row near the end.
+int32_t CountWorksheetRows(const Worksheet &sheet);
+
+// Fills slots 1 to p_lCount of the arrays (sized so by the caller) from the next lines of
+// the file or from worksheet rows p_lLine on.
+void LoadData(LineReader *p_oFile, const Worksheet *p_oSheet, bool p_bWorkbook, bool p_bSheet, int32_t p_lLine,
+              TextArray &p_asFieldA, TextArray &p_asFieldB, TextArray &p_asFieldC, int32_t p_lCount);
+
+// Appends header lines 1 to 6, each ended by CR LF, from the settings store.
+void GetSettings(QString &p_oFile);
+// Appends label lines 1 to p_lCount, each ended by CR LF; for a spreadsheet name exports
+// the labels to p_sFile instead. False when the export failed (the error was shown).
+bool SaveData(QString &p_oFile, const TextArray &p_asFieldA, const TextArray &p_asFieldB,
+              const TextArray &p_asFieldC, int32_t p_lCount, bool p_bWorkbook, const QString &p_sFile);
+
+// A file name whose last four characters, upper-cased, are ".XLS".
+bool IsSpreadsheetName(const QString &fileName);

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+// The common Open and Save dialog.
+namespace FileDialog {
+enum class Mode { Open, Save };
+
+struct Request
+{
+    Mode mode = Mode::Open;
+    QString filter;   // "description|pattern|description|pattern..."
+    QString folder;   // initial folder
+    QString fileName; // initial file name
+};
+
+// The filter text as the dialog's name filters: "description (pattern pattern)". Patterns
+// separated by ";" in the filter text become blank-separated.
+QStringList NameFilters(const QString &filter);
+}
+
+// Shows the dialog modally. Returns the full path chosen, or nothing when the user cancelled
+// (the cancelled-dialog case, error 32755 of the old dialog). Save never asks before
+// overwriting: the save road asks itself. No check that an opened file exists.
+std::optional<QString> ShowFileDialog(const FileDialog::Request &request, QWidget *parent = nullptr);
+
+// Tests install an answerer: every dialog is recorded instead of shown and answered by the
+// callback or the next queued answer; without one it is cancelled.
+class ScriptedFileDialogs
+{
+public:
+    ScriptedFileDialogs();
+    ~ScriptedFileDialogs();
+    ScriptedFileDialogs(const ScriptedFileDialogs &) = delete;
+    ScriptedFileDialogs &operator=(const ScriptedFileDialogs &) = delete;
+
+    void queue(const QString &chosenPath);
+    void queueCancel();
+    std::function<std::optional<QString>(const FileDialog::Request &)> answerer;
+
+    QList<FileDialog::Request> requests;
+
+    std::optional<QString> answer(const FileDialog::Request &request);
+
+private:
+    QList<std::optional<QString>> m_answers;
+};

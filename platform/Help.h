@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+#include <functional>
+
+// The help file of the program, opened with the desktop's viewer.
+namespace Help {
+// "help70.chm" in the program folder.
+QString HelpFilePath();
+// Hands the help file to the desktop; the outcome is not examined by the callers.
+bool ShowHelpFile();
+// Tests replace the desktop's opener (an empty function restores it).
+void SetOpenerForTests(std::function<bool(const QUrl &)> opener);
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// Where a print without a dialog goes: the report's printer, or, while tests set one, a PDF
+// file written in its place.
+namespace PrintTarget {
+void SetPdfFileForTests(const QString &pdfFile);
+QString PdfFileForTests();
+}

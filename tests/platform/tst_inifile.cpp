@@ -1,0 +1,272 @@
+#include "platform/IniFile.h"
+#include "support/TestEnvironment.h"
+
+#include <QTest>
+
+using OptText = std::optional<QString>;
+Q_DECLARE_METATYPE(OptText)
+
+namespace {
+// "\n" in the tables stands for CR LF in the file.
+QByteArray crlf(const QString &text) { return QString(text).replace(u"\n"_qs, u"\r\n"_qs).toUtf8(); }
+}
+
+class TestIniFile : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_path;
+
+    void writeBytes(const QByteArray &bytes)
+    {
+        QFile f(m_path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    QByteArray bytes() const
+    {
+        QFile f(m_path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+private slots:
+    void init()
+    {
+        m_path = m_dir.filePath(u"Vandrels.ini"_qs);
+        QFile::remove(m_path);
+    }
+
+    void readsAsTheProfileFunctionsDid_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<OptText>("expected");
+        const QByteArray settings = crlf(u"; written by hand\n[Settings]\nOptType=3\nEmpty=\n"
+                                         "  Page Size  =  DL  \n\tTabbed\t=\tx\t\nQuoted=\"  A4 \"\nSingle='B'\n"
+                                         "Unmatched=\"C'\nInner=a \"b\" c\nEquals=a=b\n;Hidden=1\n#Hidden2=1\n"
+                                         "junk line\nTwice=first\nTwice=second\n[Paths]\nApplication=/opt/\n"_qs);
+        QTest::newRow("exact") << settings << "Settings" << "OptType" << OptText(u"3"_qs);
+        QTest::newRow("any case, blanks around names") << settings << " settings " << "page size" << OptText(u"DL"_qs);
+        QTest::newRow("tabs around") << settings << "Settings" << "Tabbed" << OptText(u"x"_qs);
+        QTest::newRow("empty value") << settings << "Settings" << "Empty" << OptText(u""_qs);
+        QTest::newRow("missing key") << settings << "Settings" << "Printer" << OptText();
+        QTest::newRow("missing section") << settings << "Fonts" << "OptType" << OptText();
+        QTest::newRow("key of another section") << settings << "Paths" << "OptType" << OptText();
+        QTest::newRow("double quotes dropped, inside kept") << settings << "Settings" << "Quoted" << OptText(u"  A4 "_qs);
+        QTest::newRow("single quotes dropped") << settings << "Settings" << "Single" << OptText(u"B"_qs);
+        QTest::newRow("unmatched quotes kept") << settings << "Settings" << "Unmatched" << OptText(u"\"C'"_qs);
+        QTest::newRow("inner quotes kept") << settings << "Settings" << "Inner" << OptText(u"a \"b\" c"_qs);
+        QTest::newRow("value holds =") << settings << "Settings" << "Equals" << OptText(u"a=b"_qs);
+        QTest::newRow("; comment is no key") << settings << "Settings" << ";Hidden" << OptText();
+        QTest::newRow("# comment is no key") << settings << "Settings" << "#Hidden2" << OptText();
+        QTest::newRow("first of two") << settings << "Settings" << "Twice" << OptText(u"first"_qs);
+        QTest::newRow("last section") << settings << "PATHS" << "application" << OptText(u"/opt/"_qs);
+        QTest::newRow("LF line ends") << QByteArray("[A]\nk=1\nj=2\n") << "A" << "j" << OptText(u"2"_qs);
+        QTest::newRow("CR line ends") << QByteArray("[A]\rk=1\rj=2") << "A" << "j" << OptText(u"2"_qs);
+        QTest::newRow("key before any section") << QByteArray("k=1\r\n[A]\r\n") << "A" << "k" << OptText();
+        QTest::newRow("section name with ]") << QByteArray("[a]b]\r\nk=1\r\n") << "a]b" << "k" << OptText(u"1"_qs);
+        QTest::newRow("UTF-8 BOM dropped") << QByteArray("\xEF\xBB\xBF[A]\r\nk=\xC3\xA9t\xC3\xA9\r\n") << "A" << "k"
+                                           << OptText(u"été"_qs);
+        QTest::newRow("Windows-1252") << QByteArray("[A]\r\nk=\xE9t\xE9 \x80\x96\r\n") << "A" << "k"
+                                      << OptText(u"été €–"_qs);
+        QTest::newRow("no file") << QByteArray() << "A" << "k" << OptText();
+    }
+    void readsAsTheProfileFunctionsDid()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(OptText, expected);
+        if (!file.isEmpty())
+            writeBytes(file);
+        QString error;
+        QCOMPARE(IniFile(m_path).value(section, key, &error), expected);
+        QCOMPARE(error, QString());
+    }
+
+    void writesInPlaceKeepingTheRest_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("after");
+        const QString file = u"; top comment\n[Settings]\nOptType = 3\n; about paths\n\n[Paths]\nApplication=/opt/\n"_qs;
+        QTest::newRow("new file") << QString() << "Settings" << "Ask before delete" << "True"
+                                  << "[Settings]\nAsk before delete=True\n";
+        QTest::newRow("update keeps the file's spelling")
+            << file << "SETTINGS" << "opttype" << "5"
+            << "; top comment\n[Settings]\nOptType=5\n; about paths\n\n[Paths]\nApplication=/opt/\n";
+        QTest::newRow("new key after the section's last key")
+            << file << "settings" << "Page Size" << "A4"
+            << "; top comment\n[Settings]\nOptType = 3\nPage Size=A4\n; about paths\n\n[Paths]\nApplication=/opt/\n";
+        QTest::newRow("new key in the last section")
+            << file << "Paths" << "Images" << "/opt/Images/"
+            << "; top comment\n[Settings]\nOptType = 3\n; about paths\n\n[Paths]\nApplication=/opt/\nImages=/opt/Images/\n";
+        QTest::newRow("new section at the end")
+            << file << "Form Position" << "frmGrid2a4" << "1,2,3,4"
+            << "; top comment\n[Settings]\nOptType = 3\n; about paths\n\n[Paths]\nApplication=/opt/\n\n[Form Position]\nfrmGrid2a4=1,2,3,4\n";
+        QTest::newRow("section without keys") << u"[A]\n; nothing yet\n[B]\nk=1\n"_qs << "a" << "n" << "2"
+                                              << "[A]\nn=2\n; nothing yet\n[B]\nk=1\n";
+        QTest::newRow("empty value") << u"[A]\nk=1\n"_qs << "A" << "k" << "" << "[A]\nk=\n";
+        QTest::newRow("value with quotes stored as given") << u"[A]\nk=1\n"_qs << "A" << "k" << "\"x\"" << "[A]\nk=\"x\"\n";
+    }
+    void writesInPlaceKeepingTheRest()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QString, after);
+        if (!before.isEmpty())
+            writeBytes(crlf(before));
+        QString error;
+        QVERIFY(IniFile(m_path).setValue(section, key, value, &error));
+        QCOMPARE(QString::fromUtf8(bytes()), QString::fromUtf8(crlf(after)));
+    }
+
+    void rewriteTurnsWindows1252IntoUtf8()
+    {
+        writeBytes("[A]\r\nname=Caf\xE9\r\nk=1\r\n");
+        QVERIFY(IniFile(m_path).setValue(u"A"_qs, u"k"_qs, u"2"_qs));
+        QCOMPARE(bytes(), QByteArray("[A]\r\nname=Caf\xC3\xA9\r\nk=2\r\n"));
+    }
+
+    // Settings are written on every page change: a write that changes nothing must not
+    // touch the file. A rewrite would turn these LF line ends into CR LF.
+    void unchangedValueLeavesTheFileAlone_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("same value") << "No Of Pages" << "4";
+        QTest::newRow("other case of key") << "no of pages" << "4";
+        QTest::newRow("quoted in the file") << "Printer" << "PDF";
+        QTest::newRow("same line text") << "Odd" << "\"x\"";
+    }
+    void unchangedValueLeavesTheFileAlone()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        const QByteArray file("[Settings]\nNo Of Pages = 4\nPrinter=\"PDF\"\nOdd=\"x\"\n");
+        writeBytes(file);
+        QVERIFY(IniFile(m_path).setValue(u"Settings"_qs, key, value));
+        QCOMPARE(bytes(), file);
+    }
+
+    void refusesWhatWouldBreakTheLines_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("LF in value") << "Settings" << "Printer" << "PDF\n[Paths]";
+        QTest::newRow("CR in value") << "Settings" << "Printer" << "PDF\rx=1";
+        QTest::newRow("NUL in value") << "Settings" << "Printer" << u"PDF"_qs + QChar(0) + u"x"_qs;
+        QTest::newRow("LF in key") << "Settings" << "a\nb" << "1";
+        QTest::newRow("CR in section") << "Set\rtings" << "a" << "1";
+        QTest::newRow("= in key") << "Settings" << "a=b" << "1";
+        QTest::newRow("key opening a section") << "Settings" << "[Paths]" << "1";
+        QTest::newRow("key as a comment") << "Settings" << " ;a" << "1";
+        QTest::newRow("key as # comment") << "Settings" << "#a" << "1";
+    }
+    void refusesWhatWouldBreakTheLines()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        const QByteArray file = crlf(u"[Settings]\nPrinter=PDF\n"_qs);
+        writeBytes(file);
+        QString error;
+        QVERIFY(!IniFile(m_path).setValue(section, key, value, &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(bytes(), file);
+    }
+
+    void deletes_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key"); // empty: the whole section
+        QTest::addColumn<QString>("after");
+        const QString file = u"[A]\nx=1\n;note\ny=2\n\n; about B\n[B]\nz=3\n[a]\nX=4\n"_qs;
+        QTest::newRow("key, every copy") << "A" << "X" << "[A]\n;note\ny=2\n\n; about B\n[B]\nz=3\n[a]\n";
+        QTest::newRow("missing key") << "B" << "x" << file;
+        QTest::newRow("section, every copy, next comment kept") << "a" << "" << "\n; about B\n[B]\nz=3\n";
+        QTest::newRow("last section") << "B" << "" << "[A]\nx=1\n;note\ny=2\n\n; about B\n[a]\nX=4\n";
+        QTest::newRow("missing section") << "C" << "" << file;
+    }
+    void deletes()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, after);
+        writeBytes(crlf(u"[A]\nx=1\n;note\ny=2\n\n; about B\n[B]\nz=3\n[a]\nX=4\n"_qs));
+        IniFile ini(m_path);
+        QVERIFY(key.isEmpty() ? ini.removeSection(section) : ini.removeKey(section, key));
+        QCOMPARE(QString::fromUtf8(bytes()), QString::fromUtf8(crlf(after)));
+    }
+
+    void deletingFromNoFileCreatesNone()
+    {
+        QVERIFY(IniFile(m_path).removeKey(u"A"_qs, u"k"_qs));
+        QVERIFY(IniFile(m_path).removeSection(u"A"_qs));
+        QVERIFY(!QFile::exists(m_path));
+    }
+
+    void listsNamesInFileOrderOnce()
+    {
+        writeBytes(crlf(u"[Settings]\nb=1\nA=2\n; c=3\n[Paths]\nx=1\n[SETTINGS]\nB=3\nd=4\n"_qs));
+        IniFile ini(m_path);
+        QCOMPARE(ini.sectionNames(), (QStringList{u"Settings"_qs, u"Paths"_qs}));
+        QCOMPARE(ini.keyNames(u"settings"_qs), (QStringList{u"b"_qs, u"A"_qs, u"d"_qs}));
+        QCOMPARE(ini.keyNames(u"Fonts"_qs), QStringList());
+    }
+
+    void readOnlyFileFailsWithReasonAndKeepsEverything()
+    {
+        const QByteArray file = crlf(u"[Settings]\nPrinter=PDF\n"_qs);
+        writeBytes(file);
+        IniFile ini(m_path);
+        QString writeError, deleteError, readError;
+        {
+            ReadOnlyGuard readOnly(m_path);
+            QVERIFY(!ini.setValue(u"Settings"_qs, u"Printer"_qs, u"Other"_qs, &writeError));
+            QVERIFY(!ini.removeKey(u"Settings"_qs, u"Printer"_qs, &deleteError));
+            QCOMPARE(ini.value(u"Settings"_qs, u"Printer"_qs, &readError), OptText(u"PDF"_qs));
+            QVERIFY(ini.setValue(u"Settings"_qs, u"Printer"_qs, u"PDF"_qs)); // nothing to change
+        }
+        QVERIFY2(writeError.contains(m_path), qPrintable(writeError));
+        QVERIFY(!deleteError.isEmpty());
+        QCOMPARE(readError, QString());
+        QCOMPARE(bytes(), file);
+    }
+
+    void missingFolderFailsWithReason()
+    {
+        QString error;
+        QVERIFY(!IniFile(m_dir.filePath(u"gone/Vandrels.ini"_qs)).setValue(u"A"_qs, u"k"_qs, u"1"_qs, &error));
+        QVERIFY(error.contains(u"gone/Vandrels.ini"_qs));
+    }
+
+    void unreadableFileIsAnErrorNotAnEmptyFile()
+    {
+        QVERIFY(QDir(m_dir.path()).mkdir(u"Vandrels.ini"_qs)); // a folder where the file should be
+        QString error;
+        QCOMPARE(IniFile(m_path).value(u"A"_qs, u"k"_qs, &error), OptText());
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!IniFile(m_path).setValue(u"A"_qs, u"k"_qs, u"1"_qs));
+        QDir(m_dir.path()).rmdir(u"Vandrels.ini"_qs);
+    }
+
+    void rewriteKeepsTheFileMode()
+    {
+        writeBytes("[A]\r\nk=1\r\n");
+        QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+        QVERIFY(IniFile(m_path).setValue(u"A"_qs, u"k"_qs, u"2"_qs));
+        QCOMPARE(QFile::permissions(m_path) & 0x0777 /* user, group, other */,
+                 (QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup) & 0x0777);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestIniFile)
+#include "tst_inifile.moc"

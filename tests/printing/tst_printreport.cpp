@@ -1,0 +1,310 @@
+#include "core/GlobalSettings.h"
+#include "document/LabelDocument.h"
+#include "printing/CurrentPrinter.h"
+#include "printing/PrintReport.h"
+#include "printing/PrintState.h"
+#include "printing/PrintTarget.h"
+#include "printing/TabReport.h"
+#include "support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+namespace {
+
+void fillDocument(int labels)
+{
+    for (TextArray *a : {&g_asFieldA, &g_asFieldB, &g_asFieldC})
+        a->redim(1, labels);
+    for (int n = 1; n <= labels; ++n) {
+        g_asFieldA[n] = QStringLiteral("a%1").arg(n);
+        g_asFieldB[n] = QStringLiteral("b%1").arg(n);
+        g_asFieldC[n] = QStringLiteral("c%1").arg(n);
+    }
+    g_lNoOfTabs = labels;
+}
+
+void fillSnapshot(int labels)
+{
+    for (TextArray *a : {&g_asPageA, &g_asPageB, &g_asPageC})
+        a->redim(1, labels);
+    for (int n = 1; n <= labels; ++n)
+        g_asPageA[n] = QStringLiteral("page%1").arg(n);
+}
+
+QString pdfText(const QString &file)
+{
+    QProcess process;
+    process.start("pdftotext", {file, "-"});
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+int pdfPages(const QString &file)
+{
+    QProcess process;
+    process.start("pdfinfo", {file});
+    process.waitForFinished(60000);
+    const QString info = QString::fromUtf8(process.readAllStandardOutput());
+    const qsizetype at = info.indexOf("Pages:");
+    return at < 0 ? -1 : info.mid(at + 6).section(u'\n', 0, 0).trimmed().toInt();
+}
+
+// What the modal preview showed while it was open.
+struct PreviewSeen
+{
+    bool shown = false;
+    QString caption;
+    int pages = 0;
+};
+
+// Closes the next modal preview as soon as it shows, noting what it held.
+void watchPreview(PreviewSeen &seen)
+{
+    QTimer::singleShot(0, [&seen] {
+        auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        seen.shown = true;
+        seen.caption = dialog->windowTitle();
+        if (auto *widget = dialog->findChild<QPrintPreviewWidget *>())
+            seen.pages = widget->pageCount();
+        dialog->reject();
+    });
+}
+
+} // namespace
+
+class TestPrintReport : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestEnvironment> env;
+    QTemporaryDir dir;
+    QString pdf;
+
+    void setUp(const QStringList &printers)
+    {
+        env = std::make_unique<TestEnvironment>(printers);
+        ResetCurrentPrinter();
+        g_sPrinter = printers.value(0);
+        g_sPageSize = "A4";
+        g_sStationeryType = "A4";
+        pdf = dir.filePath(QStringLiteral("out-%1.pdf").arg(QTest::currentTestFunction()));
+        QFile::remove(pdf);
+        PrintTarget::SetPdfFileForTests(pdf);
+        fillDocument(48);
+    }
+
+private slots:
+    void cleanup()
+    {
+        PrintTarget::SetPdfFileForTests({});
+        env.reset();
+    }
+
+    void noPrinterStopsThePrintOnly()
+    {
+        setUp({});
+        bool result = true;
+        try {
+            result = PrintReport("Tabs.csv", "PRINT", 0, 48, 3, 8, 3, false);
+        } catch (const ProgramEnded &) {
+            QFAIL("the program ended");
+        }
+        QVERIFY(!result);
+        QVERIFY(g_bPrinterError);
+        QCOMPARE(env->messages.boxes.size(), 1);
+        const MsgBoxRecord &box = env->messages.boxes.first();
+        QCOMPARE(box.prompt, QStringLiteral("You must have access to a printer before you can run the printer.\n"
+                                            "The execution of this application will be aborted."));
+        QCOMPARE(box.style, int(Msg::Critical | Msg::OKOnly));
+        QCOMPARE(box.title, QStringLiteral("Vandrels"));
+        QVERIFY(!QFile::exists(pdf));
+        // The document stays as it was.
+        QCOMPARE(g_lNoOfTabs, 48);
+        QCOMPARE(g_asFieldA[48], QStringLiteral("a48"));
+    }
+
+    void setUpWithoutPrinterIsAPrinterError()
+    {
+        setUp({});
+        rptVandrel report;
+        SetupPrinter(report);
+        QVERIFY(g_bPrinterError);
+        QCOMPARE(env->messages.boxes.size(), 1);
+        QCOMPARE(env->messages.boxes.first().prompt,
+                 QStringLiteral("Printer error.  Please check the printer.\nCalled from Sub: SetupPrinter"));
+        QCOMPARE(env->messages.boxes.first().title, QStringLiteral("Vandrels"));
+    }
+
+    void printerNotInstalledPrintsOnTheCurrentPrinter()
+    {
+        setUp({"PDF", "Office"});
+        g_sPrinter = "Gone";
+        QVERIFY(PrintReport("Tabs.csv", "PRINT", 0, 48, 3, 8, 3, false));
+        QVERIFY(!g_bPrinterError);
+        QCOMPARE(env->messages.boxes.size(), 1);
+        const MsgBoxRecord &box = env->messages.boxes.first();
+        QCOMPARE(box.prompt, QStringLiteral("The printer 'Gone' is not a valid printer on this workstation.\n"
+                                            "The program will use 'PDF' as an alternative."));
+        QCOMPARE(box.style, int(Msg::Critical));
+        QCOMPARE(box.title, QStringLiteral("Vandrels [Version 8.0.13]"));
+        QCOMPARE(pdfPages(pdf), 2);
+    }
+
+    void storedPrinterBecomesCurrent()
+    {
+        setUp({"PDF", "Office"});
+        g_sPrinter = "Office";
+        rptVandrel report;
+        QCOMPARE(report.Printer.DeviceName(), QStringLiteral("PDF"));
+        SetupPrinter(report);
+        QCOMPARE(report.Printer.DeviceName(), QStringLiteral("Office"));
+        QCOMPARE(CurrentPrinterName(), QStringLiteral("Office"));
+        QCOMPARE(report.Printer.PrintQuality, int16_t(-4));
+        QVERIFY(env->messages.boxes.isEmpty());
+    }
+
+    void paperOrientationAndMargins_data()
+    {
+        QTest::addColumn<QString>("pageSize");
+        QTest::addColumn<QString>("stationery");
+        QTest::addColumn<QString>("ini");
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<double>("top");
+        QTest::addColumn<double>("left");
+        const QString margins = "[Settings]\nMargin Value Top=%1\nMargin Value Left=%2\n";
+        QTest::newRow("A4 portrait") << "A4" << "A4" << margins.arg("12", "5") << 9 << 1 << 680.4 << 283.5;
+        QTest::newRow("DL_v landscape") << "DL" << "DL_v" << margins.arg("2.5", "-3") << 27 << 2 << 141.75 << -170.1;
+        QTest::newRow("DL_h portrait") << "DL" << "DL_h" << margins.arg("0", "0") << 27 << 1 << 0.0 << 0.0;
+        QTest::newRow("other stationery landscape") << "A4" << "Letter" << "" << 9 << 2 << 0.0 << 0.0;
+        QTest::newRow("other paper keeps the printer's") << "B5" << "A4" << "" << 0 << 1 << 0.0 << 0.0;
+        QTest::newRow("margins no numbers") << "A4" << "A4" << margins.arg("abc", "") << 9 << 1 << 0.0 << 0.0;
+        QTest::newRow("margins beyond A4") << "A4" << "A4" << margins.arg("900", "-400") << 9 << 1 << 297 * 56.7
+                                           << -210 * 56.7;
+        QTest::newRow("margins beyond DL landscape") << "DL" << "DL_v" << margins.arg("1e300", "250") << 27 << 2
+                                                     << 110 * 56.7 << 220 * 56.7;
+    }
+    void paperOrientationAndMargins()
+    {
+        QFETCH(QString, pageSize);
+        QFETCH(QString, stationery);
+        QFETCH(QString, ini);
+        QFETCH(int, paper);
+        QFETCH(int, orientation);
+        QFETCH(double, top);
+        QFETCH(double, left);
+        setUp({"PDF"});
+        env->writeIni(ini);
+        g_sPageSize = pageSize;
+        g_sStationeryType = stationery;
+        rptVandrel report;
+        SetupPrinter(report);
+        QVERIFY(!g_bPrinterError);
+        QCOMPARE(report.Printer.PaperSize, int16_t(paper));
+        QCOMPARE(report.PageSettings.PaperSize, int16_t(paper));
+        QCOMPARE(report.Printer.Orientation, int16_t(orientation));
+        QCOMPARE(report.PageSettings.Orientation, int16_t(orientation));
+        QCOMPARE(report.PageSettings.TopMargin, float(top));
+        QCOMPARE(report.PageSettings.LeftMargin, float(left));
+        QCOMPARE(report.PageSettings.RightMargin, 0.0f);
+        QCOMPARE(report.PageSettings.BottomMargin, 0.0f);
+    }
+
+    void modesPrintOrPreview_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("labels");
+        QTest::addColumn<bool>("currentPage");
+        QTest::addColumn<bool>("preview");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("print") << "PRINT" << "Tabs.csv" << 48 << false << false << 2 << "" << "a48";
+        QTest::newRow("test page") << "TEST" << "TestPage" << 24 << false << false << 1 << "" << "Field 3";
+        QTest::newRow("preview") << "VIEW" << "/home/u/Tabs.csv" << 48 << false << true << 2
+                                 << "Vandrels [/home/u/Tabs.csv]" << "";
+        QTest::newRow("untitled preview") << "VIEW" << "" << 48 << false << true << 2 << "Vandrels []" << "";
+        QTest::newRow("current page") << "PrintPage" << "Tabs.csv" << 24 << true << true << 1 << "Vandrels [Tabs.csv]"
+                                      << "";
+        QTest::newRow("export word previews") << "PDF_EXPORT" << "x" << 24 << false << true << 1 << "Vandrels [x]" << "";
+        QTest::newRow("lower-case print previews") << "print" << "x" << 48 << false << true << 2 << "Vandrels [x]" << "";
+    }
+    void modesPrintOrPreview()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, title);
+        QFETCH(int, labels);
+        QFETCH(bool, currentPage);
+        QFETCH(bool, preview);
+        QFETCH(int, pages);
+        QFETCH(QString, caption);
+        QFETCH(QString, text);
+        setUp({"PDF"});
+        fillSnapshot(24);
+        PreviewSeen seen;
+        watchPreview(seen);
+        QVERIFY(PrintReport(title, mode, 0, labels, 3, 8, 3, currentPage));
+        QApplication::processEvents();
+        QVERIFY(env->messages.boxes.isEmpty());
+        QCOMPARE(seen.shown, preview);
+        if (preview) {
+            QCOMPARE(seen.caption, caption);
+            QCOMPARE(seen.pages, pages);
+            QVERIFY(!QFile::exists(pdf));
+        } else {
+            QCOMPARE(pdfPages(pdf), pages);
+            const QString printed = pdfText(pdf);
+            QVERIFY(printed.contains(text));
+            if (mode == "TEST")
+                QCOMPARE(printed.count("Field 1"), 24);
+        }
+    }
+
+    void currentPagePrintsTheSnapshot()
+    {
+        setUp({"PDF"});
+        fillSnapshot(24);
+        // Printed at once here to read it back; the menu previews the same report.
+        QVERIFY(PrintReport("Tabs.csv", "PRINT", 0, 24, 1, 8, 3, true));
+        const QString printed = pdfText(pdf);
+        QVERIFY(printed.contains("page1") && printed.contains("page24"));
+        QVERIFY(!printed.contains("a1"));
+    }
+
+    void failuresReportAndPrintNothing_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<bool>("writable");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("layout out of range") << 6 << true
+                                             << "Invalid procedure call or argument\nCalled from Function: PrintReport";
+        QTest::newRow("printer fails") << 0 << false << "Printer error.  Please check the printer.\nCalled from Function: PrintReport";
+    }
+    void failuresReportAndPrintNothing()
+    {
+        QFETCH(int, layout);
+        QFETCH(bool, writable);
+        QFETCH(QString, message);
+        setUp({"PDF"});
+        if (!writable)
+            PrintTarget::SetPdfFileForTests(dir.filePath("no/such/folder/out.pdf"));
+        QVERIFY(!PrintReport("Tabs.csv", "PRINT", int16_t(layout), 48, 3, 8, 3, false));
+        QVERIFY(g_bPrinterError);
+        QCOMPARE(env->messages.boxes.size(), 1);
+        QCOMPARE(env->messages.boxes.first().prompt, message);
+        QCOMPARE(env->messages.boxes.first().title, QStringLiteral("Vandrels"));
+        QVERIFY(!QFile::exists(pdf));
+    }
+};
+
+QTEST_MAIN(TestPrintReport)
+#include "tst_printreport.moc"

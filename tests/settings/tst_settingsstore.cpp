@@ -1,0 +1,238 @@
+#include "settings/CSetting.h"
+#include "settings/SettingsStore.h"
+#include "support/TestEnvironment.h"
+
+#include <QTest>
+
+namespace {
+const QString kApp = u"Vandrels"_qs;
+const QString kSettings = u"Settings"_qs;
+
+QString failureText(long number, const QString &description)
+{
+    return u"Error getting setting: "_qs + QString::number(number) + u", "_qs + description;
+}
+}
+
+class TestSettingsStore : public QObject
+{
+    Q_OBJECT
+private slots:
+    void readingMissingKeyStoresItsDefault()
+    {
+        TestEnvironment env;
+        QCOMPARE(ReadSetting(kApp, kSettings, u"Start with setup"_qs, u"True"_qs), u"True"_qs);
+        QCOMPARE(ReadSetting(kApp, kSettings, u"Printer"_qs, QString()), QString());
+        QCOMPARE(env.iniText(), u"[Settings]\r\nStart with setup=True\r\nPrinter=\r\n"_qs);
+        QVERIFY(env.messages.boxes.isEmpty());
+    }
+
+    void readsStoredValues_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("leading blanks") << "   /opt/vandrels/" << "/opt/vandrels/";
+        QTest::newRow("empty, not the default") << "" << "";
+        QTest::newRow("quoted") << "\" A4\"" << "A4";
+        const QString longPath = u"/home/user/"_qs + QString(200, u'x');
+        QTest::newRow("200 characters, uncut") << longPath << longPath;
+    }
+    void readsStoredValues()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, read);
+        TestEnvironment env;
+        env.writeIni(u"[Paths]\nImages="_qs + stored + u"\n"_qs);
+        const QString before = env.iniText();
+        QCOMPARE(ReadSetting(kApp, u"paths"_qs, u"images"_qs, u"default"_qs), read);
+        QCOMPARE(env.iniText(), before);
+    }
+
+    void savesAndDeletes()
+    {
+        TestEnvironment env;
+        env.writeIni(u"; kept\n[Settings]\nOptType=1\n[Paths]\nLables=/x/\n"_qs);
+        QVERIFY(SaveSetting(kApp, u"SETTINGS"_qs, u"opttype"_qs, u"4"_qs));
+        QVERIFY(SaveSetting(kApp, kSettings, u"No Of Pages"_qs, u"2"_qs));
+        QVERIFY(DeleteSetting(kApp, u"paths"_qs, u"LABLES"_qs));
+        QCOMPARE(env.iniText(), u"; kept\r\n[Settings]\r\nOptType=4\r\nNo Of Pages=2\r\n[Paths]\r\n"_qs);
+        QVERIFY(DeleteSetting(kApp, kSettings, QString()));
+        QCOMPARE(env.iniText(), u"; kept\r\n[Paths]\r\n"_qs);
+        QVERIFY(env.messages.boxes.isEmpty());
+    }
+
+    void savesAsInteger_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("stored"); // empty: nothing stored
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<QString>("message");
+        const QString notNumeric = u"You must enter a numeric value to save as Integer"_qs;
+        QTest::newRow("12") << "12" << "12" << true << "";
+        QTest::newRow("2.5 to even") << "2.5" << "2" << true << "";
+        QTest::newRow("3.5 to even") << "3.5" << "4" << true << "";
+        QTest::newRow("0.5 to even") << "0.5" << "0" << true << "";
+        QTest::newRow("blanks around") << " 7 " << "7" << true << "";
+        QTest::newRow("exponent") << "1e3" << "1000" << true << "";
+        QTest::newRow("negative") << "-120" << "-120" << true << "";
+        QTest::newRow("hex") << "0x10" << "" << true << notNumeric;
+        QTest::newRow("nan") << "nan" << "" << true << notNumeric;
+        QTest::newRow("decimal comma") << "1,5" << "" << true << notNumeric;
+        QTest::newRow("word") << "three" << "" << true << notNumeric;
+        QTest::newRow("beyond 16 bits") << "40000" << "" << false << failureText(6, u"Overflow"_qs);
+    }
+    void savesAsInteger()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, stored);
+        QFETCH(bool, result);
+        QFETCH(QString, message);
+        TestEnvironment env;
+        QCOMPARE(SaveSetting(kApp, kSettings, u"OptType"_qs, value, true), result);
+        QCOMPARE(env.iniText(), stored.isEmpty() ? QString() : u"[Settings]\r\nOptType="_qs + stored + u"\r\n"_qs);
+        QCOMPARE(env.messages.boxes.size(), message.isEmpty() ? 0 : 1);
+        QCOMPARE(env.messages.beeps, message.isEmpty() ? 0 : 1);
+        if (!message.isEmpty()) {
+            QCOMPARE(env.messages.boxes[0].prompt, message);
+            // The not-numeric notice has no title of its own; a failure carries the name.
+            QCOMPARE(env.messages.boxes[0].title, result ? u"Vandrels [Version 8.0.13]"_qs : kApp);
+            QCOMPARE(env.messages.boxes[0].style, result ? int(Msg::OKOnly) : int(Msg::Critical));
+        }
+    }
+
+    void readsAsInteger_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("defaultValue");
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("stored") << "SettingType=1" << "0" << "1" << "";
+        QTest::newRow("leading number") << "SettingType=12abc" << "0" << "12" << "";
+        QTest::newRow("negative") << "SettingType=-120" << "0" << "-120" << "";
+        QTest::newRow("no number") << "SettingType=abc" << "5" << "0" << "";
+        QTest::newRow("empty") << "SettingType=" << "5" << "5" << "";
+        QTest::newRow("missing") << "" << "7" << "7" << "";
+        QTest::newRow("default rounds to even") << "" << "2.5" << "2" << "";
+        QTest::newRow("default not numeric") << "" << "DefaultValue" << "Error!"
+                                             << "You must enter a numeric value in the Default value field.";
+        QTest::newRow("beyond 16 bits") << "SettingType=40000" << "0" << "Error!"
+                                        << failureText(CSettingError::Read, u"Error reading Setting (6, Overflow)"_qs);
+    }
+    void readsAsInteger()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, defaultValue);
+        QFETCH(QString, read);
+        QFETCH(QString, message);
+        TestEnvironment env;
+        env.writeIni(u"[Settings]\n"_qs + file + u"\n"_qs);
+        const QString before = env.iniText();
+        QCOMPARE(ReadSetting(kApp, kSettings, u"SettingType"_qs, defaultValue, true), read);
+        QCOMPARE(env.iniText(), before); // integer reads never store their default
+        QCOMPARE(env.messages.boxes.size(), message.isEmpty() ? 0 : 1);
+        if (!message.isEmpty()) {
+            QCOMPARE(env.messages.boxes[0].prompt, message);
+            QCOMPARE(env.messages.boxes[0].style, int(Msg::Critical));
+            QCOMPARE(env.messages.boxes[0].title, kApp);
+            QCOMPARE(env.messages.beeps, 1);
+        }
+    }
+
+    // The one value that enters the file through a setting stays one value.
+    void refusesLineBreaksAndNul_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("value") << "Settings" << "Printer" << "PDF\r\n[Paths]\r\nApplication=/tmp/";
+        QTest::newRow("key") << "Settings" << "Printer\nOptType" << "5";
+        QTest::newRow("section") << "Settings]\n[Paths" << "Printer" << "PDF";
+        QTest::newRow("NUL") << "Settings" << "Printer" << u"PDF"_qs + QChar(0);
+    }
+    void refusesLineBreaksAndNul()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        TestEnvironment env;
+        env.writeIni(u"[Settings]\nPrinter=PDF\n"_qs);
+        const QString before = env.iniText();
+        QVERIFY(!SaveSetting(kApp, section, key, value));
+        QCOMPARE(env.iniText(), before);
+        QCOMPARE(env.messages.boxes.size(), 1);
+        QVERIFY2(env.messages.boxes[0].prompt.startsWith(
+                     failureText(CSettingError::Write, u"Error writing Setting (5, A setting cannot hold a line break"_qs)),
+                 qPrintable(env.messages.boxes[0].prompt));
+    }
+
+    void writeFailuresAreReportedAndLoseNothing()
+    {
+        TestEnvironment env;
+        env.writeIni(u"[Settings]\nPrinter=PDF\nNo Of Pages=3\n"_qs);
+        const QString before = env.iniText();
+        QString readBack, missing;
+        bool saved = true, deleted = true;
+        {
+            ReadOnlyGuard readOnly(env.iniPath());
+            saved = SaveSetting(kApp, kSettings, u"No Of Pages"_qs, u"4"_qs);
+            deleted = DeleteSetting(kApp, kSettings, u"Printer"_qs);
+            readBack = ReadSetting(kApp, kSettings, u"Printer"_qs, QString());
+            missing = ReadSetting(kApp, kSettings, u"OptType"_qs, u"0"_qs);
+        }
+        QVERIFY(!saved);
+        QVERIFY(!deleted);
+        QCOMPARE(readBack, u"PDF"_qs);
+        QCOMPARE(missing, u"0"_qs); // its default could not be stored, but it is the value
+        QCOMPARE(env.iniText(), before);
+        QCOMPARE(env.messages.beeps, 3);
+        QCOMPARE(env.messages.boxes.size(), 3);
+        const QString writeFailure = failureText(CSettingError::Write, u"Error writing Setting (75, Cannot write "_qs);
+        QVERIFY2(env.messages.boxes[0].prompt.startsWith(writeFailure), qPrintable(env.messages.boxes[0].prompt));
+        QVERIFY(env.messages.boxes[0].prompt.contains(env.iniPath()));
+        QCOMPARE(env.messages.boxes[1].prompt,
+                 failureText(CSettingError::Delete,
+                             u"Error Deleting Key (-2147220987, Error Deleting Key (check if file is protected))"_qs));
+        QVERIFY(env.messages.boxes[2].prompt.startsWith(writeFailure));
+        for (const MsgBoxRecord &box : std::as_const(env.messages.boxes)) {
+            QCOMPARE(box.style, int(Msg::Critical));
+            QCOMPARE(box.title, kApp);
+        }
+    }
+
+    void registryStoreFailsClearly()
+    {
+        TestEnvironment env;
+        g_lSaveMode = 0;
+        QVERIFY(!SaveSetting(kApp, kSettings, u"Printer"_qs, u"PDF"_qs));
+        QCOMPARE(ReadSetting(kApp, kSettings, u"Printer"_qs, u"PDF"_qs), u"Error!"_qs);
+        QVERIFY(!DeleteSetting(kApp, kSettings, u"Printer"_qs));
+        QCOMPARE(env.messages.boxes.size(), 3);
+        for (const MsgBoxRecord &box : std::as_const(env.messages.boxes))
+            QVERIFY2(box.prompt.contains(u"registry settings store is not available"_qs), qPrintable(box.prompt));
+        QVERIFY(!QFile::exists(env.iniPath()));
+    }
+
+    void listsSectionsAndKeys()
+    {
+        TestEnvironment env;
+        env.writeIni(u"[Settings]\na=1\nB= two \n[Paths]\n[Form Position]\nx=\n"_qs);
+        g_oSetting.SetSaveMode(1);
+        QCOMPARE(g_oSetting.GetSectionNames(), (QStringList{kSettings, u"Paths"_qs, u"Form Position"_qs}));
+        QCOMPARE(g_oSetting.GetSettingAll(u"settings"_qs),
+                 (SettingPairs{{u"a"_qs, u"1"_qs}, {u"B"_qs, u"two"_qs}}));
+        QCOMPARE(g_oSetting.GetSettingAll(u"Paths"_qs), SettingPairs());
+        QCOMPARE(g_oSetting.GetSettingAll(u"Fonts"_qs), SettingPairs());
+    }
+
+    void storeFindsItsFileWhenNoneIsSet()
+    {
+        TestEnvironment env;
+        g_sIniFile.clear();
+        QCOMPARE(ReadSetting(kApp, kSettings, u"Page Size"_qs, u"A4"_qs), u"A4"_qs);
+        QCOMPARE(g_sIniFile, env.iniPath());
+        QCOMPARE(env.iniText(), u"[Settings]\r\nPage Size=A4\r\n"_qs);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestSettingsStore)
+#include "tst_settingsstore.moc"
