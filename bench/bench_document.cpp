@@ -107,6 +107,24 @@ const Bench::Register pageOperations(QStringLiteral("document page operations"),
     const auto add = [] { AddPage(g_iLabelsPerPage, g_iLabelsPerPage); };
     run(QStringLiteral("document: AddPage, page 2 of layout 0"), 1, 1, add);
     run(QStringLiteral("document: AddPage, page 1365 of layout 0"), 1364, 1, add);
+    {
+        // Page after page, as the user adds them: the arrays grow with room to spare, so
+        // only the first add pays for moving them.
+        Session session;
+        makeDocument(session.host, 1340, 1);
+        std::vector<double> ms;
+        for (int page = 1341; page <= 1365; ++page) {
+            QElapsedTimer t;
+            t.start();
+            add();
+            ms.push_back(t.nsecsElapsed() / 1e6);
+        }
+        const double first = ms.front();
+        std::sort(ms.begin(), ms.end());
+        Bench::report(QStringLiteral("document: AddPage, pages 1341 to 1365 in a row"), {ms[ms.size() / 2], ms.back()},
+                      int(ms.size()));
+        Bench::report(QStringLiteral("document: AddPage, first of that row (arrays moved)"), first, QStringLiteral("ms"));
+    }
     run(QStringLiteral("document: DeletePage first of 1365"), 1365, 1, DeletePage);
     run(QStringLiteral("document: DeletePage middle of 1365"), 1365, 683, DeletePage);
     run(QStringLiteral("document: DeletePage last of 1365"), 1365, 1365, DeletePage);

@@ -58,6 +58,8 @@ constexpr ToolbarButton ToolbarButtons[] = {
     {19, "Margin Setup", "Margin Setup", false},
 };
 
+std::function<void()> g_endProgram;
+
 const QString SaveQuestion = QStringLiteral("Do you want to save the current document?");
 
 // Big enough on first start that the document window, placed by the screen, sits inside.
@@ -302,12 +304,12 @@ void mdiVandrels::OpenCommand(bool import)
         MsgBox(QStringLiteral("The file could not be opened successfully"), Msg::Information, g_sAppName);
 }
 
-void mdiVandrels::saveWith(bool saveAs, bool exportLabels)
+bool mdiVandrels::saveWith(bool saveAs, bool exportLabels)
 {
     g_bSaveAs = saveAs;
     g_bExport = exportLabels;
     SaveLabels(g_frmDoc, g_iCurrentPage, g_iLabelsPerPage, false);
-    SaveDocument(g_frmDoc, g_bSaveAs, g_bExport);
+    return SaveDocument(g_frmDoc, g_bSaveAs, g_bExport);
 }
 
 void mdiVandrels::SaveCommand() { saveWith(false, false); }
@@ -400,15 +402,11 @@ bool mdiVandrels::QueryUnload()
         return true;
 
     g_iResponse = MsgBox(SaveQuestion, int(Msg::YesNoCancel) | Msg::Question | Msg::DefaultButton1, g_sAppName);
-    if (g_iResponse == Msg::Yes) {
-        if (!g_sFileName.isEmpty())
-            SaveCommand();
-        else
-            SaveAsCommand();
-    }
-    // Only a successful save clears the changed flag: a cancelled question or a save that
-    // did not happen keeps the program and the document.
-    if (g_iResponse == Msg::Cancel || (g_iResponse == Msg::Yes && g_bDirty)) {
+    bool saved = false;
+    if (g_iResponse == Msg::Yes)
+        saved = g_sFileName.isEmpty() ? saveWith(true, false) : saveWith(false, false);
+    // Cancel, or a save that did not happen, keeps the program and the document.
+    if (g_iResponse == Msg::Cancel || (g_iResponse == Msg::Yes && !saved)) {
         if (documentShown)
             loadDocumentWindow();
         return false;
@@ -423,5 +421,10 @@ void mdiVandrels::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
-    QCoreApplication::exit(0);
+    if (g_endProgram)
+        g_endProgram();
+    else
+        QCoreApplication::exit(0);
 }
+
+void mdiVandrels::SetProgramEnd(std::function<void()> end) { g_endProgram = std::move(end); }

@@ -55,6 +55,10 @@ public:
     // not happen).
     bool QueryUnload();
 
+    // What ends the program once the main window has closed (by default the event loop
+    // ends); tests put their own in its place.
+    static void SetProgramEnd(std::function<void()> end);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -66,7 +70,7 @@ private:
     QAction *addItem(QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut,
                      std::function<void()> command);
     void addSeparator(QMenu *menu, const char *name);
-    void saveWith(bool saveAs, bool exportLabels);
+    bool saveWith(bool saveAs, bool exportLabels);
     void printWith(const QString &mode, bool currentPage);
     void showCaptionOfDocument();
 

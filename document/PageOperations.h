@@ -8,8 +8,8 @@ class LabelBoxes;
 
 void CopyStrings(const TextArray &source, int16_t firstSource, double lastSource, TextArray &destination,
                  int16_t firstDestination);
-// As CopyStrings, but hands the texts over and leaves the source elements empty: for the
-// rebuilds of the document, whose old arrays are dropped right after.
+// As CopyStrings, but hands the texts over and leaves the source elements empty. Source
+// and destination may be one array when the texts move to lower indexes.
 void MoveStrings(TextArray &source, int16_t firstSource, double lastSource, TextArray &destination,
                  int16_t firstDestination);
 // Re-sizes the document's field arrays to 1 to total: labels 1 to kept keep their texts,

@@ -72,6 +72,15 @@ void WorkbookReader::open(const QString &path)
     if (!info.isFile() || !info.isReadable())
         throw RuntimeError(PermissionDenied, QStringLiteral("Permission denied"), QStringLiteral("WorkbookReader"));
 
+    // FreeXL reports a file too short for its header as cut short; a text or a newer
+    // workbook under this name is no old-format workbook at all.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw RuntimeError(PermissionDenied, QStringLiteral("Permission denied"), QStringLiteral("WorkbookReader"));
+    if (file.read(8) != QByteArray::fromHex("d0cf11e0a1b11ae1"))
+        fail(FREEXL_INVALID_CFBF_HEADER, path);
+    file.close();
+
     const void *handle = nullptr;
     const int opened = freexl_open(QFile::encodeName(path).constData(), &handle);
     if (opened != FREEXL_OK) {

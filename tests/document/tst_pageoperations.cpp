@@ -587,6 +587,7 @@ private slots:
         g_sFileName = QStringLiteral("/somewhere/labels.csv");
         g_bDirty = true;
         g_iOptType = 3;
+        g_iCurrentLabelNo = 60;
 
         NewDocument(false);
         QCOMPARE(g_sFileName, QString());
@@ -597,6 +598,7 @@ private slots:
         QCOMPARE(fieldA(), QStringList(54, QString()));
         QCOMPARE(pagesSetting(), QStringLiteral("1"));
         QVERIFY(g_bDirty); // untouched
+        QCOMPARE(g_iCurrentLabelNo, 54);
         QCOMPARE(host.loads, 1);
     }
 

@@ -1,6 +1,7 @@
 #include "files/FileTestSupport.h"
 
 #include "files/FileState.h"
+#include "files/LabelFile.h"
 #include "files/OpenRoad.h"
 #include "files/frmSelectSheet.h"
 #include "platform/WorkbookReader.h"
@@ -80,6 +81,7 @@ private slots:
     void importReadsHeaderLinesAsLabels();
     void fileThatCannotBeReadChangesNothing_data();
     void fileThatCannotBeReadChangesNothing();
+    void hugeFileIsRefused();
     void saveQuestion_data();
     void saveQuestion();
     void cancelledDialog();
@@ -268,7 +270,22 @@ void TestOpenRoad::fileThatCannotBeReadChangesNothing()
     QVERIFY(g_oWorkbook == nullptr);
 }
 
-void TestOpenRoad::fileThatCannotBeReadChangesNothing_dataHugeFile() {}
+void TestOpenRoad::hugeFileIsRefused()
+{
+    FilesEnvironment env;
+    makeDocument({{"keep", "", ""}});
+    QFile huge(env.tab(QStringLiteral("huge.csv")));
+    QVERIFY(huge.open(QIODevice::WriteOnly));
+    QVERIFY(huge.resize(MaxTextFileBytes + 1)); // sparse: costs no disk
+    huge.close();
+    env.dialogs.queue(huge.fileName());
+    bool import = false;
+    QVERIFY(!OpenNewFile(import));
+    QCOMPARE(prompts(env.messages), QStringList{QStringLiteral("The file: [") + huge.fileName()
+                                                + QStringLiteral("] is too large to be a Vandrels file.")});
+    QCOMPARE(documentLabels()[0], QStringLiteral("keep||"));
+    QVERIFY(g_sFileName.isEmpty());
+}
 
 void TestOpenRoad::saveQuestion_data()
 {

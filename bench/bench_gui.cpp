@@ -1,0 +1,111 @@
+#include "bench/Bench.h"
+
+#include "core/GlobalSettings.h"
+#include "core/Main.h"
+#include "core/MainWindow.h"
+#include "document/LabelBoxes.h"
+#include "document/LabelDocument.h"
+#include "document/PageOperations.h"
+#include "platform/Application.h"
+#include "platform/MessageBox.h"
+#include "platform/Printers.h"
+#include "settings/SettingsStore.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QWidget>
+
+namespace {
+
+// A program folder of its own with the probes of its three folders, so that the start-up
+// finds everything and asks nothing about folders.
+struct ProgramFolder
+{
+    QTemporaryDir dir;
+    ScriptedMessages messages; // the start-up's set-up questions answered No
+
+    ProgramFolder()
+    {
+        messages.answerer = [](const MsgBoxRecord &) { return int(Msg::No); };
+        Printers::SetForTests({QStringLiteral("PDF")});
+        const QString root = dir.path();
+        QDir(root).mkpath(QStringLiteral("Images"));
+        QDir(root).mkpath(QStringLiteral("Tabs"));
+        for (const QString &file : {QStringLiteral("Vandrel"), QStringLiteral("Images/A4_alpha_New.gif"),
+                                    QStringLiteral("Tabs/Tabs.csv")}) {
+            QFile f(root + u'/' + file);
+            f.open(QIODevice::WriteOnly);
+        }
+        App::SetPath(root);
+        App::SetCommand(QString());
+    }
+};
+
+ProgramFolder &programFolder()
+{
+    static ProgramFolder folder;
+    return folder;
+}
+
+void startUp()
+{
+    programFolder();
+    if (!MainWindow()) {
+        Main();
+        QCoreApplication::processEvents(); // the first paint
+    }
+}
+
+// Start-up: the whole start-up sequence to the main window shown and painted (the
+// application object itself exists already).
+const Bench::Register startUpCase(QStringLiteral("gui: start-up to the main window shown"), [] {
+    if (MainWindow()) {
+        Bench::report(QStringLiteral("gui: start-up (main window already made)"), 0, QStringLiteral("ms"));
+        return;
+    }
+    const Bench::Figures f = Bench::time(1, startUp);
+    Bench::report(QStringLiteral("gui: start-up to the main window shown"), f.median, QStringLiteral("ms"));
+});
+
+// A page change closes the document window (copy-back) and loads it again: 162 boxes of
+// layout 3 with three fields, half of them holding text.
+const Bench::Register pageChangeCase(QStringLiteral("gui: page change, layout 3, three fields"), [] {
+    startUp();
+    g_iOptType = 3;
+    g_iNoOfFields = 3;
+    g_bAskBeforeDelete = false;
+    g_bCanSaveLabels = false;
+    UnloadDocumentWindow();
+    g_lNoOfTabs = 54 * 20;
+    for (TextArray *field : {&g_asFieldA, &g_asFieldB, &g_asFieldC})
+        field->redim(1, g_lNoOfTabs);
+    for (int32_t i = 1; i <= g_lNoOfTabs; i += 2) {
+        g_asFieldA[i] = QStringLiteral("Label %1").arg(i);
+        g_asFieldB[i] = QStringLiteral("B%1").arg(i);
+        g_asFieldC[i] = QStringLiteral("C%1").arg(i);
+    }
+    g_iCurrentPage = 1;
+    LoadDocumentWindow();
+    QCoreApplication::processEvents();
+
+    bool forward = true;
+    auto change = [&forward] {
+        if (forward)
+            NextPage();
+        else
+            PreviousPage();
+        forward = !forward;
+    };
+    const int runs = 101;
+    Bench::report(QStringLiteral("gui: page change (close, copy-back, load), 162 boxes"), Bench::time(runs, change),
+                  runs);
+    Bench::report(QStringLiteral("gui: page change and its repaint, 162 boxes"), Bench::time(runs, [&] {
+                      change();
+                      QCoreApplication::processEvents();
+                  }),
+                  runs);
+});
+
+} // namespace
