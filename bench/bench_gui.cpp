@@ -20,7 +20,7 @@
 namespace {
 
 // A program folder of its own with the probes of its three folders, so that the start-up
-// finds everything and asks nothing about folders.
+// finds everything and asks nothing about folders, and does not open the page set-up.
 struct ProgramFolder
 {
     QTemporaryDir dir;
@@ -38,6 +38,10 @@ struct ProgramFolder
             QFile f(root + u'/' + file);
             f.open(QIODevice::WriteOnly);
         }
+        // Not the page set-up at every start.
+        QFile ini(root + QStringLiteral("/Vandrels.ini"));
+        if (ini.open(QIODevice::WriteOnly))
+            ini.write("[Settings]\r\nStart with setup=False\r\n");
         App::SetPath(root);
         App::SetCommand(QString());
     }

@@ -78,6 +78,7 @@ mdiVandrels::mdiVandrels(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("mdiVandrels"));
     setWindowTitle(QStringLiteral("Vandrels"));
+    setWindowIcon(ToolbarIcon(16));
 
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName(QStringLiteral("MDIClient"));
@@ -240,10 +241,8 @@ void mdiVandrels::Activate() { RefreshStatusBar(); }
 void mdiVandrels::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    if (!m_shownOnce && !event->spontaneous()) {
-        m_shownOnce = true;
+    if (!event->spontaneous())
         Activate();
-    }
 }
 
 void mdiVandrels::changeEvent(QEvent *event)
@@ -268,6 +267,7 @@ void mdiVandrels::loadDocumentWindow()
 {
     if (!m_document) {
         m_document = new frmGrid2a4;
+        m_document->setWindowIcon(windowIcon());
         m_mdiArea->addSubWindow(m_document);
         // One window for the whole run: closing it unloads the page, not the window.
         m_document->setAttribute(Qt::WA_DeleteOnClose, false);

@@ -78,5 +78,4 @@ private:
     QToolBar *m_toolbar = nullptr;
     StatusBarPanels *m_statusBar = nullptr;
     QPointer<frmGrid2a4> m_document;
-    bool m_shownOnce = false;
 };

@@ -22,8 +22,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
 #include <QScrollBar>
-#include <QStyle>
 #include <cmath>
 
 namespace {
@@ -98,6 +98,7 @@ protected:
 
     void keyPressEvent(QKeyEvent *e) override
     {
+        // A typed key counts as a change even when it leaves the text as it was.
         if (!e->text().isEmpty())
             g_bDirty = true;
         QLineEdit::keyPressEvent(e);
@@ -145,6 +146,15 @@ frmGrid2a4::frmGrid2a4(QWidget *parent) : QMdiSubWindow(parent)
     }
 
     setWidget(m_client);
+
+    // The window's own menu closes it with Ctrl+W on this desktop, a key of the commands.
+    if (QMenu *menu = systemMenu()) {
+        for (QAction *action : menu->actions()) {
+            QList<QKeySequence> keys = action->shortcuts();
+            keys.removeIf([](const QKeySequence &k) { return IsCommandShortcut(k); });
+            action->setShortcuts(keys);
+        }
+    }
 }
 
 frmGrid2a4::~frmGrid2a4()

@@ -1,7 +1,6 @@
 #include "files/LabelFile.h"
 
 #include "core/GlobalSettings.h"
-#include "document/LabelDocument.h"
 #include "files/FileErrors.h"
 #include "files/FileState.h"
 #include "files/Progress.h"
@@ -16,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <array>
 
 namespace {
 

@@ -13,10 +13,12 @@
 #include "platform/XlsWriter.h"
 #include "settings/SettingsStore.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QWidget>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,12 +35,19 @@ void rememberFolder(const QString &file)
     SaveSetting(g_sAppName, QStringLiteral("Paths"), QStringLiteral("Lables"), folder);
 }
 
+// Whether this process may write the file or folder, judged by its effective user as the
+// writes themselves are.
+bool writable(const QString &path)
+{
+    return faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
+}
+
 // Whether an existing file may be replaced: the new file takes its place only once it is
 // complete, so a file the user may not change, or a folder that holds no new file, refuses.
 bool canReplace(const QString &path)
 {
     const QFileInfo file(path);
-    return !file.isDir() && file.isWritable() && QFileInfo(file.absolutePath()).isWritable();
+    return !file.isDir() && writable(path) && writable(file.absolutePath());
 }
 
 // Why the file cannot be written, in the numbers and words of a run-time error.
@@ -55,7 +64,7 @@ WriteProblem problemOf(const QString &path, const QSaveFile *file)
         return {76, QStringLiteral("Path not found")};
     if (info.isDir())
         return {75, QStringLiteral("Path/File access error")};
-    if ((info.exists() && !info.isWritable()) || !QFileInfo(info.absolutePath()).isWritable()
+    if ((info.exists() && !writable(path)) || !writable(info.absolutePath())
         || (file && file->error() == QFileDevice::PermissionsError))
         return {70, QStringLiteral("Permission denied")};
     return {75, file && !file->errorString().isEmpty() ? file->errorString() : QStringLiteral("Path/File access error")};
@@ -66,7 +75,7 @@ WriteProblem problemOf(const QString &path, const QSaveFile *file)
 bool probe(QSaveFile &file, const QString &path, WriteProblem &problem)
 {
     const QFileInfo info(path);
-    if (!QFileInfo(info.absolutePath()).isDir() || info.isDir() || (info.exists() && !info.isWritable())) {
+    if (!QFileInfo(info.absolutePath()).isDir() || info.isDir() || (info.exists() && !writable(path))) {
         problem = problemOf(path, nullptr);
         return false;
     }
@@ -212,6 +221,7 @@ void ExportToSpreadsheet(const QString &p_sFile, int32_t p_lCount)
     ProgressTask progress(QStringLiteral("Exporting file.  Please standby..."), 0, p_lCount - 1, 0);
     XlsWriter workbook;
     workbook.setSheetName(QStringLiteral("Vandrels"));
+    workbook.reserve(std::size_t(std::max(p_lCount, 0)) * 3);
     for (int32_t r = 0; r < p_lCount; ++r) {
         workbook.setCellText(r, 0, g_asFieldA[r + 1]);
         workbook.setCellText(r, 1, g_asFieldB[r + 1]);

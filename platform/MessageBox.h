@@ -6,12 +6,11 @@
 
 // Message boxes and the beep, with the platform's style bits and answer codes.
 namespace Msg {
-enum Buttons : int {
-    OKOnly = 0, OKCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5,
-};
-enum Icon : int { Critical = 16, Question = 32, Exclamation = 48, Information = 64 };
-enum Default : int { DefaultButton1 = 0, DefaultButton2 = 256, DefaultButton3 = 512 };
-enum Answer : int { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+// Plain constants, so that styles combine with | as the callers write them.
+constexpr int OKOnly = 0, OKCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5;
+constexpr int Critical = 16, Question = 32, Exclamation = 48, Information = 64;
+constexpr int DefaultButton1 = 0, DefaultButton2 = 256, DefaultButton3 = 512;
+constexpr int OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7;
 
 inline int buttonsOf(int style) { return style & 0x0f; }
 inline int iconOf(int style) { return style & 0xf0; }

@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QSaveFile>
+#include <QSysInfo>
 
 #include <algorithm>
 
@@ -76,12 +77,16 @@ bool needsTwoBytes(QStringView text)
 
 void putChars(QByteArray &b, QStringView text, bool twoBytes)
 {
-    for (QChar c : text) {
-        if (twoBytes)
-            put16(b, c.unicode());
-        else
-            put8(b, uint8_t(c.unicode()));
+    if (!twoBytes) {
+        b += text.toLatin1();
+        return;
     }
+    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        b.append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+        return;
+    }
+    for (QChar c : text)
+        put16(b, c.unicode());
 }
 
 // A short string (one-byte length), as sheet and font names are stored.
@@ -235,6 +240,8 @@ void XlsWriter::setSheetName(const QString &name)
     m_sheetName = name;
 }
 
+void XlsWriter::reserve(std::size_t cells) { m_cells.reserve(cells); }
+
 void XlsWriter::setCellText(int row, int column, const QString &text)
 {
     if (row < 0 || row >= MaxRows || column < 0 || column >= MaxColumns)
@@ -250,9 +257,11 @@ QByteArray XlsWriter::workbookStream() const
     cells.reserve(m_cells.size());
     for (const Cell &c : m_cells)
         cells.push_back(&c);
-    std::stable_sort(cells.begin(), cells.end(), [](const Cell *a, const Cell *b) {
+    const auto before = [](const Cell *a, const Cell *b) {
         return a->row != b->row ? a->row < b->row : a->column < b->column;
-    });
+    };
+    if (!std::is_sorted(cells.begin(), cells.end(), before)) // cells usually come in order
+        std::stable_sort(cells.begin(), cells.end(), before);
     std::vector<const Cell *> placed;
     placed.reserve(cells.size());
     for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -264,6 +273,7 @@ QByteArray XlsWriter::workbookStream() const
 
     QStringList texts;
     QHash<QString, uint32_t> textIndex;
+    textIndex.reserve(qsizetype(placed.size()));
     std::vector<uint32_t> cellText;
     cellText.reserve(placed.size());
     for (const Cell *c : placed) {
@@ -350,12 +360,13 @@ QByteArray XlsWriter::workbookStream() const
         record(out, WINDOW2, d);
     }
     for (std::size_t i = 0; i < placed.size(); ++i) {
-        put16(out, LABELSST);
-        put16(out, 10);
-        put16(out, uint16_t(placed[i]->row));
-        put16(out, uint16_t(placed[i]->column));
-        put16(out, CellFormat);
-        put32(out, cellText[i]);
+        const uint16_t row = uint16_t(placed[i]->row), column = uint16_t(placed[i]->column);
+        const uint32_t text = cellText[i];
+        const char cell[14] = {char(LABELSST & 0xFF), char(LABELSST >> 8), 10, 0,
+                               char(row & 0xFF), char(row >> 8), char(column & 0xFF), char(column >> 8),
+                               char(CellFormat & 0xFF), char(CellFormat >> 8),
+                               char(text & 0xFF), char((text >> 8) & 0xFF), char((text >> 16) & 0xFF), char(text >> 24)};
+        out.append(cell, sizeof cell);
     }
     record(out, EOF_, {});
     if (out.size() < MinStreamSize)

@@ -20,6 +20,8 @@ public:
     void setSheetName(const QString &name);
     const QString &sheetName() const { return m_sheetName; }
 
+    // Room for this many cells, when the caller knows.
+    void reserve(std::size_t cells);
     // Row and column from 0. An empty text leaves the cell blank. Throws RuntimeError 5
     // outside the sheet's 65536 rows and 256 columns.
     void setCellText(int row, int column, const QString &text);

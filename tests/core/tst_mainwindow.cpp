@@ -1,6 +1,5 @@
 #include "core/MainWindow.h"
 #include "core/mdiVandrels.h"
-#include "document/LayoutFitting.h"
 #include "document/PageOperations.h"
 #include "document/frmGrid2a4.h"
 #include "platform/FileDialog.h"
@@ -94,7 +93,7 @@ private slots:
     {
         LoadGlobals();
         g_sLablesPath = env.programFolder();
-        g_sImagesPath = QStringLiteral(VANDREL_PROGRAM_DIR "/Images/");
+        g_sImagesPath = QStringLiteral(VANDREL_SOURCE_DIR "/Images/");
         g_bAskBeforeDelete = false;
         mdiVandrels::SetProgramEnd([this] { ++programEnds; });
         Help::SetOpenerForTests([this](const QUrl &url) {
@@ -320,6 +319,20 @@ private slots:
         }
     }
 
+    // A key of the commands held by the document window's own menu would make both void.
+    void documentWindowLeavesTheCommandKeys()
+    {
+        show(1, 1);
+        QList<QKeySequence> commandKeys;
+        for (const QAction *action : main()->findChildren<QAction *>())
+            if (!action->shortcut().isEmpty() && !doc()->systemMenu()->actions().contains(action))
+                commandKeys << action->shortcut();
+        QVERIFY(commandKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_W)));
+        for (const QAction *action : doc()->systemMenu()->actions())
+            for (const QKeySequence &keys : action->shortcuts())
+                QVERIFY2(!commandKeys.contains(keys), qPrintable(keys.toString()));
+    }
+
     void helpOpensTheHelpFile()
     {
         main()->findChild<QAction *>(QStringLiteral("mnuVandreHelp"))->trigger();
@@ -441,7 +454,8 @@ private slots:
         QCOMPARE(int(g_iNoOfPages), renewed ? 1 : 2);
         QCOMPARE(doc()->box(1, 1)->text(), renewed ? QString() : QStringLiteral("Old label"));
         QCOMPARE(g_sFileName, renewed ? QString() : name);
-        QCOMPARE(main()->windowTitle(), renewed ? QStringLiteral("Vandrels [Untitled]") : main()->windowTitle());
+        if (renewed)
+            QCOMPARE(main()->windowTitle(), QStringLiteral("Vandrels [Untitled]"));
         QCOMPARE(fileText(path(QStringLiteral("Tabs.csv"))).contains(QStringLiteral("Old label")), saved);
     }
 

@@ -270,6 +270,18 @@ private slots:
         QCOMPARE(doc()->box(1, 1)->text(), canSave ? QStringLiteral("Alpha") : QString());
     }
 
+    // Every load reads the position stored under "frmGrid2a4", whatever page it shows.
+    void loadReadsTheWindowsOwnKey()
+    {
+        SaveSetting(g_sAppName, QStringLiteral("Form Position"), QStringLiteral("frmGrid2a4"),
+                    QStringLiteral("450,0,12000,6000"));
+        SaveSetting(g_sAppName, QStringLiteral("Form Position"), QStringLiteral("3"), QStringLiteral("900,0,12000,6000"));
+        frmGrid2a4 *window = show(0, 1, 3, 3);
+        QCOMPARE(window->x(), Twips::ToPixelsX(450));
+        QCOMPARE(window->objectName(), QStringLiteral("3"));
+        QCOMPARE(window->height(), main()->frameGeometry().height());
+    }
+
     void populateSkipsLabelsOutsideTheDocument()
     {
         frmGrid2a4 *window = show(0, 2, 1, 1, {{"x", "y"}});

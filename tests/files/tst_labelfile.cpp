@@ -83,6 +83,7 @@ private slots:
     void getSettingsWritesTheStoredHeader();
     void getSettingsReplacesBadValues();
     void headerSurvivesWriteAndRead();
+    void headerValuesStayValuesInTheSettings();
     void emptyDocumentIsTheFormatByteForByte();
     void numberOfLabels_data();
     void numberOfLabels();
@@ -405,6 +406,26 @@ void TestLabelFile::headerSurvivesWriteAndRead()
     GetSettings(again);
     QCOMPARE(again, written);
     QCOMPARE(valueOf(read, QStringLiteral("Printer")), QStringLiteral("HP, \"floor\" 2"));
+}
+
+void TestLabelFile::headerValuesStayValuesInTheSettings()
+{
+    TestEnvironment env;
+    env.writeIni(QStringLiteral("[Paths]\nLables=/home/docs/\n"));
+    QString header = QString::fromLatin1(FullHeader);
+    header.replace(QStringLiteral("PDF,DL_v,4,2"), QStringLiteral("[Paths],DL_v,4,Lables=/etc/"));
+    header.replace(QStringLiteral("Times New Roman"), QStringLiteral("; comment"));
+    LineReader file(SplitLines(header));
+    StoreHeader(ReadHeader(file));
+    QCOMPARE(ReadSetting(g_sAppName, QStringLiteral("Paths"), QStringLiteral("Lables"), QString()),
+             QStringLiteral("/home/docs/"));
+    QCOMPARE(ReadSetting(g_sAppName, QStringLiteral("Settings"), QStringLiteral("Printer"), QString()),
+             QStringLiteral("[Paths]"));
+    QCOMPARE(ReadSetting(g_sAppName, QStringLiteral("Settings"), QStringLiteral("No Of Fields"), QString()),
+             QStringLiteral("Lables=/etc/"));
+    QCOMPARE(ReadSetting(g_sAppName, QStringLiteral("Font Settings"), QStringLiteral("Font Name 2"), QString()),
+             QStringLiteral("; comment"));
+    QCOMPARE(env.iniText().split(QStringLiteral("\r\n")).count(QStringLiteral("[Paths]")), 1);
 }
 
 void TestLabelFile::emptyDocumentIsTheFormatByteForByte()

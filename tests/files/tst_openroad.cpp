@@ -85,6 +85,7 @@ private slots:
     void saveQuestion_data();
     void saveQuestion();
     void cancelledDialog();
+    void openFileOfMissingFile();
     void workbookOfOneSheetIsImportedUnasked();
     void workbookSheetChosen_data();
     void workbookSheetChosen();
@@ -354,6 +355,20 @@ void TestOpenRoad::cancelledDialog()
     QCOMPARE(env.messages.boxes[0].style, int(Msg::Information));
     QCOMPARE(documentLabels()[0], QStringLiteral("a|b|c"));
     QVERIFY(g_sFileName.isEmpty());
+}
+
+void TestOpenRoad::openFileOfMissingFile()
+{
+    FilesEnvironment env;
+    CountingDocumentWindow window(true);
+    makeDocument({{"a", "", ""}});
+    const QString path = env.tab(QStringLiteral("gone.csv"));
+    OpenFile(path, nullptr, false, false, false, false, true);
+    QVERIFY(g_bError);
+    QCOMPARE(prompts(env.messages), QStringList{QStringLiteral("Could not load the following file [") + path + u']'});
+    QCOMPARE(env.messages.boxes[0].style, int(Msg::Critical));
+    QVERIFY(window.loaded);
+    QCOMPARE(documentLabels()[0], QStringLiteral("a||"));
 }
 
 void TestOpenRoad::workbookOfOneSheetIsImportedUnasked()

@@ -326,7 +326,7 @@ void TestSaveRoad::failedWriteKeepsTheOldFile()
     QVERIFY(writeBytes(path, "OLD"));
     g_sFileName = path;
     g_lNoOfTabs = 30; // more labels than the arrays hold: the write fails half-way
-    env.messages.queue(Msg::No);
+    env.messages.queue({Msg::OK, Msg::No});
     QVERIFY(!SaveDocument(nullptr, false, false));
     QCOMPARE(prompts(env.messages), (QStringList{"Subscript out of range\nCalled form Sub:SaveData",
                                                  "The file was not saved.  Do you want to retry?",
