@@ -123,7 +123,7 @@ const Bench::Register pageOperations(QStringLiteral("document page operations"),
         std::sort(ms.begin(), ms.end());
         Bench::report(QStringLiteral("document: AddPage, pages 1341 to 1365 in a row"), {ms[ms.size() / 2], ms.back()},
                       int(ms.size()));
-        Bench::report(QStringLiteral("document: AddPage, first of that row (arrays moved)"), first, QStringLiteral("ms"));
+        Bench::report(QStringLiteral("document: AddPage, first of that row"), first, QStringLiteral("ms"));
     }
     run(QStringLiteral("document: DeletePage first of 1365"), 1365, 1, DeletePage);
     run(QStringLiteral("document: DeletePage middle of 1365"), 1365, 683, DeletePage);

@@ -37,8 +37,17 @@ double peakMemoryMB()
 
 } // namespace Bench
 
+// The offscreen platform warns about every window raised; the figures are what matters.
+static void quietPlatformWarnings(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
 int main(int argc, char *argv[])
 {
+    qInstallMessageHandler(quietPlatformWarnings);
     QApplication app(argc, argv);
     const QString filter = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     for (const Bench::Case &c : Bench::registry())

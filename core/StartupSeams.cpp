@@ -18,8 +18,10 @@ bool ShowSettingsEditor()
     return false;
 }
 
-void LoadMonthNames() { notAvailable("the month name table"); }
-void LoadDayNames() { notAvailable("the day name table"); }
+// Only the AutoRepeat wizard reads the name tables, and it is not there yet: nothing to
+// fill, and nothing worth telling at every start.
+void LoadMonthNames() {}
+void LoadDayNames() {}
 
 bool AreMarginsSetUp() { return true; }
 

@@ -2,9 +2,10 @@
 #include "document/LabelDocument.h"
 #include "document/SheetLayout.h"
 
-TextArray g_asFieldA;
-TextArray g_asFieldB;
-TextArray g_asFieldC;
+// Room for the largest document, so that adding a page never moves the labels.
+TextArray g_asFieldA(TextArray::Capacity{32767});
+TextArray g_asFieldB(TextArray::Capacity{32767});
+TextArray g_asFieldC(TextArray::Capacity{32767});
 int32_t g_lNoOfTabs = 0;
 int16_t g_iNoOfPages = 0;
 int16_t g_iLabelsPerPage = 0;

@@ -13,14 +13,20 @@ public:
     TextArray() = default; // no elements: the array does not exist yet
     TextArray(int lower, int upper) { redim(lower, upper); }
 
+    // An array that keeps room for this many elements once it exists, so that growing
+    // it up to there never moves it (the document's label arrays grow page by page).
+    struct Capacity { int elements; };
+    explicit TextArray(Capacity capacity) : m_minCapacity(capacity.elements) {}
+
     // Re-creates the array with the bounds, every element empty.
     void redim(int lower, int upper)
     {
         m_lower = lower;
-        m_items = QList<QString>(qMax(0, upper - lower + 1));
+        m_items.clear();
+        resizeTo(upper - lower + 1);
     }
     // Changes the upper bound keeping the elements that stay.
-    void redimPreserve(int upper) { m_items.resize(qMax(0, upper - m_lower + 1)); }
+    void redimPreserve(int upper) { resizeTo(upper - m_lower + 1); }
     void clear() { m_items.clear(); m_lower = 1; }
 
     bool exists() const { return !m_items.isEmpty(); }
@@ -32,9 +38,20 @@ public:
     QString &operator[](int i) { check(i); return m_items[i - m_lower]; }
     const QString &operator[](int i) const { check(i); return m_items[i - m_lower]; }
 
-    friend bool operator==(const TextArray &, const TextArray &) = default;
+    friend bool operator==(const TextArray &a, const TextArray &b)
+    {
+        return a.m_lower == b.m_lower && a.m_items == b.m_items;
+    }
 
 private:
+    void resizeTo(int n)
+    {
+        n = qMax(0, n);
+        if (n > 0 && m_items.capacity() < qMax(n, m_minCapacity))
+            m_items.reserve(qMax(n, m_minCapacity));
+        m_items.resize(n);
+    }
+
     void check(int i) const
     {
         if (!contains(i))
@@ -42,5 +59,6 @@ private:
     }
 
     int m_lower = 1;
+    int m_minCapacity = 0;
     QList<QString> m_items;
 };

@@ -1,22 +1,64 @@
 #!/usr/bin/env bash
-# Runs a command with a CUPS scheduler of its own that has the cups-pdf queue "PDF",
-# then stops the scheduler by its PID. Prints where the PDF files land in PDF_OUT.
+# Runs a command against a CUPS scheduler of its own: a private cupsd (own folder and
+# socket, so the machine's printers and default stay untouched, and tests may run side
+# by side) with the cups-pdf queue "PDF" as its only and default printer. The scheduler
+# is stopped by its PID afterwards. PDF_OUT tells where cups-pdf puts the jobs.
 set -uo pipefail
-started=""
+
+root=$(mktemp -d /tmp/vandrel-cups.XXXXXX)
+chmod 755 "$root"
+mkdir -p "$root"/{spool,tmp,state,cache}
+# As the system's spool: filters run as lp and read the job files there.
+chown root:lp "$root"/{spool,tmp,cache}
+chmod 0710 "$root/spool"
+chmod 1770 "$root/tmp"
+chmod 0770 "$root/cache"
+cat > "$root/cupsd.conf" <<CONF
+Listen $root/cups.sock
+LogLevel warn
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Location /admin>
+  Order allow,deny
+  Allow all
+</Location>
+CONF
+cat > "$root/cups-files.conf" <<CONF
+ServerRoot $root
+RequestRoot $root/spool
+TempDir $root/tmp
+StateDir $root/state
+CacheDir $root/cache
+ErrorLog $root/error_log
+AccessLog $root/access_log
+PageLog $root/page_log
+User lp
+Group lp
+CONF
+
+/usr/sbin/cupsd -f -c "$root/cupsd.conf" -s "$root/cups-files.conf" &
+cupsd_pid=$!
+stop() {
+  kill -TERM "$cupsd_pid" 2>/dev/null
+  wait "$cupsd_pid" 2>/dev/null
+  [ -n "${KEEP_CUPS_ROOT:-}" ] || rm -rf "$root"
+}
+trap stop EXIT
+
+export CUPS_SERVER="$root/cups.sock"
+for _ in $(seq 100); do lpstat -r 2>/dev/null | grep -q 'scheduler is running' && break; sleep 0.1; done
 if ! lpstat -r 2>/dev/null | grep -q 'scheduler is running'; then
-  /usr/sbin/cupsd -f &
-  started=$!
-  for _ in $(seq 100); do lpstat -r 2>/dev/null | grep -q 'scheduler is running' && break; sleep 0.1; done
+  echo "with-cups: the scheduler did not start" >&2
+  cat "$root/error_log" >&2 2>/dev/null
+  exit 1
 fi
-lpstat -p PDF >/dev/null 2>&1 || lpadmin -p PDF -v cups-pdf:/ -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd -E
+lpadmin -p PDF -v cups-pdf:/ -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd -E 2>/dev/null
 lpadmin -d PDF
+
 out=$(sed -n 's/^Out[[:space:]]\+//p' /etc/cups/cups-pdf.conf | head -n1)
 export PDF_OUT="${out//\$\{HOME\}/$HOME}"
 [ -n "$PDF_OUT" ] || export PDF_OUT="$HOME/PDF"
+
 "$@"
-status=$?
-if [ -n "$started" ]; then
-  kill -TERM "$started" 2>/dev/null
-  wait "$started" 2>/dev/null
-fi
-exit $status
