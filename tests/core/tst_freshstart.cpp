@@ -1,6 +1,7 @@
 #include "core/Main.h"
 #include "core/MainWindow.h"
 #include "platform/IniFile.h"
+#include "support/ModalCloser.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -27,15 +28,7 @@ private slots:
         env.messages.answerer = [](const MsgBoxRecord &box) {
             return box.prompt.endsWith(u"Do you want to create it?"_qs) ? int(Msg::Yes) : int(Msg::No);
         };
-        QStringList modal;
-        QTimer closer;
-        connect(&closer, &QTimer::timeout, [&] {
-            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-                modal.append(dialog->objectName());
-                dialog->reject();
-            }
-        });
-        closer.start(20);
+        ModalCloser closer;
 
         Main();
 
@@ -53,7 +46,7 @@ private slots:
         QVERIFY(QFileInfo(env.programFolder() + u"Images"_qs).isDir());
         QVERIFY(QFileInfo(env.programFolder() + u"Tabs"_qs).isDir());
         QVERIFY(MainWindow() && MainWindow()->isVisible());
-        QCOMPARE(modal, QStringList{u"frmPageSetUp"_qs}); // "Start with setup" is on in a fresh file
+        QCOMPARE(closer.closed, QStringList{u"frmPageSetUp"_qs}); // "Start with setup" is on in a fresh file
         QCOMPARE(App::Title(), u"Vandrels [Version 8.0.13]"_qs);
     }
 };

@@ -1,5 +1,6 @@
 #include "core/Main.h"
 #include "core/MainWindow.h"
+#include "support/ModalCloser.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -278,17 +279,9 @@ private slots:
         for (const QString &gif : QDir(QStringLiteral(VANDREL_SOURCE_DIR "/Images")).entryList({u"*.gif"_qs}))
             QFile::copy(QStringLiteral(VANDREL_SOURCE_DIR "/Images/") + gif, images.filePath(gif));
         s.env.writeIni(u"[Settings]\nStart with setup="_qs + startWithSetup + u'\n');
-        QStringList modal;
-        QTimer closer;
-        connect(&closer, &QTimer::timeout, [&] {
-            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-                modal.append(dialog->objectName());
-                dialog->reject();
-            }
-        });
-        closer.start(20);
+        ModalCloser closer;
         QCOMPARE(s.run(), -1);
-        QCOMPARE(modal, shown ? QStringList{u"frmPageSetUp"_qs} : QStringList());
+        QCOMPARE(closer.closed, shown ? QStringList{u"frmPageSetUp"_qs} : QStringList());
         QVERIFY(mainWindowShown());
     }
 };

@@ -4,6 +4,7 @@
 #include "printing/CurrentPrinter.h"
 #include "printing/PrintReport.h"
 #include "printing/PrintState.h"
+#include "support/DocumentFixture.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -48,18 +49,6 @@ QString waitForJobFile(const QString &token)
     return {};
 }
 
-void fillDocument(int labels)
-{
-    for (TextArray *a : {&g_asFieldA, &g_asFieldB, &g_asFieldC})
-        a->redim(1, labels);
-    for (int n = 1; n <= labels; ++n) {
-        g_asFieldA[n] = QStringLiteral("Tab %1").arg(n);
-        g_asFieldB[n] = QStringLiteral("B%1").arg(n);
-        g_asFieldC[n] = QStringLiteral("C%1").arg(n);
-    }
-    g_lNoOfTabs = labels;
-}
-
 } // namespace
 
 class TestCupsPrint : public QObject
@@ -102,7 +91,7 @@ private slots:
         g_sPrinter = "PDF";
         g_sPageSize = pageSize;
         g_sStationeryType = stationery;
-        fillDocument(labels);
+        FillDocument(labels, u"Tab "_qs, u"B"_qs, u"C"_qs);
         static const int rows[6] = {8, 8, 9, 9, 3, 3};
         static const int cols[6] = {3, 6, 3, 6, 7, 4};
 

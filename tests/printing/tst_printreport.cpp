@@ -5,6 +5,7 @@
 #include "printing/PrintState.h"
 #include "printing/PrintTarget.h"
 #include "printing/TabReport.h"
+#include "support/DocumentFixture.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -17,18 +18,6 @@
 #include <memory>
 
 namespace {
-
-void fillDocument(int labels)
-{
-    for (TextArray *a : {&g_asFieldA, &g_asFieldB, &g_asFieldC})
-        a->redim(1, labels);
-    for (int n = 1; n <= labels; ++n) {
-        g_asFieldA[n] = QStringLiteral("a%1").arg(n);
-        g_asFieldB[n] = QStringLiteral("b%1").arg(n);
-        g_asFieldC[n] = QStringLiteral("c%1").arg(n);
-    }
-    g_lNoOfTabs = labels;
-}
 
 void fillSnapshot(int labels)
 {
@@ -98,7 +87,7 @@ class TestPrintReport : public QObject
         pdf = dir.filePath(QStringLiteral("out-%1.pdf").arg(QTest::currentTestFunction()));
         QFile::remove(pdf);
         PrintTarget::SetPdfFileForTests(pdf);
-        fillDocument(48);
+        FillDocument(48);
     }
 
 private slots:

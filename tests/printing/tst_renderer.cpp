@@ -3,6 +3,7 @@
 #include "printing/FieldStyle.h"
 #include "printing/ReportRenderer.h"
 #include "printing/TabReport.h"
+#include "support/DocumentFixture.h"
 #include "support/TestEnvironment.h"
 
 #include <QImage>
@@ -61,19 +62,6 @@ PdfText readPdf(const QString &file)
         }
     }
     return result;
-}
-
-// Labels "a1", "b1", "c1" ... so that each text is one word.
-void fillDocument(int labels)
-{
-    for (TextArray *a : {&g_asFieldA, &g_asFieldB, &g_asFieldC})
-        a->redim(1, labels);
-    for (int n = 1; n <= labels; ++n) {
-        g_asFieldA[n] = QStringLiteral("a%1").arg(n);
-        g_asFieldB[n] = QStringLiteral("b%1").arg(n);
-        g_asFieldC[n] = QStringLiteral("c%1").arg(n);
-    }
-    g_lNoOfTabs = labels;
 }
 
 struct Sheet
@@ -155,7 +143,7 @@ private slots:
         const int field = word.at(0).unicode() - 'a';
         g_aiHorizontalAlignment[field] = int16_t(horizontal);
         g_aiVerticalAlignment[field] = int16_t(vertical);
-        fillDocument(48);
+        FillDocument(48);
         // A margin moves every label; a negative one moves them up.
         const ReportLayout layout = layOut(kA4_8x3, fields, 48, 12, -4);
         const PdfText pdf = readPdf(render(layout, QTest::currentDataTag()));
@@ -211,7 +199,7 @@ private slots:
         QFETCH(int, pages);
         QFETCH(QSizeF, points);
         const Sheet sheets[4] = {kA4_8x3, kA4_9x6, kDL_3x7, kDL_3x4};
-        fillDocument(labels);
+        FillDocument(labels);
         const PdfText pdf = readPdf(render(layOut(sheets[which], 2, labels, 0, 0), QTest::currentDataTag()));
         QCOMPARE(pdf.pages.size(), pages);
         for (const QSizeF &page : pdf.pages) {
@@ -225,7 +213,7 @@ private slots:
     void longTextIsClippedToItsBox()
     {
         g_aiFontSize = {28, 10, 10};
-        fillDocument(54);
+        FillDocument(54);
         g_asFieldA[1] = QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
         g_asFieldA[2].clear();
         const QString file = render(layOut(kA4_9x6, 2, 54, 0, 0), "clip");
@@ -255,7 +243,7 @@ private slots:
     void hugeFontIsKeptToThePage()
     {
         g_aiFontSize = {32767, 10, 10};
-        fillDocument(24);
+        FillDocument(24);
         const PdfText pdf = readPdf(render(layOut(kA4_8x3, 1, 24, 0, 0), "huge"));
         QCOMPARE(pdf.pages.size(), 1);
         // No taller than the sheet (a line is about 1.15 times the size).
@@ -269,7 +257,7 @@ private slots:
         g_asFontName = {"Arial", "Times New Roman", "Courier New"};
         g_abFontBold = {true, false, false};
         g_abFontItalic = {false, true, false};
-        fillDocument(12);
+        FillDocument(12);
         const QString fonts = run("pdffonts", {render(layOut(kDL_3x4, 3, 12, 0, 0), "fonts")});
         QVERIFY2(fonts.contains("LiberationSans-Bold"), qPrintable(fonts));
         QVERIFY2(fonts.contains("LiberationSerif-Italic"), qPrintable(fonts));
