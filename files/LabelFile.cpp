@@ -443,26 +443,12 @@ int32_t CountWorksheetRows(const Worksheet &sheet)
 {
     constexpr int32_t step = 10;
     int32_t row = 0, found = 0, emptyRun = 0;
-    bool failed = false;
-    try {
-        while (emptyRun <= step / 5) {
-            row += step;
-            if (isEmptyRow(sheet, row)) {
-                ++emptyRun;
-            } else {
-                emptyRun = 0;
-                ++found;
-            }
-        }
-    } catch (const RuntimeError &) {
-        failed = true;
-    }
-    found *= step;
-    row = found;
-    if (!failed) {
+    // Walks the rows `stride` at a time until more than `maxEmpty` empty rows came in a row;
+    // false when a cell could not be read.
+    const auto walk = [&](int32_t stride, int32_t maxEmpty) {
         try {
-            while (emptyRun <= 10) {
-                ++row;
+            while (emptyRun <= maxEmpty) {
+                row += stride;
                 if (isEmptyRow(sheet, row)) {
                     ++emptyRun;
                 } else {
@@ -470,9 +456,16 @@ int32_t CountWorksheetRows(const Worksheet &sheet)
                     ++found;
                 }
             }
+            return true;
         } catch (const RuntimeError &) {
+            return false;
         }
-    }
+    };
+    const bool read = walk(step, step / 5);
+    found *= step;
+    row = found;
+    if (read)
+        walk(1, 10);
     return found;
 }
 
