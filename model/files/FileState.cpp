@@ -1,0 +1,21 @@
+#include "files/FileState.h"
+
+bool g_bError = false;
+WorkbookReader *g_oWorkbook = nullptr;
+QString g_sSelectedSheet;
+
+namespace {
+SheetChooserService &sheetChooser()
+{
+    static SheetChooserService installed; // made on first use, whatever the order of static objects
+    return installed;
+}
+}
+
+void InstallSheetChooser(SheetChooserService service) { sheetChooser() = std::move(service); }
+
+void ChooseSheet()
+{
+    if (sheetChooser())
+        sheetChooser()();
+}
