@@ -8,6 +8,7 @@
 #include "document/LabelDocument.h"
 #include "document/LayoutFitting.h"
 #include "document/PageOperations.h"
+#include "files/OpenRoad.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <memory>

@@ -1,5 +1,5 @@
 #include "core/DocumentView.h"
-#include "document/LabelDocument.h"
+#include "core/ProgramState.h"
 #include "settings/SettingsStore.h"
 
 namespace {

@@ -1,13 +1,13 @@
 #include "core/GlobalSettings.h"
+#include "core/FieldFonts.h"
 #include "core/StartupSeams.h"
 #include "core/StatusBar.h"
-#include "document/PathHelpers.h"
 #include "platform/Application.h"
+#include "platform/FileProbe.h"
 #include "platform/MessageBox.h"
 #include "platform/Printers.h"
 #include "platform/RegistryStore.h"
 #include "platform/Values.h"
-#include "core/FieldFonts.h"
 #include "settings/CSetting.h"
 #include "settings/SettingsStore.h"
 
@@ -123,12 +123,9 @@ bool IsValidVAlign(const QString &value) { return IsValidHAlign(value); }
 
 void LoadGlobals()
 {
-    QString folder = App::Path();
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
-    g_sIniFile = folder + g_sAppName + QStringLiteral(".ini");
+    g_sIniFile = IniFilePath();
 
-    if (!FileExists(g_sIniFile))
+    if (!IsReadableFile(g_sIniFile))
         moveRegistryInstallation();
     else
         g_lSaveMode = 1;

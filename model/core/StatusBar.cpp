@@ -1,11 +1,11 @@
 #include "core/StatusBar.h"
 
-#include "core/GlobalSettings.h"
 #include "core/DocumentView.h"
-#include "document/LabelDocument.h"
-#include "platform/Values.h"
 #include "core/FieldLimits.h"
+#include "core/GlobalSettings.h"
+#include "core/ProgramState.h"
 #include "core/Stationery.h"
+#include "platform/Values.h"
 #include "settings/SettingsStore.h"
 
 namespace {

@@ -11,9 +11,6 @@
 #include <sys/stat.h>
 #include <utility>
 
-QString g_sFoundPath;
-QString g_sFoundFile;
-
 namespace {
 
 bool g_bStopSearch = false;

@@ -5,10 +5,9 @@
 #include <cstdint>
 #include <functional>
 
-// FileSearchState: what the user picked in a search window, emptied by the locator before
-// it shows one and read after it closes.
-extern QString g_sFoundPath; // folder of the picked file, without a trailing "/"
-extern QString g_sFoundFile; // full path of the picked file
+// FileSearchState (g_sFoundPath, g_sFoundFile in ProgramState): what the user picked in a
+// search window, emptied by the locator before it shows one and read after it closes.
+#include "core/ProgramState.h"
 
 // The search windows "Find files on disk" and "Find path on disk", which the windows layer
 // installs. One is shown modally on the drive, ready to look for the name; what the user

@@ -6,7 +6,6 @@
 #include "document/LabelBoxes.h"
 #include "document/LabelDocument.h"
 #include "document/LayoutFitting.h"
-#include "files/SaveRoad.h"
 #include "platform/MessageBox.h"
 #include "platform/RuntimeError.h"
 #include "platform/Values.h"
@@ -54,6 +53,12 @@ void reportError(const RuntimeError &e, const QString &calledFrom)
 }
 
 } // namespace
+
+void KeepFocusedLabelInDocument()
+{
+    if (g_iCurrentLabelNo > g_lNoOfTabs)
+        g_iCurrentLabelNo = int16_t(g_lNoOfTabs);
+}
 
 void CopyStrings(const TextArray &source, int16_t firstSource, double lastSource, TextArray &destination,
                  int16_t firstDestination)
@@ -140,30 +145,6 @@ void SaveLabels(const LabelBoxes *window, int16_t currentPage, int16_t labelsPer
             reportError(e, QStringLiteral("Called form Sub:SaveLabels"));
         }
     }
-}
-
-void NewDocument(bool saveFirst)
-{
-    g_bCanSaveLabels = true;
-    UnloadDocumentWindow();
-
-    if (saveFirst) {
-        SaveDocument(g_frmDoc, false, false);
-        // Only a successful save clears the changed flag; after a cancelled or failed one
-        // the document stays as it was.
-        if (g_bDirty) {
-            LoadDocumentWindow();
-            return;
-        }
-    }
-
-    g_sFileName.clear();
-    g_lNoOfTabs = 0;
-    g_iCurrentPage = 0;
-    g_iLabelsPerPage = 0;
-    SetGridLayout();
-    SetMainCaption(g_sAppName + QStringLiteral(" [Untitled]"));
-    LoadDocumentWindow();
 }
 
 void AddPage(int16_t labelsPerPageForLimit, int16_t labelsPerPage)

@@ -19,7 +19,6 @@ void SaveLabels(const LabelBoxes *window, int16_t currentPage, int16_t labelsPer
 void SaveLabel(const LabelBoxes *window, int16_t noOfFields, int32_t boxIndex, int32_t labelNo,
                bool currentPageFlag);
 void CleanLabels(const LabelBoxes *window, int16_t currentPage, int16_t labelsPerPage);
-void NewDocument(bool saveFirst);
 void AddPage(int16_t labelsPerPageForLimit, int16_t labelsPerPage);
 void DeletePage();
 void FirstPage();

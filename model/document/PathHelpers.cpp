@@ -1,5 +1,6 @@
 #include "document/PathHelpers.h"
 #include "document/FileSearch.h"
+#include "platform/FileProbe.h"
 #include "platform/MessageBox.h"
 #include "platform/Values.h"
 #include "settings/SettingsStore.h"
@@ -63,13 +64,7 @@ bool ValidatePath(const QString &path, bool create)
     return false; // callers test again without creating
 }
 
-bool FileExists(const QString &path)
-{
-    if (path.isEmpty() || isFolder(path))
-        return false;
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly);
-}
+bool FileExists(const QString &path) { return IsReadableFile(path); }
 
 QString GetDrive(const QString &path)
 {

@@ -1,8 +1,5 @@
 #include "files/FileState.h"
 
-bool g_bError = false;
-WorkbookReader *g_oWorkbook = nullptr;
-QString g_sSelectedSheet;
 
 namespace {
 SheetChooserService &sheetChooser()

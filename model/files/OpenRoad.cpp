@@ -1,5 +1,6 @@
 #include "files/OpenRoad.h"
 
+#include "core/DocumentView.h"
 #include "core/GlobalSettings.h"
 #include "core/StatusBar.h"
 #include "document/FileLocator.h"
@@ -239,4 +240,28 @@ bool ReadLabelFile(const QString &p_sFile, bool p_bImport, const Worksheet *p_oS
     LoadData(p_bWorkbook ? nullptr : &file, p_oSheet, p_bWorkbook, p_bSheet, p_lLine, g_asFieldA, g_asFieldB,
              g_asFieldC, g_lNoOfTabs);
     return true;
+}
+
+void NewDocument(bool saveFirst)
+{
+    g_bCanSaveLabels = true;
+    UnloadDocumentWindow();
+
+    if (saveFirst) {
+        SaveDocument(g_frmDoc, false, false);
+        // Only a successful save clears the changed flag; after a cancelled or failed one
+        // the document stays as it was.
+        if (g_bDirty) {
+            LoadDocumentWindow();
+            return;
+        }
+    }
+
+    g_sFileName.clear();
+    g_lNoOfTabs = 0;
+    g_iCurrentPage = 0;
+    g_iLabelsPerPage = 0;
+    SetGridLayout();
+    SetMainCaption(g_sAppName + QStringLiteral(" [Untitled]"));
+    LoadDocumentWindow();
 }

@@ -4,6 +4,10 @@
 
 struct Worksheet;
 
+// A new, empty document in the current layout in place of the open one; saveFirst saves the
+// open one first, and a save that did not happen keeps it.
+void NewDocument(bool saveFirst);
+
 // Open (p_bImport false) and Import (true) of a file into the label document; a workbook
 // sets p_bImport. False after a failure the caller reports with "The file could not be
 // opened successfully"; a failed reading reports itself and answers true.

@@ -1,19 +1,17 @@
 #include "printing/CurrentPrinter.h"
 
+#include "core/ProgramState.h"
 #include "platform/Printers.h"
-
-namespace {
-QString g_currentPrinter;
-}
 
 QString CurrentPrinterName()
 {
     // A printer removed while the program runs is no longer current.
-    if (!g_currentPrinter.isEmpty() && Printers::IsInstalled(g_currentPrinter))
-        return g_currentPrinter;
+    const QString &current = g_state.print.currentPrinter;
+    if (!current.isEmpty() && Printers::IsInstalled(current))
+        return current;
     return Printers::DefaultPrinter();
 }
 
-void SetCurrentPrinter(const QString &deviceName) { g_currentPrinter = deviceName; }
+void SetCurrentPrinter(const QString &deviceName) { g_state.print.currentPrinter = deviceName; }
 
-void ResetCurrentPrinter() { g_currentPrinter.clear(); }
+void ResetCurrentPrinter() { g_state.print.currentPrinter.clear(); }

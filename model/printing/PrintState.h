@@ -1,5 +1,4 @@
 #pragma once
 
-// PrintState.
-extern bool g_bPrinterError;
-extern bool g_bDefaultMarginsSet;
+// PrintState (see ProgramState).
+#include "core/ProgramState.h"

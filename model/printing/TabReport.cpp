@@ -11,15 +11,6 @@
 
 #include <cmath>
 
-double g_dBandHeight = 0;
-double g_dTextHeight = 0;
-double g_dTabTop = 0;
-double g_dTabLeft = 0;
-double g_dTabHeight = 0;
-double g_dTabWidth = 0;
-double g_dFieldCGap = 0;
-double g_dDetailHeight = 0;
-
 namespace {
 
 constexpr double kTwipsPerMm = Twips::PerMillimetre;

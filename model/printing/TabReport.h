@@ -1,21 +1,15 @@
 #pragma once
 
+#include "core/ProgramState.h"
+
 #include <QList>
 #include <QRectF>
 #include <QString>
 #include <array>
 #include <cstdint>
 
-// ReportGeometry: the tab geometry of the last PrepareTabStyle. It outlives each report
-// (all 0 until the first print).
-extern double g_dBandHeight;   // mm, height of a label's text band
-extern double g_dTextHeight;   // mm, height of the text inside the band
-extern double g_dTabTop;       // twips, top of a label to its text band
-extern double g_dTabLeft;      // twips
-extern double g_dTabHeight;    // twips, height of the text band
-extern double g_dTabWidth;     // twips, width of one label column
-extern double g_dFieldCGap;    // twips, taken off fields B and C of three-field labels
-extern double g_dDetailHeight; // twips, the label pitch down the sheet
+// ReportGeometry (g_dBandHeight ... g_dDetailHeight in ProgramState): the tab geometry of
+// the last PrepareTabStyle. It outlives each report (all 0 until the first print).
 
 // Printer values the report is given.
 namespace PaperSize {

@@ -107,18 +107,16 @@ bool IsPrinterSetUp()
 
 void Main()
 {
+    ResetProgramState();
     App::SetTitle(QStringLiteral("Vandrels"));
     g_lSaveMode = 1;
     SetAppTitle();
 
     if (App::Command().toUpper() == QLatin1String("SETTINGS")) {
-        g_sIniFile = withSlash(App::Path()) + g_sAppName + QStringLiteral(".ini");
+        g_sIniFile = IniFilePath();
         App::End(StartupSeams::ShowSettingsEditor() ? 0 : 1);
     }
 
-    g_iCurrentPage = 0;
-    g_iNoOfPages = 0;
-    g_bDirty = false;
     LoadGlobals();
 
     checkProgramFolder();

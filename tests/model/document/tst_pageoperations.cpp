@@ -3,6 +3,7 @@
 #include "document/LabelDocument.h"
 #include "document/LayoutFitting.h"
 #include "document/PageOperations.h"
+#include "files/OpenRoad.h"
 #include "support/FakeDocumentView.h"
 #include "support/TestEnvironment.h"
 

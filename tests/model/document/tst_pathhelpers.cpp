@@ -72,7 +72,7 @@ private slots:
         QVERIFY(!volumes.isEmpty());
         QCOMPARE(volumes.first(), QStringLiteral("/"));
         QCOMPARE(volumes.count(QStringLiteral("/")), 1);
-        for (const QString &pseudo : {"/proc", "/sys", "/dev", "/dev/pts", "/sys/fs/cgroup"})
+        for (const QString &pseudo : QStringList {"/proc", "/sys", "/dev", "/dev/pts", "/sys/fs/cgroup"})
             QVERIFY2(!volumes.contains(pseudo), qPrintable(pseudo));
         QCOMPARE(GetDrive(QStringLiteral("/proc/cmdline")), QStringLiteral("/"));
     }
