@@ -1,6 +1,6 @@
 #include "core/GlobalSettings.h"
 #include "core/FieldFonts.h"
-#include "core/StartupSeams.h"
+#include "core/PendingCommands.h"
 #include "core/StatusBar.h"
 #include "platform/Application.h"
 #include "platform/FileProbe.h"
@@ -48,7 +48,7 @@ void moveRegistryInstallation()
     }
     try {
         if (registryInstallation)
-            StartupSeams::CopySettings2IniFile();
+            RunCommand(PendingCommand::CopySettings2IniFile);
         else
             g_lSaveMode = 1;
     } catch (const RuntimeError &e) {

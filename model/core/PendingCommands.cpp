@@ -1,19 +1,58 @@
 #include "core/PendingCommands.h"
+#include "settings/SettingsStore.h"
 
-#include <QDebug>
+#include <array>
+#include <cstdio>
 
 namespace {
-void notAvailable(const char *window)
+
+constexpr std::size_t CommandCount = std::size_t(PendingCommand::CopySettings2IniFile) + 1;
+
+std::array<std::function<bool()>, CommandCount> &installed()
 {
-    qWarning("%s is not available in this build.", window);
-}
+    static std::array<std::function<bool()>, CommandCount> commands; // made on first use
+    return commands;
 }
 
-bool IsCommandAvailable(PendingCommand) { return false; }
+bool notAvailable(const char *what)
+{
+    std::fprintf(stderr, "Vandrels: %s is not available in this version.\n", what);
+    return false;
+}
 
-void ShowPrinterSetupWizard() { notAvailable("The printer set-up wizard"); }
-void ShowMarginSetup() { notAvailable("The margin set-up"); }
-void ShowAutoRepeatWizard() { notAvailable("The AutoRepeat wizard"); }
-void ShowFontPageFinishOnly() { notAvailable("The font page"); }
-void ShowOptionsPage() { notAvailable("The options dialog"); }
-void ShowAboutBox() { notAvailable("The about box"); }
+bool stub(PendingCommand command)
+{
+    switch (command) {
+    case PendingCommand::PrinterSetupWizard: return notAvailable("the printer set-up wizard");
+    case PendingCommand::MarginSetup: return notAvailable("the margin set-up");
+    case PendingCommand::AutoRepeatWizard: return notAvailable("the AutoRepeat wizard");
+    case PendingCommand::FontPage: return notAvailable("the font page");
+    case PendingCommand::Options: return notAvailable("the options dialog");
+    case PendingCommand::About: return notAvailable("the about box");
+    case PendingCommand::SettingsEditor: return notAvailable("the settings editor");
+    // Only the AutoRepeat wizard reads the name tables: nothing worth telling at every start.
+    case PendingCommand::LoadMonthNames:
+    case PendingCommand::LoadDayNames: return true;
+    case PendingCommand::AreMarginsSetUp: return true;
+    case PendingCommand::CopySettings2IniFile:
+        notAvailable("moving settings from the registry store");
+        g_lSaveMode = 1;
+        return false;
+    }
+    return false;
+}
+
+} // namespace
+
+void InstallCommand(PendingCommand command, std::function<bool()> run)
+{
+    installed()[std::size_t(command)] = std::move(run);
+}
+
+bool IsCommandAvailable(PendingCommand command) { return bool(installed()[std::size_t(command)]); }
+
+bool RunCommand(PendingCommand command)
+{
+    const std::function<bool()> &run = installed()[std::size_t(command)];
+    return run ? run() : stub(command);
+}

@@ -1,7 +1,7 @@
 #include "core/Main.h"
 #include "core/GlobalSettings.h"
 #include "core/MainWindow.h"
-#include "core/StartupSeams.h"
+#include "core/PendingCommands.h"
 #include "core/WindowServices.h"
 #include "document/FileLocator.h"
 #include "document/LabelDocument.h"
@@ -79,11 +79,11 @@ void checkFolder(QString &folder, const QString &key, const QString &defaultSubf
     }
 }
 
-void offerSetUp(const QString &question, void (*show)(QWidget *), QWidget *mainWindow)
+void offerSetUp(const QString &question, PendingCommand window)
 {
     g_iResponse = MsgBox(question, int(Msg::Question) | Msg::YesNo, g_sAppName);
     if (g_iResponse == Msg::Yes)
-        show(mainWindow);
+        RunCommand(window);
 }
 
 } // namespace
@@ -114,7 +114,7 @@ void Main()
 
     if (App::Command().toUpper() == QLatin1String("SETTINGS")) {
         g_sIniFile = IniFilePath();
-        App::End(StartupSeams::ShowSettingsEditor() ? 0 : 1);
+        App::End(RunCommand(PendingCommand::SettingsEditor) ? 0 : 1);
     }
 
     LoadGlobals();
@@ -125,18 +125,18 @@ void Main()
     checkFolder(g_sLablesPath, QStringLiteral("Lables"), QStringLiteral("Tabs/"), QStringLiteral("Tabs.csv"),
                 QStringLiteral("csv"));
 
-    StartupSeams::LoadMonthNames();
-    StartupSeams::LoadDayNames();
+    RunCommand(PendingCommand::LoadMonthNames);
+    RunCommand(PendingCommand::LoadDayNames);
 
     QWidget *mainWindow = ShowMainWindow();
 
     if (!IsPrinterSetUp())
         offerSetUp(QStringLiteral("You have to configure a printer.\nDo you want to do it now?"),
-                   StartupSeams::ShowPrinterSetupWizard, mainWindow);
-    g_bDefaultMarginsSet = StartupSeams::AreMarginsSetUp();
+                   PendingCommand::PrinterSetupWizard);
+    g_bDefaultMarginsSet = RunCommand(PendingCommand::AreMarginsSetUp);
     if (!g_bDefaultMarginsSet)
         offerSetUp(QStringLiteral("You have to setup margins for the tabs.\nDo you want to do it now?"),
-                   StartupSeams::ShowMarginSetup, mainWindow);
+                   PendingCommand::MarginSetup);
     if (g_bStartWithSetup)
         ShowPageSetup(mainWindow);
 }
