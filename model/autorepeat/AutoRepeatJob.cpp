@@ -1,12 +1,4 @@
-#include "model/autorepeat/AutoRepeatJob.h"
-
-int16_t g_iAutoRepNoOfTabs = 0;
-TextArray g_asAutoRepFieldA;
-TextArray g_asAutoRepFieldB;
-TextArray g_asAutoRepFieldC;
-bool g_bRepeatA = false;
-bool g_bRepeatB = false;
-bool g_bRepeatC = false;
+#include "autorepeat/AutoRepeatJob.h"
 
 void NewAutoRepeatJob(int16_t count)
 {
@@ -32,12 +24,4 @@ TextArray &AutoRepeatArrayOf(int16_t fieldNo)
     default:
         return g_asAutoRepFieldA;
     }
-}
-
-void ResetAutoRepeatJob()
-{
-    g_iAutoRepNoOfTabs = 0;
-    for (TextArray *a : {&g_asAutoRepFieldA, &g_asAutoRepFieldB, &g_asAutoRepFieldC})
-        a->clear();
-    ClearRepeatFlags();
 }

@@ -1,13 +1,4 @@
-#include "model/autorepeat/AutoRepeatWizardState.h"
-
-QString g_sCurrentWizForm;
-QString g_sCurrentField;
-int16_t g_iCurrentFieldNo = 0;
-int16_t g_iFieldMaxChars = 0;
-QString g_sFieldDoneStatus;
-bool g_bIsMonthWizard = false;
-int16_t g_iMonthStyle = 0;
-int16_t g_iDayStyle = 0;
+#include "autorepeat/AutoRepeatWizardState.h"
 
 int16_t FieldMaxCharsOf(int16_t fieldNo, int16_t noOfFields)
 {
@@ -30,16 +21,4 @@ QString FieldNameOf(int16_t fieldNo)
     default:
         return {};
     }
-}
-
-void ResetAutoRepeatWizardState()
-{
-    g_sCurrentWizForm.clear();
-    g_sCurrentField.clear();
-    g_iCurrentFieldNo = 0;
-    g_iFieldMaxChars = 0;
-    g_sFieldDoneStatus.clear();
-    g_bIsMonthWizard = false;
-    g_iMonthStyle = 0;
-    g_iDayStyle = 0;
 }

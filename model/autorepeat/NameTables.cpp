@@ -1,8 +1,5 @@
-#include "model/autorepeat/NameTables.h"
+#include "autorepeat/NameTables.h"
 #include "platform/Values.h"
-
-QString g_asMonthNames[5][13];
-QString g_asDayNames[5][8];
 
 namespace {
 

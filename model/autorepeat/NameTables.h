@@ -1,17 +1,12 @@
 #pragma once
 
-#include "platform/TextArray.h"
+#include "core/ProgramState.h"
 
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 
-// NameTables: month and day names by style 1 to 4 (1 English full, 2 Afrikaans full,
-// 3 English abbreviated, 4 Afrikaans abbreviated); month 1 is January, day 1 Monday.
-// Element 0 of each dimension is unused, so that styles, months and days read as numbers.
-extern QString g_asMonthNames[5][13];
-extern QString g_asDayNames[5][8];
-
+// Fill NameTables (g_asMonthNames, g_asDayNames) with the names of every style.
 void LoadMonthNames();
 void LoadDayNames();
 

@@ -1,5 +1,5 @@
-#include "model/autorepeat/Sequences.h"
-#include "model/autorepeat/AutoRepeatJob.h"
+#include "autorepeat/Sequences.h"
+#include "autorepeat/AutoRepeatJob.h"
 #include "platform/Values.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "model/autorepeat/AutoRepeatJob.h"
-#include "model/autorepeat/AutoRepeatWizardState.h"
-#include "model/autorepeat/NameTables.h"
-#include "model/autorepeat/Sequences.h"
+#include "autorepeat/AutoRepeatJob.h"
+#include "autorepeat/AutoRepeatWizardState.h"
+#include "autorepeat/NameTables.h"
+#include "autorepeat/Sequences.h"
 
 #include <QtTest>
 
