@@ -2,6 +2,7 @@
 #include "core/GlobalSettings.h"
 #include "core/MainWindow.h"
 #include "core/PendingCommands.h"
+#include "autorepeat/NameTables.h"
 #include "core/WindowServices.h"
 #include "document/FileLocator.h"
 #include "document/LabelDocument.h"
@@ -125,8 +126,8 @@ void Main()
     checkFolder(g_sLablesPath, QStringLiteral("Lables"), QStringLiteral("Tabs/"), QStringLiteral("Tabs.csv"),
                 QStringLiteral("csv"));
 
-    RunCommand(PendingCommand::LoadMonthNames);
-    RunCommand(PendingCommand::LoadDayNames);
+    LoadMonthNames();
+    LoadDayNames();
 
     QWidget *mainWindow = ShowMainWindow();
 
