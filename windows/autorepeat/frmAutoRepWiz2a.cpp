@@ -70,6 +70,8 @@ void frmAutoRepWiz2a::FinishClicked()
 {
     if (!ApplyAutoRepeat())
         return;
+    // The document changed, also where the page shown afterwards holds no text.
+    g_bDirty = true;
     RefreshStatusBar();
     SaveGlobals();
     CloseAndShow(WizardStep::None);

@@ -157,6 +157,7 @@ class TestAutoRepeatWizard : public QObject
         for (int n = end + 1; n <= g_lNoOfTabs; ++n)
             QCOMPARE(field[n], QString());
         QVERIFY(doc()->isLoaded());
+        QVERIFY(g_bDirty);
         QCOMPARE(g_iCurrentPage, (start - 1) / 24 + 1);
         const int box = (start - 1) % 24 + 1;
         const int fieldNo = &field == &g_asFieldA ? 1 : &field == &g_asFieldB ? 2 : 3;
@@ -504,10 +505,11 @@ private slots:
         QCOMPARE(labels(g_asFieldA, 1, 2), QStringList({"a1", "a2"}));
     }
 
-    // Finish before any field was set up empties every label from the start label on.
+    // Finish before any field was set up empties every label from the start label on; the
+    // document counts as changed although the page shown holds no text.
     void finishAtOnce()
     {
-        document(2, 2, 20);
+        document(2, 2, 25);
         PageScript script;
         script.on("frmAutoRepWiz1", [](QDialog *p) { click(p, "cmdNext"); })
             .on("frmAutoRepWiz2", [](QDialog *p) {
@@ -516,10 +518,99 @@ private slots:
             })
             .on("frmAutoRepWiz2a", [](QDialog *p) { click(p, "cmdFinish"); });
         RUN_WIZARD(script);
-        QCOMPARE(g_iNoOfPages, 3); // labels 20 to 49
-        QCOMPARE(labels(g_asFieldA, 19, 20), QStringList({"a19", ""}));
-        QCOMPARE(labels(g_asFieldB, 19, 20), QStringList({"b19", ""}));
+        QCOMPARE(g_iNoOfPages, 3); // labels 25 to 54
+        QCOMPARE(g_iCurrentPage, 2);
+        QCOMPARE(labels(g_asFieldA, 24, 25), QStringList({"a24", ""}));
+        QCOMPARE(labels(g_asFieldB, 24, 25), QStringList({"b24", ""}));
         QCOMPARE(g_asFieldA[48], QString());
+        QVERIFY(g_bDirty);
+    }
+
+    // The wizard opened before any document: its first page lays the stationery out, and
+    // Finish builds the document.
+    void beforeAnyDocument()
+    {
+        g_bCanSaveLabels = false;
+        UnloadDocumentWindow();
+        g_bCanSaveLabels = true;
+        for (TextArray *field : {&g_asFieldA, &g_asFieldB, &g_asFieldC})
+            field->clear();
+        g_lNoOfTabs = 0;
+        g_iNoOfPages = 0;
+        g_iCurrentPage = 0;
+        g_iLabelsPerPage = 0;
+        g_iCurrentLabelNo = 0;
+        g_iOptType = 4;
+        g_iNoOfFields = 1;
+        PageScript script;
+        toType(script, "25", "A", "optNum");
+        script.on("frmAutoRepWiz5a", [](QDialog *p) { click(p, "cmdNext"); })
+            .on("frmAutoRepWiz7", [](QDialog *p) { click(p, "cmdNext"); })
+            .on("frmAutoRepWiz2a", [](QDialog *p) { click(p, "cmdFinish"); });
+        RUN_WIZARD(script);
+        QCOMPARE(g_iLabelsPerPage, 21);
+        QCOMPARE(g_iNoOfPages, 2);
+        QCOMPARE(labels(g_asFieldA, 24, 26), QStringList({"24", "25", ""}));
+        QVERIFY(doc()->isLoaded());
+        QCOMPARE(doc()->box(1, 1)->text(), QStringLiteral("1"));
+    }
+
+    // A first number beyond 32 bits is refused with a message; the page stays.
+    void firstNumberOutOfRange()
+    {
+        document(1, 1, 1);
+        PageScript script;
+        toType(script, "2", "A", "optNum");
+        script.on("frmAutoRepWiz5a", [this](QDialog *p) {
+            type(p, "txtFirstNumber", "3000000000");
+            click(p, "cmdNext");
+            QVERIFY(p->isVisible());
+            QCOMPARE(env.messages.boxes.size(), 1);
+            QCOMPARE(env.messages.boxes[0].prompt,
+                     QStringLiteral("The value must be between -2147483648 and 2147483647"));
+            QCOMPARE(labels(g_asAutoRepFieldA, 1, 2), QStringList({"", ""}));
+            env.messages.queue({Msg::Yes});
+            click(p, "cmdCancel");
+        });
+        RUN_WIZARD(script);
+    }
+
+    // A later run meets the hub with the earlier marks: with every field in use marked, its
+    // Next opens the font page although nothing of the new run was generated. Pages that
+    // close store their window position; pages that hide do not.
+    void hubNextWithEarlierMarks()
+    {
+        document(1, 1, 1);
+        for (const char *key : {"autowiz2a", "autowiz2b", "autowiz5a"})
+            DeleteSetting(g_sAppName, QStringLiteral("Form Position"), QLatin1String(key));
+        PageScript script;
+        toType(script, "2", "A", "optNum");
+        script.on("frmAutoRepWiz5a", [](QDialog *p) { click(p, "cmdNext"); })
+            .on("frmAutoRepWiz7", [](QDialog *p) { click(p, "cmdPrevious"); })
+            .on("frmAutoRepWiz2a", [](QDialog *p) { click(p, "cmdFieldA"); })
+            .on("frmAutoRepWiz2b", [this](QDialog *p) {
+                env.messages.queue({Msg::Yes});
+                click(p, "cmdCancel");
+            });
+        RUN_WIZARD(script);
+        const auto stored = [](const char *key) {
+            return !ReadSetting(g_sAppName, QStringLiteral("Form Position"), QLatin1String(key), QString()).isEmpty();
+        };
+        QVERIFY(stored("autowiz2b"));
+        QVERIFY(!stored("autowiz2a"));
+        QVERIFY(!stored("autowiz5a"));
+
+        PageScript again;
+        again.on("frmAutoRepWiz1", [](QDialog *p) { click(p, "cmdNext"); })
+            .on("frmAutoRepWiz2", [](QDialog *p) { click(p, "cmdNext"); })
+            .on("frmAutoRepWiz2a", [](QDialog *p) { click(p, "cmdNext"); })
+            .on("frmAutoRepWiz7", [](QDialog *p) { click(p, "cmdNext"); })
+            .on("frmAutoRepWiz2a", [this](QDialog *p) {
+                env.messages.queue({Msg::Yes});
+                click(p, "cmdCancel");
+            });
+        RUN_WIZARD(again);
+        QVERIFY(stored("autowiz2a"));
     }
 
     // Pages that hide keep their state across fields and runs: the numbering page its
