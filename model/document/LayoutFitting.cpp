@@ -97,7 +97,7 @@ void SetGridLayout()
     g_lNoOfTabs = total;
     KeepFocusedLabelInDocument();
 
-    SaveSetting(g_sAppName, QStringLiteral("Settings"), QStringLiteral("No Of Pages"), QString::number(pages));
+    StorePageCount(int16_t(pages));
     SaveGlobals();
 }
 

@@ -232,7 +232,7 @@ void mdiVandrels::Load()
 {
     LoadFormPosition(this);
     // No document is open yet: the page count is empty, not 0.
-    SaveSetting(g_sAppName, QStringLiteral("Settings"), QStringLiteral("No Of Pages"), QString(), false);
+    StorePageCount(std::nullopt);
     RefreshStatusBar();
 }
 
