@@ -74,7 +74,7 @@ QSize designSize()
 mdiVandrels::mdiVandrels(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("mdiVandrels"));
-    setWindowTitle(QStringLiteral("Vandrels"));
+    setCaption(QStringLiteral("Vandrels"));
     setWindowIcon(ToolbarIcon(16));
 
     m_mdiArea = new QMdiArea(this);
