@@ -5,7 +5,7 @@
 #include "platform/Application.h"
 #include "platform/MessageBox.h"
 #include "platform/Printers.h"
-#include "platform/RegistryStore.h"
+#include "settings/RegistrySettings.h"
 #include "platform/Values.h"
 #include "printing/FieldFonts.h"
 #include "settings/CSetting.h"
@@ -43,8 +43,10 @@ void moveRegistryInstallation()
         registryInstallation =
             ReadRegSetting(g_sAppName, QStringLiteral("Paths"), QStringLiteral("Application"), kRegistryProbe)
             != kRegistryProbe;
-    } catch (const RuntimeError &) {
-        // A store that cannot be asked holds no installation.
+    } catch (const RuntimeError &e) {
+        // A store that cannot be read holds no installation that could be moved; the
+        // user learns why, and the store's file stays as it is.
+        MsgBox(e.description + QStringLiteral("\nCalled form Sub: LoadGlobals"), Msg::Critical, g_sAppName);
     }
     try {
         if (registryInstallation)

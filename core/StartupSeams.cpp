@@ -1,5 +1,5 @@
 #include "core/StartupSeams.h"
-#include "settings/SettingsStore.h"
+#include "settings/RegistryMove.h"
 
 #include <cstdio>
 
@@ -28,11 +28,6 @@ bool AreMarginsSetUp() { return true; }
 void ShowPrinterSetupWizard(QWidget *) { notAvailable("the printer set-up wizard"); }
 void ShowMarginSetup(QWidget *) { notAvailable("the margin set-up"); }
 
-bool CopySettings2IniFile()
-{
-    notAvailable("moving settings from the registry store");
-    g_lSaveMode = 1;
-    return false;
-}
+bool CopySettings2IniFile() { return ::CopySettings2IniFile(); }
 
 }
