@@ -67,7 +67,7 @@ frmAbout::frmAbout(QWidget *parent) : QDialog(parent)
     label(this, "Label2", QStringLiteral("Vandrels prints index-tab labels on A4 and DL stationery."), 240, 1920, 5160, 285);
     label(this, "Label3", QStringLiteral("Help: press F1 in the main window."), 240, 2220, 5160, 285);
     label(this, "Label4", QStringLiteral("Settings: Vandrels.ini in the program folder."), 240, 2520, 5160, 285);
-    label(this, "Label5", QStringLiteral("Support: the person or team that installed Vandrels for you."), 240, 2820, 5160, 285);
+    label(this, "Label5", QStringLiteral("Support: ask whoever installed Vandrels for you."), 240, 2820, 5160, 285);
 
     auto *ok = new QPushButton(QStringLiteral("&Ok"), this);
     ok->setObjectName(QStringLiteral("cmdOk"));

@@ -23,7 +23,7 @@ frmSettings::frmSettings(QWidget *parent) : QDialog(parent)
         PlaceInTwips(caption, 1080, 240 + 480 * i, 1320, 285);
         m_texts[size_t(i)] = new QLineEdit(this);
         m_texts[size_t(i)]->setObjectName(QStringLiteral("txtSet(%1)").arg(i));
-        PlaceInTwips(m_texts[size_t(i)], 2460, 210 + 480 * i, 3480, 315);
+        PlaceInTwips(m_texts[size_t(i)], 2460, 210 + 480 * i, 3840, 315);
         caption->setBuddy(m_texts[size_t(i)]);
     }
     const char *const checkCaptions[2] = {"Use INI File", "Integer Value"};
@@ -37,12 +37,12 @@ frmSettings::frmSettings(QWidget *parent) : QDialog(parent)
     for (int i = 0; i < 5; ++i) {
         auto *button = new QPushButton(QLatin1String(buttonCaptions[i]), this);
         button->setObjectName(QStringLiteral("butSet(%1)").arg(i));
-        PlaceInTwips(button, 120 + 1170 * i, 2640, 1110, 375);
+        PlaceInTwips(button, 120 + 1260 * i, 2640, 1200, 375);
         connect(button, &QPushButton::clicked, this, [this, i] { buttonClicked(i); });
     }
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("lstSections"));
-    PlaceInTwips(m_list, 120, 3120, 5820, 2160);
+    PlaceInTwips(m_list, 120, 3120, 6180, 2160);
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         m_texts[0]->setText(item->text());
         for (int i = 1; i < 4; ++i)
@@ -65,7 +65,7 @@ frmSettings::frmSettings(QWidget *parent) : QDialog(parent)
     painter.end();
     image->setPixmap(picture);
 
-    setFixedSize(TwipsRect(0, 0, 6060, 5400).size());
+    setFixedSize(TwipsRect(0, 0, 6420, 5400).size());
     showEntries(LoadFormSettings());
 }
 
