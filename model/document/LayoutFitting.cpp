@@ -1,6 +1,7 @@
 #include "document/LayoutFitting.h"
 
 #include "core/GlobalSettings.h"
+#include "core/Stationery.h"
 #include "document/LabelDocument.h"
 #include "document/PageOperations.h"
 #include "document/SheetLayout.h"
@@ -11,22 +12,13 @@
 
 namespace {
 
-constexpr LayoutGeometry kLayouts[] = {
-    {8, 3, 24, 3660, 1825, 830, 370, "A4"},
-    {8, 6, 48, 1810, 900, 830, 370, "A4"},
-    {9, 3, 27, 3660, 1825, 750, 325, "A4"},
-    {9, 6, 54, 1810, 900, 750, 325, "A4"},
-    {3, 7, 21, 1545, 765, 850, 380, "DL"},
-    {3, 4, 12, 2735, 1360, 850, 380, "DL"},
-};
-
 constexpr int32_t LabelLimit = 32767;
 
 // The layout whose pages hold this many labels; -1 when none does.
 int16_t layoutWithLabelsPerPage(int16_t labelsPerPage)
 {
-    for (int16_t layout = 0; layout < int16_t(std::size(kLayouts)); ++layout)
-        if (kLayouts[layout].labelsPerPage == labelsPerPage)
+    for (int16_t layout = 0; layout < LayoutCount; ++layout)
+        if (StationeryOf(layout)->labelsPerPage == labelsPerPage)
             return layout;
     return -1;
 }
@@ -47,21 +39,10 @@ void takeLayout(int16_t layout)
 {
     g_iOptType = layout;
     SetPageSize(layout);
-    if (layout <= 3) {
-        g_sStationeryType = QStringLiteral("A4");
-        g_sStationeryCode = layout <= 1 ? QStringLiteral("A4_8") : QStringLiteral("A4_9");
-    } else if (!g_sStationeryType.startsWith(QStringLiteral("DL"))) {
-        g_sStationeryType = QStringLiteral("DL_v");
-        g_sStationeryCode = QStringLiteral("DL_v");
-    }
+    TakeStationeryOf(layout);
 }
 
 } // namespace
-
-const LayoutGeometry *LayoutOf(int16_t layout)
-{
-    return layout >= 0 && layout < int16_t(std::size(kLayouts)) ? &kLayouts[layout] : nullptr;
-}
 
 int16_t MaxPagesOf(int16_t labelsPerPage)
 {
@@ -71,7 +52,7 @@ int16_t MaxPagesOf(int16_t labelsPerPage)
 void SetGridLayout()
 {
     // The stored layout is validated on load; anything else is drawn as layout 0.
-    const LayoutGeometry &g = LayoutOf(g_iOptType) ? *LayoutOf(g_iOptType) : kLayouts[0];
+    const Stationery &g = StationeryOf(g_iOptType) ? *StationeryOf(g_iOptType) : *StationeryOf(0);
     g_iNoOfRows = g.rows;
     g_iNoOfCols = g.cols;
     g_iWidthA = g.widthA;
@@ -116,25 +97,25 @@ void SetGridLayout()
     g_lNoOfTabs = total;
     KeepFocusedLabelInDocument();
 
-    SaveSetting(g_sAppName, QStringLiteral("Settings"), QStringLiteral("No Of Pages"), QString::number(pages));
+    StorePageCount(int16_t(pages));
     SaveGlobals();
 }
 
 void SetLabelsPerPage()
 {
-    if (const LayoutGeometry *g = LayoutOf(g_iOptType))
+    if (const Stationery *g = StationeryOf(g_iOptType))
         g_iLabelsPerPage = g->labelsPerPage;
 }
 
 void GetLabelsPerPage(int16_t layout, int32_t &labelsPerPage)
 {
-    if (const LayoutGeometry *g = LayoutOf(layout))
+    if (const Stationery *g = StationeryOf(layout))
         labelsPerPage = g->labelsPerPage;
 }
 
 void SetPageRows(int16_t layout)
 {
-    if (const LayoutGeometry *g = LayoutOf(layout)) {
+    if (const Stationery *g = StationeryOf(layout)) {
         g_iNoOfRows = g->rows;
         g_sPageSize = QString::fromLatin1(g->pageSize);
     }
@@ -142,11 +123,12 @@ void SetPageRows(int16_t layout)
 
 void SetPageSize(int16_t layout)
 {
-    g_sPageSize = layout == 4 || layout == 5 ? QStringLiteral("DL") : QStringLiteral("A4");
+    const Stationery *stationery = StationeryOf(layout);
+    g_sPageSize = QString::fromLatin1(stationery ? stationery->pageSize : "A4");
 }
 
 void SetPageCols(int16_t layout)
 {
-    if (const LayoutGeometry *g = LayoutOf(layout))
+    if (const Stationery *g = StationeryOf(layout))
         g_iNoOfCols = g->cols;
 }

@@ -16,11 +16,6 @@
 
 namespace {
 
-void storePageCount()
-{
-    SaveSetting(g_sAppName, QStringLiteral("Settings"), QStringLiteral("No Of Pages"), QString::number(g_iNoOfPages));
-}
-
 std::array<TextArray *, 3> documentFields() { return {&g_asFieldA, &g_asFieldB, &g_asFieldC}; }
 
 void showPage(int16_t page)
@@ -53,6 +48,12 @@ void reportError(const RuntimeError &e, const QString &calledFrom)
 }
 
 } // namespace
+
+void StorePageCount(std::optional<int16_t> pages)
+{
+    SaveSetting(g_sAppName, QStringLiteral("Settings"), QStringLiteral("No Of Pages"),
+                pages ? QString::number(*pages) : QString());
+}
 
 void KeepFocusedLabelInDocument()
 {
@@ -170,7 +171,7 @@ void AddPage(int16_t labelsPerPageForLimit, int16_t labelsPerPage)
 
     ++g_iNoOfPages;
     g_iCurrentPage = g_iNoOfPages;
-    storePageCount();
+    StorePageCount(g_iNoOfPages);
 
     // Every label keeps its place; the new page's labels are empty.
     const int32_t oldTotal = g_lNoOfTabs;
@@ -210,7 +211,7 @@ void DeletePage()
 
     --g_iNoOfPages;
     g_iCurrentPage = page - 1;
-    storePageCount();
+    StorePageCount(g_iNoOfPages);
 
     // The pages after the deleted one move up by one page.
     const int32_t oldTotal = g_lNoOfTabs;
@@ -281,7 +282,7 @@ void CleanLabels(const LabelBoxes * /*window*/, int16_t currentPage, int16_t lab
     });
     step([] {
         g_iCurrentPage = g_iNoOfPages;
-        storePageCount();
+        StorePageCount(g_iNoOfPages);
     });
     const int32_t slotCount = perPage * g_iNoOfPages;
     step([&] {

@@ -3,8 +3,13 @@
 #include "platform/TextArray.h"
 
 #include <cstdint>
+#include <optional>
 
 class LabelBoxes;
+
+// Writes "No Of Pages" of section "Settings": the open document's page count, or empty
+// while no document is open.
+void StorePageCount(std::optional<int16_t> pages);
 
 void CopyStrings(const TextArray &source, int16_t firstSource, double lastSource, TextArray &destination,
                  int16_t firstDestination);

@@ -232,7 +232,7 @@ bool ReadLabelFile(const QString &p_sFile, bool p_bImport, const Worksheet *p_oS
     LoadGlobals();
     SetLabelsPerPage();
     g_iNoOfPages = pages;
-    SaveSetting(g_sAppName, QStringLiteral("Settings"), QStringLiteral("No Of Pages"), QString::number(pages));
+    StorePageCount(pages);
     g_lNoOfTabs = slotCount;
     g_asFieldA.redim(1, slotCount);
     g_asFieldB.redim(1, slotCount);

@@ -4,8 +4,8 @@
 #include <QString>
 #include <functional>
 
-// What the document-file procedures drive of the progress window frmProgress: one line of
-// text and a bar. The window implements it; tests record the calls instead.
+// What the document-file procedures drive of the progress window: one line of text and a
+// bar. The window implements it; tests record the calls instead.
 class ProgressView
 {
 public:

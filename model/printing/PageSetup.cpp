@@ -1,30 +1,26 @@
 #include "printing/PageSetupChoices.h"
+#include "core/FieldLimits.h"
 #include "core/GlobalSettings.h"
+#include "core/Stationery.h"
 #include "document/LabelBoxes.h"
 #include "document/LabelDocument.h"
 #include "document/LayoutFitting.h"
 #include "document/SheetLayout.h"
 #include "platform/MessageBox.h"
-#include "core/FieldLimits.h"
 #include "settings/SettingsStore.h"
 
-#include <array>
-
-namespace {
-// The picture files, by layout; the pictures are looked up without regard to letter case.
-const std::array<const char *, 6> kPictures = {
-    "A4_alpha.gif", "A4_num.gif", "A4_alpha_new.gif", "A4_num_new.gif", "DL1a_num.gif", "DL1a_alpha.gif",
-};
-
-bool isLayout(int16_t layout) { return layout >= 0 && layout < int16_t(kPictures.size()); }
-} // namespace
-
+// The pictures are looked up without regard to letter case.
 QString LayoutPicture(int16_t layout)
 {
-    return isLayout(layout) ? QString::fromLatin1(kPictures[size_t(layout)]) : QString();
+    const Stationery *stationery = StationeryOf(layout);
+    return stationery ? QString::fromLatin1(stationery->picture) : QString();
 }
 
-int LayoutPictureTop(int16_t layout) { return layout >= 4 ? 1200 : 300; }
+int LayoutPictureTop(int16_t layout)
+{
+    const Stationery *stationery = StationeryOf(layout);
+    return stationery ? stationery->pictureTop : 300;
+}
 
 bool ChooseLayout(int16_t layout)
 {
@@ -33,25 +29,7 @@ bool ChooseLayout(int16_t layout)
         return false;
     }
     g_iOptType = layout;
-    switch (layout) {
-    case 0:
-    case 1:
-        g_sStationeryCode = QStringLiteral("A4_8");
-        g_sStationeryType = QStringLiteral("A4");
-        break;
-    case 2:
-    case 3:
-        g_sStationeryCode = QStringLiteral("A4_9");
-        g_sStationeryType = QStringLiteral("A4");
-        break;
-    default:
-        // A DL stationery, upright or on its side, stays as it is.
-        if (!g_sStationeryType.startsWith(QLatin1String("DL"))) {
-            g_sStationeryCode = QStringLiteral("DL_v");
-            g_sStationeryType = QStringLiteral("DL_v");
-        }
-        break;
-    }
+    TakeStationeryOf(layout);
     SetPageCols(g_iOptType);
     SetPageRows(g_iOptType);
     SetPageSize(g_iOptType);

@@ -1,6 +1,10 @@
 #include "printing/PrintReport.h"
 
+#include "core/FieldFonts.h"
 #include "core/GlobalSettings.h"
+#include "document/LabelDocument.h"
+#include "document/PageOperations.h"
+#include "document/SheetLayout.h"
 #include "platform/Application.h"
 #include "platform/MessageBox.h"
 #include "platform/Printers.h"
@@ -8,7 +12,6 @@
 #include "platform/Screen.h"
 #include "platform/Values.h"
 #include "printing/CurrentPrinter.h"
-#include "core/FieldFonts.h"
 #include "printing/PrintState.h"
 #include "printing/ReportOutput.h"
 #include "printing/TabReport.h"
@@ -191,4 +194,12 @@ bool PrintReport(QString title, const QString &mode, int16_t layoutType, int32_t
         MsgBox(text + QStringLiteral("\nCalled from Function: PrintReport"), Msg::Critical, g_sAppName);
         return false;
     }
+}
+
+bool PrintDocumentCommand(const QString &mode, bool currentPageFlag)
+{
+    SaveLabels(g_frmDoc, g_iCurrentPage, g_iLabelsPerPage, currentPageFlag);
+    const int32_t labelCount = currentPageFlag ? int32_t(g_iLabelsPerPage) : g_lNoOfTabs;
+    return PrintReport(g_sFileName, mode, g_iOptType, labelCount, g_iNoOfFields, g_iNoOfRows, g_iNoOfCols,
+                       currentPageFlag);
 }

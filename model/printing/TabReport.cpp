@@ -1,12 +1,13 @@
 #include "printing/TabReport.h"
 
+#include "core/FieldStyle.h"
+#include "core/Stationery.h"
 #include "document/LabelDocument.h"
 #include "platform/Printers.h"
 #include "platform/RuntimeError.h"
 #include "platform/Screen.h"
 #include "platform/Values.h"
 #include "printing/CurrentPrinter.h"
-#include "core/FieldStyle.h"
 #include "settings/SettingsStore.h"
 
 #include <cmath>
@@ -17,29 +18,6 @@ constexpr double kTwipsPerMm = Twips::PerMillimetre;
 constexpr long kInvalidArgument = 5;
 
 [[noreturn]] void refuse() { throw RuntimeError(kInvalidArgument, QStringLiteral("Invalid procedure call or argument")); }
-
-struct LayoutTabStyle
-{
-    const char *tabTopKey;
-    const char *tabTopDefault;
-    double tabWidth;
-    double fieldCGap;
-};
-
-// The tab geometry of layouts 0 to 5. The four A4 layouts share one key but the 8-row
-// and the 9-row ones carry their own default.
-const LayoutTabStyle &tabStyle(int16_t layout)
-{
-    static const LayoutTabStyle styles[6] = {
-        {"Tab Top A4_1", "23", 3402, 0},
-        {"Tab Top A4_1", "23", 1701, 0},
-        {"Tab Top A4_1", "20", 3402, 0},
-        {"Tab Top A4_1", "20", 1701, 0},
-        {"Tab Top DL_1", "21", 29 * kTwipsPerMm, 0},
-        {"Tab Top DL_2", "21", 51 * kTwipsPerMm, 2 * kTwipsPerMm},
-    };
-    return styles[layout];
-}
 
 QString documentText(const TextArray &array, int32_t n)
 {
@@ -134,7 +112,7 @@ void rptVandrel::PrepareTabStyle(int16_t p_iType)
     g_dBandHeight = 10.0;
     g_dTextHeight = 10.0;
 
-    const LayoutTabStyle &style = tabStyle(p_iType);
+    const Stationery &style = *StationeryOf(p_iType);
     const QString defaultText = QLatin1String(style.tabTopDefault);
     const QString stored = ReadSetting(g_sAppName, QStringLiteral("Settings"), QLatin1String(style.tabTopKey), defaultText);
     // A hand-edited value that is no number falls back to the layout's default.

@@ -6,12 +6,13 @@
 #include "core/StatusBar.h"
 #include "core/StatusBarPanels.h"
 #include "core/ToolbarIcons.h"
+#include "core/frmAbout.h"
+#include "core/frmOptionsPage.h"
 #include "document/LabelDocument.h"
 #include "document/PageOperations.h"
 #include "document/SheetLayout.h"
 #include "document/frmGrid2a4.h"
-#include "files/OpenRoad.h"
-#include "files/SaveRoad.h"
+#include "files/DocumentCommands.h"
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
 #include "platform/Screen.h"
@@ -62,8 +63,6 @@ constexpr ToolbarButton ToolbarButtons[] = {
 
 std::function<void()> g_endProgram;
 
-const QString SaveQuestion = QStringLiteral("Do you want to save the current document?");
-
 // Big enough on first start that the document window, placed by the screen, sits inside.
 QSize designSize()
 {
@@ -79,7 +78,7 @@ QSize designSize()
 mdiVandrels::mdiVandrels(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("mdiVandrels"));
-    setWindowTitle(QStringLiteral("Vandrels"));
+    setCaption(QStringLiteral("Vandrels"));
     setWindowIcon(ToolbarIcon(16));
 
     m_mdiArea = new QMdiArea(this);
@@ -187,13 +186,13 @@ void mdiVandrels::buildMenus()
     addItem(tools, "mnuDeleteEmpries", QStringLiteral("Delete Empty Tabs"), QKeySequence(Qt::CTRL | Qt::Key_D),
             [this] { CleanLabels(m_document, g_iCurrentPage, g_iLabelsPerPage); });
     addSeparator(tools, "mnusep4");
-    pending(addItem(tools, "mnuOptions", QStringLiteral("Options ..."), {}, ShowOptionsPage), PendingCommand::Options);
+    addItem(tools, "mnuOptions", QStringLiteral("Options ..."), {}, ShowOptionsPage);
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
     addItem(help, "mnuVandreHelp", QStringLiteral("Vandrelix Help"), QKeySequence(Qt::Key_F1), [this] { HelpCommand(); });
     addSeparator(help, "mnusep5");
-    pending(addItem(help, "mnuabout", QStringLiteral("About ..."), {}, ShowAboutBox), PendingCommand::About);
+    addItem(help, "mnuabout", QStringLiteral("About ..."), {}, ShowAboutBox);
 }
 
 void mdiVandrels::buildToolbar()
@@ -231,7 +230,7 @@ void mdiVandrels::Load()
 {
     LoadFormPosition(this);
     // No document is open yet: the page count is empty, not 0.
-    SaveSetting(g_sAppName, QStringLiteral("Settings"), QStringLiteral("No Of Pages"), QString(), false);
+    StorePageCount(std::nullopt);
     RefreshStatusBar();
 }
 
@@ -293,64 +292,15 @@ void mdiVandrels::loadDocumentWindow()
     m_document->FocusCurrentLabel();
 }
 
-void mdiVandrels::NewCommand()
-{
-    // Unsaved changes are never dropped without the question, titled document or not.
-    if (!g_sFileName.isEmpty() || g_bDirty) {
-        g_iResponse = MsgBox(SaveQuestion, int(Msg::YesNoCancel) | Msg::Question, g_sAppName);
-        if (g_iResponse == Msg::Yes)
-            NewDocument(true);
-        else if (g_iResponse == Msg::No)
-            NewDocument(false);
-        return;
-    }
-    NewDocument(false);
-}
+void mdiVandrels::NewCommand() { NewDocumentCommand(); }
+void mdiVandrels::OpenCommand(bool import) { OpenDocumentCommand(import); }
+void mdiVandrels::SaveCommand() { SaveDocumentCommand(false, false); }
+void mdiVandrels::SaveAsCommand() { SaveDocumentCommand(true, false); }
+void mdiVandrels::ExportCommand() { ExportDocumentCommand(); }
 
-void mdiVandrels::OpenCommand(bool import)
-{
-    if (!OpenNewFile(import))
-        MsgBox(QStringLiteral("The file could not be opened successfully"), Msg::Information, g_sAppName);
-}
-
-bool mdiVandrels::saveWith(bool saveAs, bool exportLabels)
-{
-    g_bSaveAs = saveAs;
-    g_bExport = exportLabels;
-    SaveLabels(g_frmDoc, g_iCurrentPage, g_iLabelsPerPage, false);
-    return SaveDocument(g_frmDoc, g_bSaveAs, g_bExport);
-}
-
-void mdiVandrels::SaveCommand() { saveWith(false, false); }
-
-void mdiVandrels::SaveAsCommand() { saveWith(true, false); }
-
-void mdiVandrels::ExportCommand()
-{
-    g_bSaveAs = true;
-    g_bExport = true;
-    SaveLabels(g_frmDoc, g_iCurrentPage, g_iLabelsPerPage, false);
-    if (g_iLabelsPerPage == 0)
-        return;
-    // The exported file is not the document: its name and its unsaved changes stay.
-    const QString fileName = g_sFileName;
-    const bool dirty = g_bDirty;
-    SaveDocument(g_frmDoc, g_bSaveAs, g_bExport);
-    g_sFileName = fileName;
-    g_bDirty = dirty;
-    SetMainCaption(isDocumentWindowLoaded() ? CaptionOfDocument() : g_sAppName);
-}
-
-void mdiVandrels::printWith(const QString &mode, bool currentPage)
-{
-    SaveLabels(g_frmDoc, g_iCurrentPage, g_iLabelsPerPage, currentPage);
-    const int32_t labelCount = currentPage ? int32_t(g_iLabelsPerPage) : g_lNoOfTabs;
-    PrintReport(g_sFileName, mode, g_iOptType, labelCount, g_iNoOfFields, g_iNoOfRows, g_iNoOfCols, currentPage);
-}
-
-void mdiVandrels::PreviewCommand() { printWith(QStringLiteral("VIEW"), false); }
-void mdiVandrels::PrintCommand() { printWith(QStringLiteral("PRINT"), false); }
-void mdiVandrels::PrintPageCommand() { printWith(QStringLiteral("PrintPage"), true); }
+void mdiVandrels::PreviewCommand() { PrintDocumentCommand(QStringLiteral("VIEW"), false); }
+void mdiVandrels::PrintCommand() { PrintDocumentCommand(QStringLiteral("PRINT"), false); }
+void mdiVandrels::PrintPageCommand() { PrintDocumentCommand(QStringLiteral("PrintPage"), true); }
 
 void mdiVandrels::HelpCommand() { Help::ShowHelpFile(); }
 
@@ -402,20 +352,7 @@ bool mdiVandrels::QueryUnload()
     const bool documentShown = isDocumentWindowLoaded();
     unloadDocumentWindow();
     SaveFormPosition(this);
-    if (!g_bDirty)
-        return true;
-
-    g_iResponse = MsgBox(SaveQuestion, int(Msg::YesNoCancel) | Msg::Question | Msg::DefaultButton1, g_sAppName);
-    bool saved = false;
-    if (g_iResponse == Msg::Yes)
-        saved = g_sFileName.isEmpty() ? saveWith(true, false) : saveWith(false, false);
-    // Cancel, or a save that did not happen, keeps the program and the document.
-    if (g_iResponse == Msg::Cancel || (g_iResponse == Msg::Yes && !saved)) {
-        if (documentShown)
-            loadDocumentWindow();
-        return false;
-    }
-    return true;
+    return AskToSaveAtExit(documentShown);
 }
 
 void mdiVandrels::closeEvent(QCloseEvent *event)

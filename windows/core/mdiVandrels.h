@@ -74,8 +74,6 @@ private:
     QAction *addItem(QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut,
                      std::function<void()> command);
     void addSeparator(QMenu *menu, const char *name);
-    bool saveWith(bool saveAs, bool exportLabels);
-    void printWith(const QString &mode, bool currentPage);
 
     QMdiArea *m_mdiArea = nullptr;
     QToolBar *m_toolbar = nullptr;

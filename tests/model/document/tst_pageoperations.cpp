@@ -1,4 +1,5 @@
 #include "core/GlobalSettings.h"
+#include "core/Stationery.h"
 #include "document/LabelBoxes.h"
 #include "document/LabelDocument.h"
 #include "document/LayoutFitting.h"
@@ -77,7 +78,7 @@ QString pagesSetting()
 void makeDocument(FakeWindowHost &host, int16_t layout, int pages, bool fill = true, int16_t page = 1)
 {
     g_iOptType = layout;
-    const int perPage = LayoutOf(layout)->labelsPerPage;
+    const int perPage = StationeryOf(layout)->labelsPerPage;
     g_lNoOfTabs = perPage * pages;
     for (TextArray *a : {&g_asFieldA, &g_asFieldB, &g_asFieldC})
         a->redim(1, g_lNoOfTabs);

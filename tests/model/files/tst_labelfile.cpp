@@ -16,15 +16,6 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     QCOMPARE(f.write(bytes), bytes.size());
 }
 
-// The header's values as "Key=value" lines in storing order.
-QStringList entries(const DocumentHeader &header)
-{
-    QStringList list;
-    for (const HeaderValue &v : header.values)
-        list << v.key + u'=' + v.value;
-    return list;
-}
-
 QString valueOf(const DocumentHeader &header, const QString &key)
 {
     for (const HeaderValue &v : header.values)

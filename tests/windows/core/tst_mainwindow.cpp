@@ -154,9 +154,9 @@ private slots:
         row("mnuTools", "mnuAutoRepWiz", "AutoRepeat Wizard", "Ctrl+W");
         row("mnuTools", "mnuPrinterSetupWiz", "Printer Setup Wizard", "", false);
         row("mnuTools", "mnuDeleteEmpries", "Delete Empty Tabs", "Ctrl+D");
-        row("mnuTools", "mnuOptions", "Options ...", "", false);
+        row("mnuTools", "mnuOptions", "Options ...", "", true);
         row("mnuHelp", "mnuVandreHelp", "Vandrelix Help", "F1");
-        row("mnuHelp", "mnuabout", "About ...", "", false);
+        row("mnuHelp", "mnuabout", "About ...", "", true);
     }
     void menuItems()
     {

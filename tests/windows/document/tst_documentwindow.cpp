@@ -6,6 +6,7 @@
 #include "document/frmGrid2a4.h"
 #include "platform/Screen.h"
 #include "core/FieldStyle.h"
+#include "core/Stationery.h"
 #include "support/TestEnvironment.h"
 
 #include <QFrame>
@@ -33,7 +34,7 @@ class TestDocumentWindow : public QObject
         g_bCanSaveLabels = true;
         g_iOptType = layout;
         g_iNoOfFields = fields;
-        g_lNoOfTabs = int32_t(pages) * LayoutOf(layout)->labelsPerPage;
+        g_lNoOfTabs = int32_t(pages) * StationeryOf(layout)->labelsPerPage;
         for (TextArray *field : {&g_asFieldA, &g_asFieldB, &g_asFieldC})
             field->redim(1, g_lNoOfTabs);
         for (int label = 1; label <= texts.size(); ++label) {
