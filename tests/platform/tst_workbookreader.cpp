@@ -4,7 +4,6 @@
 #include "platform/WorkbookReader.h"
 #include "platform/XlsWriter.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -630,8 +629,6 @@ void TestWorkbookReader::excel95WorkbookReadsAsLibreOfficeReadsIt()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
     file.close();
-    if (const QString seeds = qEnvironmentVariable("VANDREL_FUZZ_SEEDS"); !seeds.isEmpty())
-        QFile::copy(file.fileName(), QDir(seeds).filePath(QStringLiteral("excel95.xls")));
 
     QProcess convert;
     convert.setWorkingDirectory(dir.path());
