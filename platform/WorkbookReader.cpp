@@ -54,7 +54,7 @@ void WorkbookReader::open(const QString &path)
         throw RuntimeError(PermissionDenied, QStringLiteral("Permission denied"), QStringLiteral("WorkbookReader"));
     if (file.size() > MaxFileBytes)
         throw unreadable(path, XlsReadError::Reason::TooLarge);
-    openBytes(file.read(MaxFileBytes), path);
+    openBytes(file.read(file.size()), path);
 }
 
 void WorkbookReader::openBytes(const QByteArray &bytes, const QString &path)
