@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace xls {
 
@@ -190,6 +191,9 @@ inline QByteArray codePage(uint16_t page)
 
 struct Sheet
 {
+    Sheet(QString n, QList<QByteArray> r = {}, uint8_t t = 0, uint8_t v = 0)
+        : name(std::move(n)), records(std::move(r)), type(t), visibility(v) {}
+
     QString name;
     QList<QByteArray> records;
     uint8_t type = 0;       // 0 worksheet, 1 macro sheet, 2 chart
