@@ -95,9 +95,13 @@ bool fail(QString *error, const QString &reason)
     return false;
 }
 
-// Reads the file; a missing file is an empty one.
-std::optional<Content> load(const QString &path, QString *error)
+Content parse(const QByteArray &bytes) { return Content{splitLines(IniFile::decode(bytes))}; }
+
+// Reads the file (or the bytes that stand for it); a missing file is an empty one.
+std::optional<Content> load(const QString &path, const QByteArray *memory, QString *error)
 {
+    if (memory)
+        return parse(*memory);
     QFile file(path);
     if (!file.exists())
         return Content{};
@@ -106,15 +110,19 @@ std::optional<Content> load(const QString &path, QString *error)
                         .arg(path, QFileInfo(path).isDir() ? QStringLiteral("it is a folder") : file.errorString()));
         return std::nullopt;
     }
-    return Content{splitLines(IniFile::decode(file.readAll()))};
+    return parse(file.readAll());
 }
 
-bool save(const QString &path, const Content &content, QString *error)
+bool save(const QString &path, QByteArray *memory, const Content &content, QString *error)
 {
     QString text;
     for (const Line &line : content.lines) {
         text += line.text;
         text += QStringLiteral("\r\n");
+    }
+    if (memory) {
+        *memory = text.toUtf8();
+        return true;
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
@@ -161,6 +169,13 @@ constexpr char16_t kCp1252High[32] = {
 
 } // namespace
 
+IniFile IniFile::inMemory(QByteArray *bytes)
+{
+    IniFile file(QStringLiteral("(memory)"));
+    file.m_memory = bytes;
+    return file;
+}
+
 QString IniFile::decode(const QByteArray &bytes)
 {
     QByteArrayView data(bytes);
@@ -193,7 +208,7 @@ QString IniFile::refusalReason(const QString &section, const QString &key, const
 
 std::optional<QString> IniFile::value(const QString &section, const QString &key, QString *error) const
 {
-    const auto content = load(m_path, error);
+    const auto content = load(m_path, m_memory, error);
     if (!content)
         return std::nullopt;
     const qsizetype i = findKey(*content, trimmed(section), trimmed(key));
@@ -205,7 +220,7 @@ std::optional<QString> IniFile::value(const QString &section, const QString &key
 QStringList IniFile::sectionNames(QString *error) const
 {
     QStringList names;
-    const auto content = load(m_path, error);
+    const auto content = load(m_path, m_memory, error);
     if (!content)
         return names;
     for (const Line &line : content->lines)
@@ -217,7 +232,7 @@ QStringList IniFile::sectionNames(QString *error) const
 QStringList IniFile::keyNames(const QString &section, QString *error) const
 {
     QStringList names;
-    const auto content = load(m_path, error);
+    const auto content = load(m_path, m_memory, error);
     if (!content)
         return names;
     forEachInSection(*content, trimmed(section), [&](qsizetype, const Line &line) {
@@ -233,7 +248,7 @@ bool IniFile::setValue(const QString &section, const QString &key, const QString
     const QString refusal = refusalReason(section, key, value);
     if (!refusal.isEmpty())
         return fail(error, refusal);
-    auto content = load(m_path, error);
+    auto content = load(m_path, m_memory, error);
     if (!content)
         return false;
     const QString s = trimmed(section);
@@ -246,7 +261,7 @@ bool IniFile::setValue(const QString &section, const QString &key, const QString
         if (valueOf(lines[at]) == value || lines[at].text == text)
             return true;
         lines[at] = classify(text);
-        return save(m_path, *content, error);
+        return save(m_path, m_memory, *content, error);
     }
 
     qsizetype header = -1;
@@ -265,12 +280,12 @@ bool IniFile::setValue(const QString &section, const QString &key, const QString
         lines.append(classify(u'[' + s + u']'));
         lines.append(classify(k + u'=' + value));
     }
-    return save(m_path, *content, error);
+    return save(m_path, m_memory, *content, error);
 }
 
 bool IniFile::removeKey(const QString &section, const QString &key, QString *error)
 {
-    auto content = load(m_path, error);
+    auto content = load(m_path, m_memory, error);
     if (!content)
         return false;
     QList<qsizetype> doomed;
@@ -284,12 +299,12 @@ bool IniFile::removeKey(const QString &section, const QString &key, QString *err
         return true;
     for (qsizetype n = doomed.size() - 1; n >= 0; --n)
         content->lines.removeAt(doomed[n]);
-    return save(m_path, *content, error);
+    return save(m_path, m_memory, *content, error);
 }
 
 bool IniFile::removeSection(const QString &section, QString *error)
 {
-    auto content = load(m_path, error);
+    auto content = load(m_path, m_memory, error);
     if (!content)
         return false;
     QList<Line> &lines = content->lines;
@@ -309,5 +324,5 @@ bool IniFile::removeSection(const QString &section, QString *error)
         lines.remove(header, end - header);
         removed = true;
     }
-    return !removed || save(m_path, *content, error);
+    return !removed || save(m_path, m_memory, *content, error);
 }

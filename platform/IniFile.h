@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -22,6 +23,9 @@ class IniFile
 {
 public:
     explicit IniFile(QString path) : m_path(std::move(path)) {}
+    // An INI file held in `*bytes` in place of a file on disk: every call reads and rewrites
+    // the bytes as it would the file. The bytes must outlive the object.
+    static IniFile inMemory(QByteArray *bytes);
 
     const QString &path() const { return m_path; }
 
@@ -45,4 +49,5 @@ public:
 
 private:
     QString m_path;
+    QByteArray *m_memory = nullptr;
 };
