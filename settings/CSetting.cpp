@@ -71,7 +71,7 @@ int64_t leadingInteger(const QString &text)
 void CSetting::Init(const QString &)
 {
     if (g_sIniFile.isEmpty())
-        g_sIniFile = App::Path() + u'/' + g_sAppName + QStringLiteral(".ini");
+        g_sIniFile = IniFilePath();
     m_saveMode = g_lSaveMode;
 }
 
