@@ -9,6 +9,7 @@
 #include "platform/Printers.h"
 #include "printing/CurrentPrinter.h"
 #include "printing/PageSetupChoices.h"
+#include "printing/PrintReport.h"
 #include "settings/SettingsStore.h"
 
 namespace {
@@ -171,4 +172,28 @@ void StoreWizardChoices()
     takeRowsAndColumns();
     RefreshWizardStatusBar();
     SaveGlobals();
+}
+
+bool PrintWizardTestPage(bool allThreeFields)
+{
+    int32_t labelsPerPage = 0;
+    GetLabelsPerPage(g_iOptType, labelsPerPage);
+    SetPageRows(g_iOptType);
+    SetPageCols(g_iOptType);
+    SetPageSize(g_iOptType);
+    const int16_t kept = g_iNoOfFields;
+    if (allThreeFields)
+        g_iNoOfFields = 3;
+    bool printed = false;
+    try {
+        printed = PrintReport(QStringLiteral("TestPage"), QStringLiteral("TEST"), g_iOptType, labelsPerPage,
+                              g_iNoOfFields, g_iNoOfRows, g_iNoOfCols, false);
+    } catch (...) {
+        g_iNoOfFields = kept;
+        throw;
+    }
+    g_iNoOfFields = kept;
+    if (printed)
+        MsgBox(QStringLiteral("The test page was send to the printer."), Msg::Information, g_sAppName);
+    return printed;
 }

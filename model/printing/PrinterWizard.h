@@ -70,5 +70,10 @@ int WizardCancelStyle(int page);
 // wizard's changes. Returns whether the page is to close.
 bool ConfirmWizardCancel(int page);
 
+// A test page: one page of sample labels ("Field 1" ...) in the current layout, with the
+// fields in use or with all three; says so when it went to the printer. g_iNoOfFields is
+// the same afterwards whatever happened.
+bool PrintWizardTestPage(bool allThreeFields);
+
 // Finish: rows and columns of the layout, the status bar, and the global settings stored.
 void StoreWizardChoices();

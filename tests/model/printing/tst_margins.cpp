@@ -1,4 +1,4 @@
-#include "model/printing/Margins.h"
+#include "printing/Margins.h"
 #include "printing/PrintState.h"
 #include "support/TestEnvironment.h"
 

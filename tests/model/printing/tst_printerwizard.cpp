@@ -1,5 +1,5 @@
 #include "document/SheetLayout.h"
-#include "model/printing/PrinterWizard.h"
+#include "printing/PrinterWizard.h"
 #include "printing/CurrentPrinter.h"
 #include "support/TestEnvironment.h"
 
