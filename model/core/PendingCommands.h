@@ -11,15 +11,11 @@ enum class PendingCommand {
     MarginSetup,        // frmFix3: menu and toolbar "Margin Setup", start-up
     AutoRepeatWizard,   // frmAutoRepWiz1: menu "AutoRepeat Wizard"
     FontPage,           // frmAutoRepWiz7 with Finish as its only way on: toolbar "Font Setup"
-    Options,            // frmOptionsPage: menu "Options ..."
-    About,              // frmAbout: menu "About ..."
-    SettingsEditor,     // frmSettings for the command word SETTINGS; stub answers false
     LoadMonthNames,     // the AutoRepeat wizard's name tables; stub does nothing, quietly
     LoadDayNames,
     AreMarginsSetUp,    // whether the stationery has default margins; stub answers true, so
                         // that start-up offers no window it cannot show
-    CopySettings2IniFile, // an old registry installation into the INI file; stub leaves the
-                          // store selector at 1 and answers false
+    Count               // not a command: how many there are
 };
 
 // A window runs modally and returns when it has closed; its answer is whether it was shown.
@@ -32,5 +28,3 @@ inline void ShowPrinterSetupWizard() { RunCommand(PendingCommand::PrinterSetupWi
 inline void ShowMarginSetup() { RunCommand(PendingCommand::MarginSetup); }
 inline void ShowAutoRepeatWizard() { RunCommand(PendingCommand::AutoRepeatWizard); }
 inline void ShowFontPageFinishOnly() { RunCommand(PendingCommand::FontPage); }
-inline void ShowOptionsPage() { RunCommand(PendingCommand::Options); }
-inline void ShowAboutBox() { RunCommand(PendingCommand::About); }

@@ -3,6 +3,7 @@
 #include "core/MainWindow.h"
 #include "core/PendingCommands.h"
 #include "core/WindowServices.h"
+#include "core/frmSettings.h"
 #include "document/FileLocator.h"
 #include "document/LabelDocument.h"
 #include "document/PathHelpers.h"
@@ -114,7 +115,8 @@ void Main()
 
     if (App::Command().toUpper() == QLatin1String("SETTINGS")) {
         g_sIniFile = IniFilePath();
-        App::End(RunCommand(PendingCommand::SettingsEditor) ? 0 : 1);
+        ShowSettingsEditor();
+        App::End(0);
     }
 
     LoadGlobals();

@@ -6,6 +6,8 @@
 #include "core/StatusBar.h"
 #include "core/StatusBarPanels.h"
 #include "core/ToolbarIcons.h"
+#include "core/frmAbout.h"
+#include "core/frmOptionsPage.h"
 #include "document/LabelDocument.h"
 #include "document/PageOperations.h"
 #include "document/SheetLayout.h"
@@ -183,13 +185,13 @@ void mdiVandrels::buildMenus()
     addItem(tools, "mnuDeleteEmpries", QStringLiteral("Delete Empty Tabs"), QKeySequence(Qt::CTRL | Qt::Key_D),
             [this] { CleanLabels(m_document, g_iCurrentPage, g_iLabelsPerPage); });
     addSeparator(tools, "mnusep4");
-    pending(addItem(tools, "mnuOptions", QStringLiteral("Options ..."), {}, ShowOptionsPage), PendingCommand::Options);
+    addItem(tools, "mnuOptions", QStringLiteral("Options ..."), {}, ShowOptionsPage);
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
     addItem(help, "mnuVandreHelp", QStringLiteral("Vandrelix Help"), QKeySequence(Qt::Key_F1), [this] { HelpCommand(); });
     addSeparator(help, "mnusep5");
-    pending(addItem(help, "mnuabout", QStringLiteral("About ..."), {}, ShowAboutBox), PendingCommand::About);
+    addItem(help, "mnuabout", QStringLiteral("About ..."), {}, ShowAboutBox);
 }
 
 void mdiVandrels::buildToolbar()

@@ -154,9 +154,9 @@ private slots:
         row("mnuTools", "mnuAutoRepWiz", "AutoRepeat Wizard", "Ctrl+W", false);
         row("mnuTools", "mnuPrinterSetupWiz", "Printer Setup Wizard", "");
         row("mnuTools", "mnuDeleteEmpries", "Delete Empty Tabs", "Ctrl+D");
-        row("mnuTools", "mnuOptions", "Options ...", "", false);
+        row("mnuTools", "mnuOptions", "Options ...", "", true);
         row("mnuHelp", "mnuVandreHelp", "Vandrelix Help", "F1");
-        row("mnuHelp", "mnuabout", "About ...", "", false);
+        row("mnuHelp", "mnuabout", "About ...", "", true);
     }
     void menuItems()
     {
