@@ -51,4 +51,4 @@ private:
 };
 
 // The width of a page in twips; the pages' own controls stay inside it.
-constexpr int WizardPageWidth = 7200;
+constexpr int WizardPageWidth = 7800;

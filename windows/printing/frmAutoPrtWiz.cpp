@@ -193,12 +193,12 @@ frmAutoPrtWiz4::frmAutoPrtWiz4(QWidget *parent) : WizardPage(4, QStringLiteral("
     for (int i = 0; i < 4; ++i) {
         auto *option = new QRadioButton(this);
         option->setObjectName(QStringLiteral("OptType(%1)").arg(i));
-        PlaceInTwips(option, 360 + 1680 * i, 2280, 1600, 480);
+        PlaceInTwips(option, 360 + 1800 * i, 2280, 1800, 480);
         OptType[size_t(i)] = option;
         auto *picture = new ClickablePicture(this, [option] { option->click(); });
         picture->setObjectName(QStringLiteral("Image%1").arg(i));
         picture->setAlignment(Qt::AlignCenter);
-        PlaceInTwips(picture, 360 + 1680 * i, 960, 850, 1200);
+        PlaceInTwips(picture, 360 + 1800 * i, 960, 850, 1200);
         Image[size_t(i)] = picture;
         connect(option, &QRadioButton::toggled, this, [i](bool on) {
             if (on)
@@ -229,7 +229,7 @@ void frmAutoPrtWiz4::SetupStationeryPage()
             if (!design.visible)
                 continue;
             OptType[size_t(i)]->setText(design.caption);
-            const QRect box = TwipsRect(360 + 1680 * i, 960, design.pictureWidth, design.pictureHeight);
+            const QRect box = TwipsRect(360 + 1800 * i, 960, design.pictureWidth, design.pictureHeight);
             Image[size_t(i)]->setGeometry(box);
             QString file = g_sImagesPath + design.picture;
             const std::optional<QPixmap> picture = LoadImageFile(file);
