@@ -11,7 +11,7 @@
 #include "platform/Screen.h"
 #include "printing/PageSetupChoices.h"
 #include "printing/PictureLoader.h"
-#include "services/TwipsLayout.h"
+#include "services/TwipsGeometry.h"
 #include "services/FormPosition.h"
 
 #include <QFrame>
@@ -23,6 +23,10 @@
 #include <QShowEvent>
 
 namespace {
+
+QRect twips(int left, int top, int width, int height) { return TwipsRect(left, top, width, height); }
+
+void place(QWidget *widget, int left, int top, int width, int height) { PlaceTwips(widget, left, top, width, height); }
 
 // Designed places of the tab preview's boxes, in twips inside their frame.
 struct BoxPlace { int left, top, width, height; };
@@ -40,57 +44,57 @@ frmPageSetUp::frmPageSetUp(QWidget *parent)
 
     auto *pageSize = new QGroupBox(QStringLiteral("Page Size"), this);
     pageSize->setObjectName(QStringLiteral("fme"));
-    PlaceInTwips(pageSize, 120, 120, 3480, 2640);
+    place(pageSize, 120, 120, 3480, 2640);
     const auto &captions = LayoutOptionCaptions();
     for (int i = 0; i < int(m_layouts.size()); ++i) {
         auto *option = new QRadioButton(captions[size_t(i)], pageSize);
         option->setObjectName(QStringLiteral("optPgsize(%1)").arg(i));
-        PlaceInTwips(option, 240, 360 + 360 * i, 3120, 300);
+        place(option, 240, 360 + 360 * i, 3120, 300);
         m_layouts[size_t(i)] = option;
     }
 
     auto *fieldSelection = new QGroupBox(QStringLiteral("Field Selection"), this);
-    PlaceInTwips(fieldSelection, 120, 2880, 3480, 1800);
+    place(fieldSelection, 120, 2880, 3480, 1800);
     auto *question = new QLabel(QStringLiteral("How many fields do you want for each tab?"), fieldSelection);
     question->setWordWrap(true);
-    PlaceInTwips(question, 240, 300, 3120, 480);
+    place(question, 240, 300, 3120, 480);
     const QString fieldCaptions[3] = {QStringLiteral("1 Field"), QStringLiteral("2 Fields"), QStringLiteral("3 Fields")};
     for (int i = 0; i < 3; ++i) {
         auto *option = new QRadioButton(fieldCaptions[i], fieldSelection);
         option->setObjectName(QStringLiteral("optField%1").arg(i + 1));
-        PlaceInTwips(option, 480, 810 + 320 * i, 2400, 300);
+        place(option, 480, 810 + 320 * i, 2400, 300);
         m_fieldOptions[size_t(i)] = option;
     }
 
     auto *preview = new QGroupBox(QStringLiteral("Preview"), this);
-    PlaceInTwips(preview, 3720, 120, 3480, 3120);
+    place(preview, 3720, 120, 3480, 3120);
     m_picture = new QLabel(preview);
     m_picture->setObjectName(QStringLiteral("Image1"));
-    m_picture->move(TwipsRect(LayoutPictureLeft, LayoutPictureTop(0), 0, 0).topLeft());
+    m_picture->move(twips(LayoutPictureLeft, LayoutPictureTop(0), 0, 0).topLeft());
 
     auto *tabPreview = new QGroupBox(QStringLiteral("Preview of a Tab Layout"), this);
-    PlaceInTwips(tabPreview, 3720, 3360, 3480, 1320);
+    place(tabPreview, 3720, 3360, 3480, 1320);
     auto *tabOutline = new QFrame(tabPreview);
     tabOutline->setFrameShape(QFrame::Box);
-    PlaceInTwips(tabOutline, 660, 300, 1935, 765);
+    place(tabOutline, 660, 300, 1935, 765);
     for (int i = 0; i < 3; ++i) {
         auto *box = new QLineEdit(QStringLiteral("Field %1").arg(i + 1), tabPreview);
         box->setObjectName(QStringLiteral("txtField%1").arg(i + 1));
         box->setReadOnly(true);
         box->setFocusPolicy(Qt::NoFocus);
         const BoxPlace &p = kPreviewDesign[i];
-        PlaceInTwips(box, p.left, p.top, p.width, p.height);
+        place(box, p.left, p.top, p.width, p.height);
         m_previewFields[size_t(i)] = box;
     }
 
     auto *note = new QLabel(
         QStringLiteral("If the stationery that you want to use is greyed out, please use the Printer Setup Wizard."), this);
     note->setWordWrap(true);
-    PlaceInTwips(note, 120, 4770, 7080, 420);
+    place(note, 120, 4770, 7080, 420);
 
     auto *printerWizard = new QPushButton(QStringLiteral("&Printer Setup Wizard"), this);
     printerWizard->setObjectName(QStringLiteral("cmdPrtWiz"));
-    PlaceInTwips(printerWizard, 120, 5280, 2400, 375);
+    place(printerWizard, 120, 5280, 2400, 375);
     // The wizard is reached through its one entry point; until it exists the button is off.
     const bool wizardAvailable = IsCommandAvailable(PendingCommand::PrinterSetupWizard);
     printerWizard->setEnabled(wizardAvailable);
@@ -99,12 +103,12 @@ frmPageSetUp::frmPageSetUp(QWidget *parent)
     auto *ok = new QPushButton(QStringLiteral("&Ok"), this);
     ok->setObjectName(QStringLiteral("cmdOk"));
     ok->setDefault(true);
-    PlaceInTwips(ok, 5040, 5280, 1035, 375);
+    place(ok, 5040, 5280, 1035, 375);
     auto *cancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cancel->setObjectName(QStringLiteral("cmdCancel"));
-    PlaceInTwips(cancel, 6165, 5280, 1035, 375);
+    place(cancel, 6165, 5280, 1035, 375);
 
-    setFixedSize(TwipsRect(0, 0, 7320, 5775).size());
+    setFixedSize(twips(0, 0, 7320, 5775).size());
 
     // Option 0 stands selected as designed; no field option does.
     m_layouts[0]->setChecked(true);
@@ -164,7 +168,7 @@ void frmPageSetUp::UpdatePreviewImage()
     // Before the window shows, its activation brings the picture: asking for it twice
     // would put a missing picture's questions to the user twice.
     if (isVisible()) {
-        m_picture->move(TwipsRect(LayoutPictureLeft, LayoutPictureTop(g_iOptType), 0, 0).topLeft());
+        m_picture->move(twips(LayoutPictureLeft, LayoutPictureTop(g_iOptType), 0, 0).topLeft());
         QString file = g_sImagesPath + LayoutPicture(g_iOptType);
         const std::optional<QPixmap> picture = LoadImageFile(file);
         m_picture->setPixmap(picture.value_or(QPixmap()));
@@ -187,7 +191,7 @@ void frmPageSetUp::fieldOptionClicked(int16_t noOfFields)
     QLineEdit *b = m_previewFields[1];
     QLineEdit *c = m_previewFields[2];
     const auto setBox = [](QLineEdit *box, const BoxPlace &design, int top, int height, int width, int16_t align) {
-        box->setGeometry(TwipsRect(design.left, top, width, height));
+        box->setGeometry(twips(design.left, top, width, height));
         box->setAlignment(AlignmentOf(align));
         box->setVisible(true);
     };

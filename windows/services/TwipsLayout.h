@@ -1,20 +1,12 @@
 #pragma once
 
-#include "platform/Screen.h"
+#include "services/TwipsGeometry.h"
 
 #include <QLabel>
-#include <QRect>
-#include <QWidget>
-
-// Windows are laid out in twips, as designed.
-inline QRect TwipsRect(double left, double top, double width, double height)
-{
-    return QRect(Twips::ToPixelsX(left), Twips::ToPixelsY(top), Twips::ToPixelsX(width), Twips::ToPixelsY(height));
-}
 
 inline void PlaceInTwips(QWidget *widget, double left, double top, double width, double height)
 {
-    widget->setGeometry(TwipsRect(left, top, width, height));
+    PlaceTwips(widget, left, top, width, height);
 }
 
 // A wrapped text placed in twips.
