@@ -116,6 +116,20 @@ QString CSetting::GetSettingStr(const QString &Section, const QString &KeyName, 
     });
 }
 
+std::optional<QString> CSetting::FindSettingStr(const QString &Section, const QString &KeyName)
+{
+    initIfNeeded(true);
+    return trapped(CSettingError::Read, QStringLiteral("Error reading Setting "), "CSetting.FindSettingStr",
+                   [&]() -> std::optional<QString> {
+                       if (m_saveMode == 0) {
+                           const QString text = ReadRegSetting(g_sAppName, Section, KeyName, kRegistryProbe);
+                           return text == kRegistryProbe ? std::nullopt : std::optional<QString>(text);
+                       }
+                       const auto value = readIni(Section, KeyName);
+                       return value ? std::optional<QString>(TrimNull(*value)) : std::nullopt;
+                   });
+}
+
 int16_t CSetting::GetSettingInt(const QString &Section, const QString &KeyName, int16_t DefaultValue)
 {
     initIfNeeded(false);

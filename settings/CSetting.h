@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 
 // Key/value pairs of one section, in file order.
 using SettingPairs = QList<QPair<QString, QString>>;
@@ -31,6 +32,9 @@ public:
     // The leading integer of the value (0 when it has none), DefaultValue for a missing or
     // empty key; nothing is written. A value beyond 16 bits raises the overflow.
     int16_t GetSettingInt(const QString &Section, const QString &KeyName, int16_t DefaultValue);
+    // The stored value, or nullopt when the key is missing; unlike GetSettingStr it never
+    // writes, so asking does not create the setting.
+    std::optional<QString> FindSettingStr(const QString &Section, const QString &KeyName);
     // INI file only. Empty when the section has no keys.
     SettingPairs GetSettingAll(const QString &Section);
     QStringList GetSectionNames();

@@ -63,6 +63,17 @@ QString ReadSetting(const QString &, const QString &section, const QString &key,
     }
 }
 
+std::optional<QString> ReadStoredSetting(const QString &, const QString &section, const QString &key)
+{
+    try {
+        followSelector();
+        return g_oSetting.FindSettingStr(section, key);
+    } catch (const RuntimeError &e) {
+        reportFailure(e);
+        return std::nullopt;
+    }
+}
+
 bool DeleteSetting(const QString &, const QString &section, const QString &key)
 {
     try {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 
 // The settings store's module state and the program's only way to settings.
 extern QString g_sAppName;  // application name: key of every setting, base name of the INI file
@@ -17,4 +18,7 @@ bool SaveSetting(const QString &appName, const QString &section, const QString &
                  bool asInteger = false);
 QString ReadSetting(const QString &appName, const QString &section, const QString &key,
                     const QString &defaultValue, bool asInteger = false);
+// The value stored under the key, or nullopt when there is none. Never writes (ReadSetting
+// stores the default of a missing key); a failure is reported as above and gives nullopt.
+std::optional<QString> ReadStoredSetting(const QString &appName, const QString &section, const QString &key);
 bool DeleteSetting(const QString &appName, const QString &section, const QString &key);

@@ -93,6 +93,7 @@ struct PrintState
 {
     bool printerError = false;
     bool defaultMarginsSet = false;
+    int16_t finishResponse = 0; // the printer set-up wizard's Finish question
     QString currentPrinter;
     double bandHeight = 0;   // mm, height of a label's text band
     double textHeight = 0;   // mm, height of the text inside the band
@@ -230,6 +231,7 @@ inline int16_t &g_iFieldCMaxChars = g_state.style.fieldCMaxChars;
 
 inline bool &g_bPrinterError = g_state.print.printerError;
 inline bool &g_bDefaultMarginsSet = g_state.print.defaultMarginsSet;
+inline int16_t &g_iFinishResponse = g_state.print.finishResponse;
 inline double &g_dBandHeight = g_state.print.bandHeight;
 inline double &g_dTextHeight = g_state.print.textHeight;
 inline double &g_dTabTop = g_state.print.tabTop;

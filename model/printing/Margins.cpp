@@ -1,45 +1,188 @@
-#include "printing/Margins.h"
+#include "model/printing/Margins.h"
+
 #include "core/GlobalSettings.h"
+#include "platform/Screen.h"
 #include "platform/Values.h"
+#include "printing/PrintState.h"
 #include "settings/SettingsStore.h"
 
-#include <optional>
+#include <cmath>
 
 namespace {
 
-std::optional<QString> stationeryKey()
+const QString kSettings = QStringLiteral("Settings");
+const QString kMarginSettings = QStringLiteral("Margin Settings");
+const QString kLeft = QStringLiteral("Margin Value Left");
+const QString kTop = QStringLiteral("Margin Value Top");
+
+QString defaultLeftKey(const QString &stationery) { return QStringLiteral("Default Left Margin - ") + stationery; }
+QString defaultTopKey(const QString &stationery) { return QStringLiteral("Default Top Margin - ") + stationery; }
+
+QString storedOr(const QString &section, const QString &key, const QString &absent)
 {
-    switch (g_iOptType) {
+    return ReadStoredSetting(g_sAppName, section, key).value_or(absent);
+}
+
+// A margin as whole millimetres, halves to the even neighbour; anything that is not a
+// number counts as 0.
+QString wholeMillimetres(const QString &text)
+{
+    const std::optional<double> value = NumericValue(text);
+    if (!value)
+        return QStringLiteral("0");
+    return QString::number(std::nearbyint(*value) + 0.0, 'f', 0); // + 0.0: no "-0"
+}
+
+// The stored default margins of a stationery as whole millimetres.
+MarginTexts storedDefaults(const QString &stationery)
+{
+    return {wholeMillimetres(storedOr(kMarginSettings, defaultLeftKey(stationery), QStringLiteral("0"))),
+            wholeMillimetres(storedOr(kMarginSettings, defaultTopKey(stationery), QStringLiteral("0")))};
+}
+
+bool isLayout(int16_t optType) { return optType >= 0 && optType <= 5; }
+
+QString numberOrZero(const QString &text) { return IsNumeric(text) ? text : QStringLiteral("0"); }
+
+// Preview positions are single precision; seven digits write them back exactly enough.
+QString positionText(float twips) { return QString::number(double(twips), 'g', 7); }
+
+} // namespace
+
+std::optional<QString> StationeryKey(const QString &stationeryType, int16_t optType)
+{
+    switch (optType) {
     case 0:
     case 1: return QStringLiteral("A4_8");
     case 2:
     case 3: return QStringLiteral("A4_9");
     case 4:
     case 5:
-        if (g_sStationeryType == QLatin1String("DL_v") || g_sStationeryType == QLatin1String("DL_h"))
-            return g_sStationeryType;
+        if (stationeryType == QLatin1String("DL_v") || stationeryType == QLatin1String("DL_h"))
+            return stationeryType;
         return std::nullopt;
     default: return std::nullopt;
     }
 }
 
-QString wholeMillimetres(const QString &text)
+QString GetStationeryDesc(const QString &stationeryType, int16_t optType)
 {
-    const auto number = NumericValue(text);
-    const auto whole = number ? ToInt16(*number) : std::nullopt;
-    return QString::number(whole.value_or(0));
+    const std::optional<QString> key = StationeryKey(stationeryType, optType);
+    if (!key)
+        return QStringLiteral("0");
+    if (*key == QLatin1String("A4_8"))
+        return QStringLiteral("A4 (8 rows)");
+    if (*key == QLatin1String("A4_9"))
+        return QStringLiteral("A4 (9 rows)");
+    return *key;
 }
 
-} // namespace
+bool AreMarginsSetUp()
+{
+    if (!isLayout(g_iOptType))
+        return false;
+    const std::optional<QString> key = StationeryKey(g_sStationeryType, g_iOptType);
+    if (!key)
+        return true; // a DL layout of another stationery type has nothing to set up
+    const bool left = ReadStoredSetting(g_sAppName, kMarginSettings, defaultLeftKey(*key)).has_value();
+    const bool top = ReadStoredSetting(g_sAppName, kMarginSettings, defaultTopKey(*key)).has_value();
+    return left && top;
+}
 
 void SetDefaultMargins()
 {
-    QString left = QStringLiteral("0"), top = QStringLiteral("0");
-    if (const auto key = stationeryKey()) {
-        const QString section = QStringLiteral("Margin Settings");
-        left = wholeMillimetres(ReadSetting(g_sAppName, section, QStringLiteral("Default Left Margin - ") + *key, u"0"_qs));
-        top = wholeMillimetres(ReadSetting(g_sAppName, section, QStringLiteral("Default Top Margin - ") + *key, u"0"_qs));
+    const std::optional<QString> key = StationeryKey(g_sStationeryType, g_iOptType);
+    const MarginTexts margins = key ? storedDefaults(*key) : MarginTexts{QStringLiteral("0"), QStringLiteral("0")};
+    SaveSetting(g_sAppName, kSettings, kLeft, margins.left);
+    SaveSetting(g_sAppName, kSettings, kTop, margins.top);
+}
+
+MarginTexts StoredMargins()
+{
+    return {storedOr(kSettings, kLeft, QStringLiteral("0")), storedOr(kSettings, kTop, QStringLiteral("0"))};
+}
+
+void StoreMargins(const MarginTexts &boxes)
+{
+    if (IsNumeric(boxes.left))
+        SaveSetting(g_sAppName, kSettings, kLeft, boxes.left);
+    if (IsNumeric(boxes.top))
+        SaveSetting(g_sAppName, kSettings, kTop, boxes.top);
+}
+
+void StoreDefaultMargins(const MarginTexts &boxes)
+{
+    const std::optional<QString> key = StationeryKey(g_sStationeryType, g_iOptType);
+    if (!key)
+        return;
+    SaveSetting(g_sAppName, kMarginSettings, defaultLeftKey(*key), numberOrZero(boxes.left));
+    SaveSetting(g_sAppName, kMarginSettings, defaultTopKey(*key), numberOrZero(boxes.top));
+}
+
+std::optional<MarginTexts> LoadedDefaultMargins()
+{
+    g_bDefaultMarginsSet = false;
+    if (!isLayout(g_iOptType))
+        return MarginTexts{QStringLiteral("0"), QStringLiteral("0")};
+    const std::optional<QString> key = StationeryKey(g_sStationeryType, g_iOptType);
+    if (!key)
+        return std::nullopt;
+    return storedDefaults(*key);
+}
+
+QString StepMargin(const QString &text, int step)
+{
+    const double value = NumericValue(text).value_or(0) + step;
+    return QString::number(value + 0.0, 'g', 15);
+}
+
+bool MarginPreview::LeftMarginChanged(const QString &text)
+{
+    const std::optional<double> millimetres = NumericValue(text);
+    if (!millimetres)
+        return false;
+    const std::optional<int16_t> whole = ToInt16(*millimetres);
+    if (!whole || *whole >= 252)
+        return false;
+    const double offset = *whole * Twips::PerMillimetre;
+    m_left[1] = m_left[3] = float(BaseLeft[1] + offset);
+    m_left[2] = m_left[4] = float(BaseLeft[2] + offset);
+    return true;
+}
+
+bool MarginPreview::TopMarginChanged(const QString &text)
+{
+    const std::optional<double> millimetres = NumericValue(text);
+    if (!millimetres || *millimetres >= 252)
+        return false;
+    const std::optional<int16_t> whole = ToInt16(*millimetres);
+    if (!whole)
+        return false; // a number far beyond any paper: the preview stays
+    const double offset = *whole * Twips::PerMillimetre;
+    m_top[1] = m_top[2] = float(BaseTop[1] + offset);
+    m_top[3] = m_top[4] = float(BaseTop[3] + offset);
+    return true;
+}
+
+void MarginPreview::LoadStored()
+{
+    for (int frame = 1; frame <= Frames; ++frame) {
+        const auto read = [&](const QString &key, float base) {
+            const std::optional<QString> text = ReadStoredSetting(g_sAppName, kMarginSettings, key + QString::number(frame));
+            const std::optional<double> value = text ? NumericValue(*text) : std::nullopt;
+            return value && std::isfinite(float(*value)) ? float(*value) : base;
+        };
+        m_top[size_t(frame)] = read(QStringLiteral("MarginTop"), BaseTop[size_t(frame)]);
+        m_left[size_t(frame)] = read(QStringLiteral("MarginLeft"), BaseLeft[size_t(frame)]);
     }
-    SaveSetting(g_sAppName, QStringLiteral("Settings"), QStringLiteral("Margin Value Left"), left);
-    SaveSetting(g_sAppName, QStringLiteral("Settings"), QStringLiteral("Margin Value Top"), top);
+}
+
+void MarginPreview::Store() const
+{
+    for (int frame = 1; frame <= Frames; ++frame)
+        SaveSetting(g_sAppName, kMarginSettings, QStringLiteral("MarginTop") + QString::number(frame),
+                    positionText(m_top[size_t(frame)]));
+    for (int frame = 1; frame <= Frames; ++frame)
+        SaveSetting(g_sAppName, kMarginSettings, QStringLiteral("MarginLeft") + QString::number(frame),
+                    positionText(m_left[size_t(frame)]));
 }

@@ -1,4 +1,83 @@
 #pragma once
 
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <optional>
+
+// Margins: the current left and top margin in millimetres (section "Settings") and the
+// default margins of each stationery (section "Margin Settings"). They live only in the
+// settings store.
+
+// The key under which a stationery keeps its default margins ("A4_8", "A4_9", "DL_v",
+// "DL_h"); nothing for a DL layout of another stationery type or an unknown layout.
+std::optional<QString> StationeryKey(const QString &stationeryType, int16_t optType);
+
+// "A4 (8 rows)", "A4 (9 rows)", "DL_v", "DL_h", or "0" without a stationery key.
+QString GetStationeryDesc(const QString &stationeryType, int16_t optType);
+
+// Whether the current stationery has both default margins stored.
+bool AreMarginsSetUp();
+
 // The current stationery's default margins, as whole millimetres, become the current margins.
 void SetDefaultMargins();
+
+// The texts of the margin window's two boxes.
+struct MarginTexts
+{
+    QString left;
+    QString top;
+    bool operator==(const MarginTexts &) const = default;
+};
+
+// The current margins as stored ("0" for one that is missing). Reading stores nothing.
+MarginTexts StoredMargins();
+
+// Stores each text that reads as a number, exactly as typed; a box that does not read as
+// a number leaves its margin as it was.
+void StoreMargins(const MarginTexts &boxes);
+
+// Stores the texts as the current stationery's default margins ("0" for a text that does
+// not read as a number). Nothing happens without a stationery key. The only writer of the
+// default margins: reading them never stores one.
+void StoreDefaultMargins(const MarginTexts &boxes);
+
+// What the boxes show after loading the defaults: the stored defaults as whole millimetres
+// ("0" when missing or not a number), "0" twice for an unknown layout, and nothing (the
+// boxes keep their texts) for a DL layout of another stationery type. Clears
+// g_bDefaultMarginsSet in every case.
+std::optional<MarginTexts> LoadedDefaultMargins();
+
+// A box's text after an arrow button: its number (0 when it does not read as one) plus step.
+QString StepMargin(const QString &text, int step);
+
+// The margin window's preview: four sample labels in two rows and two columns whose
+// positions (twips) follow the margins, 56.7 twips to the millimetre. Frames are numbered
+// 1 to 4; index 0 is not used.
+class MarginPreview
+{
+public:
+    static constexpr int Frames = 4;
+    static constexpr std::array<float, Frames + 1> BaseLeft {0, 0, 2880, 0, 2880};
+    static constexpr std::array<float, Frames + 1> BaseTop {0, 840, 840, 2040, 2040};
+
+    float left(int frame) const { return m_left.at(size_t(frame)); }
+    float top(int frame) const { return m_top.at(size_t(frame)); }
+
+    // A left margin text: the frames move when it reads as a number whose whole millimetres
+    // are below 252; otherwise they stay. Returns whether they moved.
+    bool LeftMarginChanged(const QString &text);
+    // A top margin text: the frames move when it reads as a number below 252 (the number
+    // itself, not its whole millimetres); they move by the whole millimetres.
+    bool TopMarginChanged(const QString &text);
+
+    // The positions last stored ("MarginTop1" ... "MarginLeft4"); a missing position or
+    // one that does not read as a number takes its base position.
+    void LoadStored();
+    // Stores the positions under the same keys.
+    void Store() const;
+
+private:
+    std::array<float, Frames + 1> m_left = BaseLeft;
+    std::array<float, Frames + 1> m_top = BaseTop;
+};

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a command against a CUPS scheduler of its own: a private cupsd (own folder and
 # socket, so the machine's printers and default stay untouched, and tests may run side
-# by side) with the cups-pdf queue "PDF" as its only and default printer. The scheduler
+# by side) with the cups-pdf queue "PDF" as its default printer (and WITH_CUPS_SECOND_QUEUE,
+# when set, as a second queue). The scheduler
 # is stopped by its PID afterwards. PDF_OUT tells where cups-pdf puts the jobs.
 set -uo pipefail
 
@@ -56,6 +57,10 @@ if ! lpstat -r 2>/dev/null | grep -q 'scheduler is running'; then
 fi
 lpadmin -p PDF -v cups-pdf:/ -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd -E 2>/dev/null
 lpadmin -d PDF
+# A second queue, not the default, for tests that choose among printers.
+if [ -n "${WITH_CUPS_SECOND_QUEUE:-}" ]; then
+  lpadmin -p "$WITH_CUPS_SECOND_QUEUE" -v cups-pdf:/ -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd -E 2>/dev/null
+fi
 
 out=$(sed -n 's/^Out[[:space:]]\+//p' /etc/cups/cups-pdf.conf | head -n1)
 export PDF_OUT="${out//\$\{HOME\}/$HOME}"

@@ -3,6 +3,7 @@
 #include "files/frmProgress.h"
 #include "files/frmSelectSheet.h"
 #include "printing/PrintTarget.h"
+#include "printing/PrinterSetupWizard.h"
 #include "services/FileDialogWidget.h"
 #include "services/MessageBoxWidget.h"
 #include "services/SystemPrinters.h"
@@ -16,4 +17,5 @@ void InstallWindowServices()
     InstallSheetChooserWindow();
     InstallProgressWindowWidget();
     PrintTarget::Install();
+    InstallPrinterSetupWindows();
 }

@@ -1,17 +1,23 @@
 #pragma once
 
-#include "platform/Screen.h"
+#include "services/TwipsGeometry.h"
 
-#include <QRect>
-#include <QWidget>
+#include <QLabel>
 
-// The windows are designed in twips; these place them in pixels of the screen.
-inline QRect TwipsRect(int left, int top, int width, int height)
+inline void PlaceInTwips(QWidget *widget, double left, double top, double width, double height)
 {
-    return QRect(Twips::ToPixelsX(left), Twips::ToPixelsY(top), Twips::ToPixelsX(width), Twips::ToPixelsY(height));
+    PlaceTwips(widget, left, top, width, height);
 }
 
-inline void PlaceInTwips(QWidget *widget, int left, int top, int width, int height)
+// A wrapped text placed in twips.
+inline QLabel *PlaceText(QWidget *parent, const QString &words, double left, double top, double width, double height,
+                         const char *name = nullptr)
 {
-    widget->setGeometry(TwipsRect(left, top, width, height));
+    auto *label = new QLabel(words, parent);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    if (name)
+        label->setObjectName(QLatin1String(name));
+    PlaceInTwips(label, left, top, width, height);
+    return label;
 }

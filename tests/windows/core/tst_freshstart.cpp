@@ -47,6 +47,12 @@ private slots:
         QVERIFY(QFileInfo(env.programFolder() + u"Tabs"_qs).isDir());
         QVERIFY(MainWindow() && MainWindow()->isVisible());
         QCOMPARE(closer.closed, QStringList{u"frmPageSetUp"_qs}); // "Start with setup" is on in a fresh file
+        // No default margins yet: asked for, and asking stores none.
+        QStringList prompts;
+        for (const MsgBoxRecord &box : env.messages.boxes)
+            prompts.append(box.prompt);
+        QVERIFY(prompts.contains(u"You have to setup margins for the tabs.\nDo you want to do it now?"_qs));
+        QVERIFY(!env.iniText().contains(u"Default Left Margin"_qs));
         QCOMPARE(App::Title(), u"Vandrels [Version 8.0.13]"_qs);
     }
 };

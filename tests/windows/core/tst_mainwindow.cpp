@@ -139,8 +139,8 @@ private slots:
         row("mnuFile", "mnuImport", "Import", "");
         row("mnuFile", "mnuExport", "Export", "");
         row("mnuFile", "mnuPgSetup", "Page Setup", "");
-        row("mnuFile", "mnuPrinterSetup", "Printer Setup", "", false);
-        row("mnuFile", "mnuMarginSetup", "Margin Setup", "Ctrl+M", false);
+        row("mnuFile", "mnuPrinterSetup", "Printer Setup", "");
+        row("mnuFile", "mnuMarginSetup", "Margin Setup", "Ctrl+M");
         row("mnuFile", "mnuPreview", "Preview", "");
         row("mnuFile", "mnuPrint", "Print", "Ctrl+P");
         row("mnuFile", "mnuPrintPage", "Print Current Page", "Ctrl+R");
@@ -152,7 +152,7 @@ private slots:
         row("mnuData", "mnuNewPage", "New Page", "Shift+Ins");
         row("mnuData", "mnuDeletePage", "Delete Page", "Shift+Del");
         row("mnuTools", "mnuAutoRepWiz", "AutoRepeat Wizard", "Ctrl+W");
-        row("mnuTools", "mnuPrinterSetupWiz", "Printer Setup Wizard", "", false);
+        row("mnuTools", "mnuPrinterSetupWiz", "Printer Setup Wizard", "");
         row("mnuTools", "mnuDeleteEmpries", "Delete Empty Tabs", "Ctrl+D");
         row("mnuTools", "mnuOptions", "Options ...", "", true);
         row("mnuHelp", "mnuVandreHelp", "Vandrelix Help", "F1");
@@ -217,7 +217,7 @@ private slots:
             QVERIFY(!actions[position - 1]->icon().isNull());
         }
         QVERIFY(actions[17]->isEnabled());
-        QVERIFY(!actions[18]->isEnabled()); // the margin set-up does not exist yet
+        QVERIFY(actions[18]->isEnabled());
     }
 
     // The toolbar dispatches on the clicked button's position.

@@ -12,6 +12,10 @@ namespace {
 
 const QString kExitQuestion = u"Do you want to exit the installtion prosedure of Vandrels"_qs;
 const QString kPrinterQuestion = u"You have to configure a printer.\nDo you want to do it now?"_qs;
+const QString kMarginQuestion = u"You have to setup margins for the tabs.\nDo you want to do it now?"_qs;
+// Default margins of the stationery a fresh start takes (A4, 8 rows), so that start-up does
+// not ask for them.
+const QString kMargins = u"[Margin Settings]\nDefault Left Margin - A4_8=0\nDefault Top Margin - A4_8=0\n"_qs;
 
 struct LocatorCall
 {
@@ -32,7 +36,7 @@ struct Startup
     {
         QDir(env.programFolder()).mkpath(u"Images"_qs);
         QDir(env.programFolder()).mkpath(u"Tabs"_qs);
-        env.writeIni(u"[Settings]\nStart with setup=False\n"_qs);
+        env.writeIni(u"[Settings]\nStart with setup=False\n"_qs + kMargins);
         App::SetTitle(u"Vandrels"_qs);
         App::SetCommand(QString());
         g_sAppName.clear();
@@ -55,7 +59,7 @@ struct Startup
 
     void setPath(const QString &key, const QString &folder)
     {
-        env.writeIni(u"[Settings]\nStart with setup=False\n[Paths]\n"_qs + key + u'=' + folder + u'\n');
+        env.writeIni(kMargins + u"[Settings]\nStart with setup=False\n[Paths]\n"_qs + key + u'=' + folder + u'\n');
     }
 
     // Runs Main; the exit status when it ended the program, else -1.
@@ -250,7 +254,7 @@ private slots:
     {
         QFETCH(QString, key);
         Startup s;
-        s.env.writeIni(u"[Settings]\nStart with setup=False\n"_qs + key + u"=\n"_qs);
+        s.env.writeIni(kMargins + u"[Settings]\nStart with setup=False\n"_qs + key + u"=\n"_qs);
         bool shownFirst = false;
         s.env.messages.answerer = [&](const MsgBoxRecord &) {
             shownFirst = mainWindowShown() && !g_sLablesPath.isEmpty();
@@ -264,6 +268,43 @@ private slots:
         QVERIFY(shownFirst);
         QCOMPARE(g_iResponse, int(Msg::No));
         QVERIFY(s.env.iniText().contains(key + u"=\r\n"_qs)); // No leaves it as it is
+    }
+
+    // Yes to a set-up question opens its window over the main window; the margin question
+    // comes while the current stationery has no default margins, whatever was read before.
+    void setUpQuestionsOpenTheirWindows_data()
+    {
+        QTest::addColumn<QString>("ini");
+        QTest::addColumn<QStringList>("questions");
+        QTest::addColumn<QStringList>("windows");
+        QTest::addColumn<bool>("marginsSet");
+        QTest::newRow("printer") << kMargins + u"[Settings]\nStart with setup=False\nPage Size=\n"_qs
+                                 << QStringList{kPrinterQuestion} << QStringList{u"frmAutoPrtWiz1"_qs} << true;
+        QTest::newRow("margins") << u"[Settings]\nStart with setup=False\n"_qs << QStringList{kMarginQuestion}
+                                 << QStringList{u"frmFix3"_qs} << false;
+        QTest::newRow("other stationery's margins")
+            << kMargins + u"[Settings]\nStart with setup=False\nOptType=3\n"_qs << QStringList{kMarginQuestion}
+            << QStringList{u"frmFix3"_qs} << false;
+    }
+    void setUpQuestionsOpenTheirWindows()
+    {
+        QFETCH(QString, ini);
+        QFETCH(QStringList, questions);
+        QFETCH(QStringList, windows);
+        QFETCH(bool, marginsSet);
+        Startup s;
+        s.env.writeIni(ini);
+        s.env.messages.queue(Msg::Yes);
+        ModalCloser closer;
+        QCOMPARE(s.run(), -1);
+        QStringList asked;
+        for (const MsgBoxRecord &box : s.env.messages.boxes)
+            asked.append(box.prompt);
+        QCOMPARE(asked.mid(0, questions.size()), questions);
+        QCOMPARE(closer.closed.mid(0, windows.size()), windows);
+        QCOMPARE(g_bDefaultMarginsSet, marginsSet);
+        // Asking stores no default margin: the question comes again on the next start.
+        QVERIFY(!s.env.iniText().contains(u"Default Left Margin - A4_9"_qs));
     }
 
     void pageSetUpOnlyWhenStartWithSetup_data()
@@ -281,7 +322,7 @@ private slots:
         QDir images(s.env.programFolder() + u"Images"_qs);
         for (const QString &gif : QDir(QStringLiteral(VANDREL_SOURCE_DIR "/Images")).entryList({u"*.gif"_qs}))
             QFile::copy(QStringLiteral(VANDREL_SOURCE_DIR "/Images/") + gif, images.filePath(gif));
-        s.env.writeIni(u"[Settings]\nStart with setup="_qs + startWithSetup + u'\n');
+        s.env.writeIni(kMargins + u"[Settings]\nStart with setup="_qs + startWithSetup + u'\n');
         ModalCloser closer;
         QCOMPARE(s.run(), -1);
         QCOMPARE(closer.closed, shown ? QStringList{u"frmPageSetUp"_qs} : QStringList());

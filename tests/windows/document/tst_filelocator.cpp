@@ -52,7 +52,10 @@ QStringList prompts(const TestEnvironment &env)
 // the test put there. Returns whether start-up ended the program.
 bool runStartUp(TestEnvironment &env, const QString &ini)
 {
-    env.writeIni("[Settings]\nStart with setup=False\n" + ini);
+    // Default margins stored: start-up asks only about folders.
+    env.writeIni("[Settings]\nStart with setup=False\n[Margin Settings]\nDefault Left Margin - A4_8=0\n"
+                 "Default Top Margin - A4_8=0\n"
+                 + ini);
     App::SetTitle("Vandrels");
     App::SetCommand(QString());
     g_sAppName.clear();

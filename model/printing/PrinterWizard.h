@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <optional>
+
+// The printer set-up wizard's choices, apart from its pages. They change the global
+// settings in memory only; the wizard's Finish stores them.
+
+// Page 2: the installed printers and the entry to choose.
+struct WizardPrinters
+{
+    QStringList names;  // the platform's order
+    int selected = -1;  // index into names; -1 chooses nothing
+};
+
+// The stored printer g_sPrinter when it is installed, else the current printer (which then
+// becomes g_sPrinter); names compare exactly. Nothing when no printer can be reached.
+std::optional<WizardPrinters> ListWizardPrinters();
+
+// Page 3: the stationery option of a stationery type (0 "A4", 1 "DL_v", 2 "DL_h"), -1 for
+// any other text.
+int StationeryOption(const QString &stationeryType);
+
+// A stationery option chosen: stationery type, page size, stationery code and layout, then
+// rows and columns, then the status bar. Any other option changes nothing.
+void ChooseStationery(int option);
+
+// Page 4: what the label-type buttons show for a stationery type.
+struct LabelTypeButton
+{
+    bool visible = false;
+    QString caption;      // two lines
+    QString picture;      // file name in the picture folder
+    int pictureWidth = 0; // twips
+    int pictureHeight = 0;
+};
+
+struct LabelTypePage
+{
+    QString stationeryText; // the text of lblStationary
+    std::array<LabelTypeButton, 4> buttons;
+};
+
+// Nothing for a stationery type other than "A4", "DL_v" and "DL_h": the page stays as designed.
+std::optional<LabelTypePage> LabelTypePageOf(const QString &stationeryType);
+
+// The button a layout selects when page 4 is set up (4 selects 0, 5 selects 2); -1 for none.
+int LabelTypeButtonOfLayout(int16_t optType);
+
+// The button SetOptType selects for the stationery type and layout.
+int SetOptTypeButton(const QString &stationeryType, int16_t optType);
+
+// A label-type button chosen: the layout, rows and columns, then the status bar. On DL
+// stationery buttons 1 and 3 leave the layout as it is.
+void ChooseLabelType(int button);
+
+// The status bar after a stationery or label-type choice: rows and columns in the
+// wizard's own wording ("8 Rows, 3 Colums").
+void RefreshWizardStatusBar();
+
+// The Cancel question of a page (1 to 5): its text (page 1 has one blank after "saved.")
+// and its style (question mark on page 4, exclamation mark elsewhere; No the default).
+QString WizardCancelQuestion(int page);
+int WizardCancelStyle(int page);
+
+// Asks the Cancel question of a page; Yes reloads the global settings, dropping the
+// wizard's changes. Returns whether the page is to close.
+bool ConfirmWizardCancel(int page);
+
+// A test page: one page of sample labels ("Field 1" ...) in the current layout, with the
+// fields in use or with all three; says so when it went to the printer. g_iNoOfFields is
+// the same afterwards whatever happened.
+bool PrintWizardTestPage(bool allThreeFields);
+
+// Finish: rows and columns of the layout, the status bar, and the global settings stored.
+void StoreWizardChoices();

@@ -1,0 +1,214 @@
+#include "core/PendingCommands.h"
+#include "platform/Screen.h"
+#include "printing/PrintState.h"
+#include "printing/frmAutoPrtWiz5.h"
+#include "printing/frmFix3.h"
+#include "support/ModalScript.h"
+#include "support/TestEnvironment.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QString Pictures = QStringLiteral(VANDREL_SOURCE_DIR "/Images/");
+const QString kDefaults = u"[Margin Settings]\nDefault Left Margin - A4_9=5.5\nDefault Top Margin - A4_9=-2.5\n"_qs;
+
+void start(TestEnvironment &env, const QString &ini, int layout = 2)
+{
+    env.writeIni(ini);
+    g_sStationeryType = u"A4"_qs;
+    g_iOptType = int16_t(layout);
+    g_sImagesPath = Pictures;
+}
+
+QString stored(const QString &section, const QString &key)
+{
+    return ReadStoredSetting(g_sAppName, section, key).value_or(u"<none>"_qs);
+}
+
+QString box(frmFix3 &window, const char *name) { return Child<QLineEdit>(window, QLatin1String(name))->text(); }
+
+// The sample label's place in pixels for a place in twips.
+QPoint pixels(double left, double top) { return QPoint(Twips::ToPixelsX(left), Twips::ToPixelsY(top)); }
+
+frmAutoPrtWiz5 *testPage()
+{
+    for (QWidget *w : QApplication::allWidgets())
+        if (auto *page = qobject_cast<frmAutoPrtWiz5 *>(w))
+            return page;
+    return nullptr;
+}
+
+// The tick or cross of a row of the wizard's test page, as a picture.
+QImage mark(int image)
+{
+    frmAutoPrtWiz5 *page = testPage();
+    if (!page)
+        return {};
+    return Child<QLabel>(*page, QStringLiteral("Image%1").arg(image))->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+QImage picture(const char *file) { return QImage(Pictures + QLatin1String(file)).convertToFormat(QImage::Format_ARGB32); }
+
+void dropTestPage() { delete testPage(); }
+
+} // namespace
+
+class TestMarginSetup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { dropTestPage(); }
+
+    void firstOpeningShowsTheDefaults()
+    {
+        TestEnvironment env;
+        start(env, kDefaults + u"[Settings]\nMargin Value Left=3.5\nMargin Value Top=4\n"_qs);
+        g_bDefaultMarginsSet = true;
+        {
+            frmFix3 window;
+            QCOMPARE(window.windowTitle(), u"Fix Margins ..."_qs);
+            QCOMPARE(box(window, "txtMarLeft"), u"6"_qs);
+            QCOMPARE(box(window, "txtMarTop"), u"-2"_qs);
+            QVERIFY(!g_bDefaultMarginsSet);
+        }
+        frmFix3 again;
+        QCOMPARE(box(again, "txtMarLeft"), u"3.5"_qs);
+        QCOMPARE(box(again, "txtMarTop"), u"4"_qs);
+        QCOMPARE(again.findChild<QFrame *>(u"famPreview1"_qs)->pos(), pixels(4 * 56.7, 840 + 4 * 56.7));
+    }
+
+    // Typed or stepped, 56.7 twips to the millimetre; the preview stays for what it cannot show.
+    void marginsMoveThePreview_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("top");
+        QTest::addColumn<QStringList>("arrows");
+        QTest::addColumn<QString>("leftAfter");
+        QTest::addColumn<QString>("topAfter");
+        QTest::addColumn<double>("leftMm"); // where the preview stands, whole millimetres
+        QTest::addColumn<double>("topMm");
+        QTest::newRow("typed") << "10" << "12" << QStringList{} << "10" << "12" << 10.0 << 12.0;
+        QTest::newRow("arrows") << "5.5" << "abc" << QStringList{"cmdRht", "cmdDown", "cmdDown", "cmdUp"} << "6.5"
+                                << "1" << 6.0 << 1.0;
+        QTest::newRow("negative") << "-3" << "0" << QStringList{"cmdLeft"} << "-4" << "0" << -4.0 << 0.0;
+        // Typed key by key, the left margin last moved the preview at "251".
+        QTest::newRow("251.6") << "251.6" << "251.6" << QStringList{} << "251.6" << "251.6" << 251.0 << 252.0;
+    }
+    void marginsMoveThePreview()
+    {
+        QFETCH(QString, left);
+        QFETCH(QString, top);
+        QFETCH(QStringList, arrows);
+        QFETCH(double, leftMm);
+        QFETCH(double, topMm);
+        TestEnvironment env;
+        start(env, QString());
+        frmFix3 window;
+        window.show();
+        QTest::keyClicks(Child<QLineEdit>(window, u"txtMarLeft"_qs), QString()); // focus only
+        Child<QLineEdit>(window, u"txtMarLeft"_qs)->clear();
+        QTest::keyClicks(Child<QLineEdit>(window, u"txtMarLeft"_qs), left);
+        Child<QLineEdit>(window, u"txtMarTop"_qs)->clear();
+        QTest::keyClicks(Child<QLineEdit>(window, u"txtMarTop"_qs), top);
+        for (const QString &arrow : arrows)
+            Child<QPushButton>(window, arrow)->click();
+        QTEST(box(window, "txtMarLeft"), "leftAfter");
+        QTEST(box(window, "txtMarTop"), "topAfter");
+        const double baseLeft[] = {0, 0, 2880, 0, 2880};
+        const double baseTop[] = {0, 840, 840, 2040, 2040};
+        for (int frame = 1; frame <= 4; ++frame)
+            QCOMPARE(window.findChild<QFrame *>(QStringLiteral("famPreview%1").arg(frame))->pos(),
+                     pixels(baseLeft[frame] + leftMm * 56.7, baseTop[frame] + topMm * 56.7));
+    }
+
+    void okStoresAndAsksForMissingDefaults_data()
+    {
+        QTest::addColumn<QString>("ini");
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("question"); // "" when none is asked
+        QTest::addColumn<QString>("defaultLeft");
+        const QString q = "Do you want to save this margin settings as the default margin settings for %1 stationery?";
+        QTest::newRow("no defaults, yes") << "" << 3 << int(Msg::Yes) << q.arg("A4 (9 rows)") << "-3";
+        QTest::newRow("no defaults, no") << "" << 0 << int(Msg::No) << q.arg("A4 (8 rows)") << "<none>";
+        QTest::newRow("defaults stored") << kDefaults << 2 << int(Msg::Yes) << "" << "5.5";
+        QTest::newRow("unknown layout") << "" << 7 << int(Msg::Yes) << q.arg("0") << "<none>";
+    }
+    void okStoresAndAsksForMissingDefaults()
+    {
+        QFETCH(QString, ini);
+        QFETCH(int, layout);
+        QFETCH(int, answer);
+        QFETCH(QString, question);
+        QFETCH(QString, defaultLeft);
+        TestEnvironment env;
+        start(env, ini, layout);
+        env.messages.queue(answer);
+        frmFix3 window;
+        window.show();
+        Child<QLineEdit>(window, u"txtMarLeft"_qs)->setText(u"-3"_qs);
+        Child<QLineEdit>(window, u"txtMarTop"_qs)->setText(u"x"_qs);
+        Child<QPushButton>(window, u"cmdOk"_qs)->click();
+        QVERIFY(!window.isVisible());
+        QCOMPARE(stored(u"Settings"_qs, u"Margin Value Left"_qs), u"-3"_qs);
+        QCOMPARE(stored(u"Settings"_qs, u"Margin Value Top"_qs), u"<none>"_qs); // not a number: not saved
+        QCOMPARE(stored(u"Margin Settings"_qs, u"MarginLeft2"_qs), u"2709.9"_qs);
+        const QString key = layout == 2 ? u"A4_9"_qs : layout == 3 ? u"A4_9"_qs : u"A4_8"_qs;
+        QCOMPARE(stored(u"Margin Settings"_qs, u"Default Left Margin - "_qs + key), defaultLeft);
+        if (question.isEmpty()) {
+            QVERIFY(env.messages.boxes.isEmpty());
+        } else {
+            QCOMPARE(env.messages.boxes.size(), 1);
+            QCOMPARE(env.messages.boxes[0].prompt, question);
+            QCOMPARE(env.messages.boxes[0].style, int(Msg::Question) | Msg::YesNo);
+        }
+        // The wizard's test page, made hidden for it, keeps the tick.
+        QCOMPARE(mark(1), picture("tickk2.gif"));
+    }
+
+    void cancelAndCloseBox()
+    {
+        TestEnvironment env;
+        start(env, u"[Settings]\nMargin Value Left=2\n"_qs);
+        const QString before = env.iniText();
+        {
+            frmFix3 window;
+            window.show();
+            Child<QLineEdit>(window, u"txtMarLeft"_qs)->setText(u"9"_qs);
+            Child<QPushButton>(window, u"cmdSaveDefaults"_qs)->click();
+            QCOMPARE(stored(u"Margin Settings"_qs, u"Default Left Margin - A4_9"_qs), u"9"_qs);
+            env.writeIni(before);
+            Child<QPushButton>(window, u"cmdCancel"_qs)->click();
+        }
+        QCOMPARE(mark(1), picture("cross2.gif"));
+        dropTestPage();
+        {
+            frmFix3 window;
+            window.show();
+            Child<QLineEdit>(window, u"txtMarLeft"_qs)->setText(u"7"_qs);
+            window.close();
+        }
+        QVERIFY(mark(1).isNull());
+        QVERIFY(!env.iniText().contains(u"Margin Value Left=7"_qs));
+        QVERIFY(!env.iniText().contains(u"Default "_qs));
+    }
+
+    void openedFromTheMenu()
+    {
+        TestEnvironment env;
+        start(env, QString());
+        ModalScript script({[](QDialog &d) { Child<QPushButton>(d, u"cmdCancel"_qs)->click(); }});
+        QVERIFY(IsCommandAvailable(PendingCommand::MarginSetup));
+        ShowMarginSetup();
+        QCOMPARE(script.met, QStringList{u"frmFix3"_qs});
+    }
+};
+
+QTEST_MAIN(TestMarginSetup)
+#include "tst_marginsetup.moc"

@@ -1,0 +1,120 @@
+#include "printing/frmAutoPrtWiz5.h"
+
+#include "core/GlobalSettings.h"
+#include "platform/MessageBox.h"
+#include "printing/PictureLoader.h"
+#include "printing/PrinterWizard.h"
+#include "printing/frmAutoPrtWiz.h"
+#include "printing/frmFix.h"
+#include "printing/frmFix3.h"
+#include "services/MainWindowAccess.h"
+#include "services/TwipsLayout.h"
+#include "settings/SettingsStore.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+// The page 5 that exists now: open, or made hidden by a mark.
+QPointer<frmAutoPrtWiz5> g_page5;
+
+} // namespace
+
+frmAutoPrtWiz5::frmAutoPrtWiz5(QWidget *parent) : WizardPage(5, QStringLiteral("Printing Wizard ..."), parent)
+{
+    g_page5 = this;
+    PlaceText(this, QStringLiteral("Looking at the Test Page, what happened?"), 360, 120, WizardPageWidth - 720, 300);
+    struct Row { const char *text; const char *button; int image; double height; };
+    const Row rows[4] = {
+        {"Nothing printed!", "cmdFix2", 4, 360},
+        {"It printed upside-down", "cmdFix3", 3, 360},
+        {"It printed perpendicular to the lables (eg it printed landscape instead of portriat or vice-versa)",
+         "cmdFix4", 2, 600},
+        {"The margins are slightly out of alignment", "cmdFix5", 1, 360},
+    };
+    double top = 540;
+    for (const Row &row : rows) {
+        auto *mark = new QLabel(this);
+        mark->setObjectName(QStringLiteral("Image%1").arg(row.image));
+        mark->setAlignment(Qt::AlignCenter);
+        PlaceInTwips(mark, 360, top - 60, 480, 480);
+        m_images[size_t(row.image)] = mark;
+        PlaceText(this, QLatin1String(row.text), 960, top, 4560, row.height);
+        auto *fix = new QPushButton(QStringLiteral("Fix ..."), this);
+        fix->setObjectName(QLatin1String(row.button));
+        fix->setAutoDefault(false);
+        PlaceInTwips(fix, 5640, top - 30, 1095, 375);
+        top += row.height + 240;
+    }
+    connect(findChild<QPushButton *>(QStringLiteral("cmdFix2")), &QPushButton::clicked, this, [this] {
+        frmFix1 dialog(this);
+        dialog.exec();
+    });
+    connect(findChild<QPushButton *>(QStringLiteral("cmdFix3")), &QPushButton::clicked, this, [this] {
+        MsgBox(QStringLiteral("The reason why the labels were printed upside-down is because you fed the paper in "
+                              "upside-down.  Please feed it in the opposite way round."),
+               Msg::Information, g_sAppName + QStringLiteral(" - Information ..."));
+        SetMark(3, Mark::Tick);
+    });
+    connect(findChild<QPushButton *>(QStringLiteral("cmdFix4")), &QPushButton::clicked, this, [this] {
+        frmFix2 dialog(this);
+        dialog.exec();
+    });
+    connect(findChild<QPushButton *>(QStringLiteral("cmdFix5")), &QPushButton::clicked, this,
+            [this] { ShowMarginSetupWindow(this); });
+
+    auto *testPrint = new QPushButton(this);
+    testPrint->setObjectName(QStringLiteral("cmdTestPrint"));
+    testPrint->setIcon(TestPrintIcon());
+    testPrint->setIconSize(QSize(32, 32));
+    testPrint->setAutoDefault(false);
+    PlaceInTwips(testPrint, 360, top + 60, 720, 600);
+    PlaceText(this, QStringLiteral("To print another test Page, click the Print button ..."), 1200, top + 240, 4800, 300);
+    connect(testPrint, &QPushButton::clicked, this, [] { PrintWizardTestPage(true); });
+    setBodyHeight(int(top) + 780);
+
+    cmdNext->setEnabled(false);
+    cmdFinish->setEnabled(true);
+    cmdFinish->setDefault(true);
+}
+
+frmAutoPrtWiz5::~frmAutoPrtWiz5()
+{
+    if (g_page5 == this)
+        g_page5 = nullptr;
+}
+
+frmAutoPrtWiz5 *frmAutoPrtWiz5::Take(QWidget *parent)
+{
+    if (frmAutoPrtWiz5 *waiting = g_page5) {
+        waiting->setParent(parent, waiting->windowFlags());
+        return waiting;
+    }
+    return new frmAutoPrtWiz5(parent);
+}
+
+void frmAutoPrtWiz5::SetMark(int image, Mark mark)
+{
+    QLabel *label = m_images.at(size_t(image));
+    QString file = g_sImagesPath + (mark == Mark::Tick ? QStringLiteral("tickk2.gif") : QStringLiteral("cross2.gif"));
+    label->setPixmap(LoadImageFile(file).value_or(QPixmap()));
+}
+
+void frmAutoPrtWiz5::finishClicked()
+{
+    g_iFinishResponse = int16_t(MsgBox(QStringLiteral("Did you finish the margin setup?"),
+                                       Msg::Exclamation | Msg::YesNo | Msg::DefaultButton2, g_sAppName));
+    if (g_iFinishResponse != Msg::Yes)
+        ShowMarginSetupWindow(this);
+    else
+        leave(Action::Finished);
+    StoreWizardChoices();
+}
+
+void MarkWizardTestPage(int image, frmAutoPrtWiz5::Mark mark)
+{
+    frmAutoPrtWiz5 *page = g_page5 ? g_page5.data() : new frmAutoPrtWiz5(MainWindow());
+    page->SetMark(image, mark);
+}

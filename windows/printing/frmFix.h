@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDialog>
+
+// A troubleshooting dialog of the wizard's test page: it keeps its window position and each
+// activation refreshes the status bar.
+class FixDialog : public QDialog
+{
+    Q_OBJECT
+protected:
+    FixDialog(const char *name, const char *caption, const char *tag, QWidget *parent);
+    void showEvent(QShowEvent *event) override;
+    void done(int result) override;
+};
+
+// "Nothing Printed ...": advice on a test page that did not print; OK ticks its row.
+class frmFix1 : public FixDialog
+{
+    Q_OBJECT
+public:
+    explicit frmFix1(QWidget *parent = nullptr);
+};
+
+// "Fixed Orientation ...": a test page printed across the labels; OK ticks its row, Cancel
+// crosses it.
+class frmFix2 : public FixDialog
+{
+    Q_OBJECT
+public:
+    explicit frmFix2(QWidget *parent = nullptr);
+};

@@ -1,0 +1,203 @@
+#include "printing/frmFix3.h"
+
+#include "core/GlobalSettings.h"
+#include "platform/MessageBox.h"
+#include "platform/Values.h"
+#include "printing/PrintState.h"
+#include "printing/frmAutoPrtWiz5.h"
+#include "services/FormPosition.h"
+#include "services/TwipsLayout.h"
+#include "settings/SettingsStore.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+
+namespace {
+
+// A sample label of the preview, in twips.
+constexpr int SampleWidth = 2760;
+constexpr int SampleHeight = 1080;
+
+QFrame *sampleLabel(QWidget *parent, int frame)
+{
+    auto *sample = new QFrame(parent);
+    sample->setObjectName(QStringLiteral("famPreview%1").arg(frame));
+    sample->setFrameShape(QFrame::Box);
+    sample->setAutoFillBackground(true);
+    QPalette palette = sample->palette();
+    palette.setColor(QPalette::Window, QColor(0xff, 0xf1, 0xc4));
+    sample->setPalette(palette);
+    sample->resize(TwipsRect(0, 0, SampleWidth, SampleHeight).size());
+    const char *texts[3] = {"Test Label", "Field 1", "Field 2"};
+    for (int i = 0; i < 3; ++i) {
+        auto *label = new QLabel(QLatin1String(texts[i]), sample);
+        label->setAlignment(Qt::AlignCenter);
+        PlaceInTwips(label, 60, 60 + 330 * i, SampleWidth - 120, 300);
+    }
+    return sample;
+}
+
+QPushButton *arrow(QWidget *parent, const char *name, QStyle::StandardPixmap picture, double left, double top)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setIcon(QApplication::style()->standardIcon(picture));
+    button->setAutoDefault(false);
+    PlaceInTwips(button, left, top, 450, 420);
+    return button;
+}
+
+} // namespace
+
+frmFix3::frmFix3(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmFix3"));
+    setProperty("tag", QStringLiteral("Fix3"));
+    setWindowTitle(QStringLiteral("Fix Margins ..."));
+    setModal(true);
+
+    auto *instructions = new QGroupBox(QStringLiteral("Instructions"), this);
+    PlaceInTwips(instructions, 120, 120, 3120, 1920);
+    PlaceText(instructions,
+              QStringLiteral("Use the Preview (on Right) and the buttons (below) to correct the margins."), 120, 300,
+              2880, 840);
+    PlaceText(instructions, QStringLiteral("Note: All adjustments are calculated in millimeter."), 120, 1200, 2880, 600);
+
+    const auto box = [this](const char *caption, const char *name, double top) {
+        PlaceText(this, QLatin1String(caption), 240, top + 45, 1200, 300);
+        auto *edit = new QLineEdit(this);
+        edit->setObjectName(QLatin1String(name));
+        PlaceInTwips(edit, 1440, top, 1080, 330);
+        PlaceText(this, QStringLiteral("mm"), 2580, top + 45, 480, 300);
+        return edit;
+    };
+    txtMarLeft = box("Left Margin :", "txtMarLeft", 2220);
+    txtMarTop = box("Top Margin :", "txtMarTop", 2700);
+
+    QPushButton *up = arrow(this, "cmdUp", QStyle::SP_ArrowUp, 1455, 3180);
+    QPushButton *left = arrow(this, "cmdLeft", QStyle::SP_ArrowLeft, 975, 3600);
+    QPushButton *right = arrow(this, "cmdRht", QStyle::SP_ArrowRight, 1935, 3600);
+    QPushButton *down = arrow(this, "cmdDown", QStyle::SP_ArrowDown, 1455, 4020);
+
+    auto *preview = new QGroupBox(QStringLiteral("Preview"), this);
+    PlaceInTwips(preview, 3360, 120, 5760, 4320);
+    // The samples move inside their own area, so that the frame's title stays clear.
+    auto *area = new QWidget(preview);
+    PlaceInTwips(area, 0, 240, 5760, 4080);
+    for (int frame = 1; frame <= MarginPreview::Frames; ++frame)
+        famPreview[size_t(frame)] = sampleLabel(area, frame);
+
+    const auto button = [this](const char *name, const char *caption, double left) {
+        auto *b = new QPushButton(QLatin1String(caption), this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        PlaceInTwips(b, left, 4620, 1455, 375);
+        return b;
+    };
+    QPushButton *saveDefaults = button("cmdSaveDefaults", "&Save Defaults", 120);
+    QPushButton *loadDefaults = button("cmdLoadDefaults", "&Load Defaults", 1695);
+    QPushButton *ok = button("cmdOk", "&Ok", 6090);
+    QPushButton *cancel = button("cmdCancel", "&Cancel", 7665);
+    ok->setDefault(true);
+    setFixedSize(TwipsRect(0, 0, 9240, 5160).size());
+
+    connect(txtMarLeft, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (m_preview.LeftMarginChanged(text))
+            placeFrames();
+    });
+    connect(txtMarTop, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (m_preview.TopMarginChanged(text))
+            placeFrames();
+    });
+    connect(right, &QPushButton::clicked, this, [this] { txtMarLeft->setText(StepMargin(txtMarLeft->text(), 1)); });
+    connect(left, &QPushButton::clicked, this, [this] { txtMarLeft->setText(StepMargin(txtMarLeft->text(), -1)); });
+    connect(down, &QPushButton::clicked, this, [this] { txtMarTop->setText(StepMargin(txtMarTop->text(), 1)); });
+    connect(up, &QPushButton::clicked, this, [this] { txtMarTop->setText(StepMargin(txtMarTop->text(), -1)); });
+    connect(saveDefaults, &QPushButton::clicked, this, &frmFix3::SaveDefaultMargins);
+    connect(loadDefaults, &QPushButton::clicked, this, &frmFix3::LoadDefaultMargins);
+    connect(ok, &QPushButton::clicked, this, &frmFix3::okClicked);
+    connect(cancel, &QPushButton::clicked, this, &frmFix3::cancelClicked);
+
+    LoadFormPosition(this);
+    placeFrames();
+    txtMarLeft->setText(QStringLiteral("0"));
+    txtMarTop->setText(QStringLiteral("0"));
+    if (g_bDefaultMarginsSet)
+        LoadDefaultMargins();
+    else
+        LoadMargins();
+}
+
+void frmFix3::placeFrames()
+{
+    for (int frame = 1; frame <= MarginPreview::Frames; ++frame)
+        famPreview[size_t(frame)]->move(Twips::ToPixelsX(m_preview.left(frame)), Twips::ToPixelsY(m_preview.top(frame)));
+}
+
+void frmFix3::LoadMargins()
+{
+    m_preview.LoadStored();
+    placeFrames();
+    const MarginTexts margins = StoredMargins();
+    txtMarLeft->setText(margins.left);
+    txtMarTop->setText(margins.top);
+    for (QLineEdit *box : {txtMarLeft, txtMarTop})
+        if (!IsNumeric(box->text()))
+            box->setText(QStringLiteral("0"));
+}
+
+void frmFix3::SaveMargins()
+{
+    m_preview.Store();
+    StoreMargins({txtMarLeft->text(), txtMarTop->text()});
+}
+
+void frmFix3::SaveDefaultMargins() { StoreDefaultMargins({txtMarLeft->text(), txtMarTop->text()}); }
+
+void frmFix3::LoadDefaultMargins()
+{
+    if (const std::optional<MarginTexts> margins = LoadedDefaultMargins()) {
+        txtMarLeft->setText(margins->left);
+        txtMarTop->setText(margins->top);
+    }
+}
+
+void frmFix3::okClicked()
+{
+    SaveMargins();
+    if (!AreMarginsSetUp()) {
+        g_iResponse = MsgBox(QStringLiteral("Do you want to save this margin settings as the default margin settings for ")
+                                 + GetStationeryDesc(g_sStationeryType, g_iOptType) + QStringLiteral(" stationery?"),
+                             Msg::Question | Msg::YesNo, g_sAppName);
+        if (g_iResponse == Msg::Yes)
+            SaveDefaultMargins();
+    }
+    closeWindow(QDialog::Accepted);
+    MarkWizardTestPage(1, frmAutoPrtWiz5::Mark::Tick);
+}
+
+void frmFix3::cancelClicked()
+{
+    closeWindow(QDialog::Rejected);
+    MarkWizardTestPage(1, frmAutoPrtWiz5::Mark::Cross);
+}
+
+void frmFix3::reject() { closeWindow(QDialog::Rejected); }
+
+void frmFix3::closeWindow(int result)
+{
+    if (isVisible())
+        SaveFormPosition(this);
+    QDialog::done(result);
+}
+
+void ShowMarginSetupWindow(QWidget *parent)
+{
+    frmFix3 window(parent);
+    window.exec();
+}

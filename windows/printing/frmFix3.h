@@ -1,0 +1,42 @@
+#pragma once
+
+#include "printing/Margins.h"
+
+#include <QDialog>
+#include <array>
+
+class QFrame;
+class QLineEdit;
+
+// "Fix Margins ...": the left and top margin in millimetres, typed or stepped with the
+// arrows, with a preview of four sample labels that move with them.
+class frmFix3 : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmFix3(QWidget *parent = nullptr);
+
+    const MarginPreview &Preview() const { return m_preview; }
+
+protected:
+    // The close box and Escape: nothing saved, nothing marked.
+    void reject() override;
+
+private:
+    void LoadMargins();
+    void SaveMargins();
+    void SaveDefaultMargins();
+    void LoadDefaultMargins();
+    void placeFrames();
+    void okClicked();
+    void cancelClicked();
+    void closeWindow(int result);
+
+    QLineEdit *txtMarLeft = nullptr;
+    QLineEdit *txtMarTop = nullptr;
+    std::array<QFrame *, 5> famPreview {}; // 1 to 4
+    MarginPreview m_preview;
+};
+
+// Shows the margin set-up modally over the parent.
+void ShowMarginSetupWindow(QWidget *parent);
