@@ -1,7 +1,7 @@
 #include "settings/CSetting.h"
 #include "platform/Application.h"
 #include "platform/IniFile.h"
-#include "platform/RegistryStore.h"
+#include "settings/RegistrySettings.h"
 #include "platform/Values.h"
 #include "settings/SettingsStore.h"
 
@@ -32,11 +32,18 @@ auto trapped(long number, const QString &prefix, const char *source, F body) -> 
     }
 }
 
-void writeIni(const QString &section, const QString &key, const QString &value)
+// Both back ends take the same names and values, so that whatever the registry store
+// holds can be moved into the INI file.
+void refuseUnwritable(const QString &section, const QString &key, const QString &value)
 {
     const QString refusal = IniFile::refusalReason(section, key, value);
     if (!refusal.isEmpty())
         throw RuntimeError(CSettingError::InvalidArgument, refusal);
+}
+
+void writeIni(const QString &section, const QString &key, const QString &value)
+{
+    refuseUnwritable(section, key, value);
     QString error;
     if (!IniFile(g_sIniFile).setValue(section, key, value, &error))
         fileFailure(error);
@@ -155,9 +162,10 @@ void CSetting::SaveSettingStr(const QString &Section, const QString &KeyName, co
 {
     initIfNeeded(true);
     trapped(CSettingError::Write, QStringLiteral("Error writing Setting "), "CSetting.SaveSettingStr", [&] {
-        if (m_saveMode == 0)
+        if (m_saveMode == 0) {
+            refuseUnwritable(Section, KeyName, Setting);
             SaveRegSetting(g_sAppName, Section, KeyName, Setting);
-        else
+        } else
             writeIni(Section, KeyName, Setting);
     });
 }
@@ -166,9 +174,10 @@ void CSetting::SaveSettingInt(const QString &Section, const QString &KeyName, in
 {
     initIfNeeded(false);
     trapped(CSettingError::Write, QStringLiteral("Error writing Setting "), "CSetting.SaveSettingInt", [&] {
-        if (m_saveMode == 0)
+        if (m_saveMode == 0) {
+            refuseUnwritable(Section, KeyName, QString());
             SaveRegSetting(g_sAppName, Section, KeyName, QString::number(Setting));
-        else
+        } else
             writeIni(Section, KeyName, QString::number(Setting));
     });
 }

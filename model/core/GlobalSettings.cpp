@@ -1,14 +1,14 @@
 #include "core/GlobalSettings.h"
 #include "core/FieldFonts.h"
-#include "core/PendingCommands.h"
+#include "core/RegistryMove.h"
 #include "core/StatusBar.h"
 #include "platform/Application.h"
 #include "platform/FileProbe.h"
 #include "platform/MessageBox.h"
 #include "platform/Printers.h"
-#include "platform/RegistryStore.h"
 #include "platform/Values.h"
 #include "settings/CSetting.h"
+#include "settings/RegistrySettings.h"
 #include "settings/SettingsStore.h"
 
 #include <functional>
@@ -43,12 +43,14 @@ void moveRegistryInstallation()
         registryInstallation =
             ReadRegSetting(g_sAppName, QStringLiteral("Paths"), QStringLiteral("Application"), kRegistryProbe)
             != kRegistryProbe;
-    } catch (const RuntimeError &) {
-        // A store that cannot be asked holds no installation.
+    } catch (const RuntimeError &e) {
+        // A store that cannot be read holds no installation that could be moved; the
+        // user learns why, and the store's file stays as it is.
+        MsgBox(e.description + QStringLiteral("\nCalled form Sub: LoadGlobals"), Msg::Critical, g_sAppName);
     }
     try {
         if (registryInstallation)
-            RunCommand(PendingCommand::CopySettings2IniFile);
+            CopySettings2IniFile();
         else
             g_lSaveMode = 1;
     } catch (const RuntimeError &e) {

@@ -1,12 +1,11 @@
 #include "core/PendingCommands.h"
-#include "settings/SettingsStore.h"
 
 #include <array>
 #include <cstdio>
 
 namespace {
 
-constexpr std::size_t CommandCount = std::size_t(PendingCommand::CopySettings2IniFile) + 1;
+constexpr std::size_t CommandCount = std::size_t(PendingCommand::Count);
 
 std::array<std::function<bool()>, CommandCount> &installed()
 {
@@ -25,19 +24,8 @@ bool stub(PendingCommand command)
     switch (command) {
     case PendingCommand::PrinterSetupWizard: return notAvailable("the printer set-up wizard");
     case PendingCommand::MarginSetup: return notAvailable("the margin set-up");
-    case PendingCommand::AutoRepeatWizard: return notAvailable("the AutoRepeat wizard");
-    case PendingCommand::FontPage: return notAvailable("the font page");
-    case PendingCommand::Options: return notAvailable("the options dialog");
-    case PendingCommand::About: return notAvailable("the about box");
-    case PendingCommand::SettingsEditor: return notAvailable("the settings editor");
-    // Only the AutoRepeat wizard reads the name tables: nothing worth telling at every start.
-    case PendingCommand::LoadMonthNames:
-    case PendingCommand::LoadDayNames: return true;
     case PendingCommand::AreMarginsSetUp: return true;
-    case PendingCommand::CopySettings2IniFile:
-        notAvailable("moving settings from the registry store");
-        g_lSaveMode = 1;
-        return false;
+    case PendingCommand::Count: break;
     }
     return false;
 }

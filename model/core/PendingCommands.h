@@ -9,17 +9,9 @@
 enum class PendingCommand {
     PrinterSetupWizard, // frmAutoPrtWiz1: menus "Printer Setup", "Printer Setup Wizard", start-up
     MarginSetup,        // frmFix3: menu and toolbar "Margin Setup", start-up
-    AutoRepeatWizard,   // frmAutoRepWiz1: menu "AutoRepeat Wizard"
-    FontPage,           // frmAutoRepWiz7 with Finish as its only way on: toolbar "Font Setup"
-    Options,            // frmOptionsPage: menu "Options ..."
-    About,              // frmAbout: menu "About ..."
-    SettingsEditor,     // frmSettings for the command word SETTINGS; stub answers false
-    LoadMonthNames,     // the AutoRepeat wizard's name tables; stub does nothing, quietly
-    LoadDayNames,
     AreMarginsSetUp,    // whether the stationery has default margins; stub answers true, so
                         // that start-up offers no window it cannot show
-    CopySettings2IniFile, // an old registry installation into the INI file; stub leaves the
-                          // store selector at 1 and answers false
+    Count               // not a command: how many there are
 };
 
 // A window runs modally and returns when it has closed; its answer is whether it was shown.
@@ -30,7 +22,3 @@ bool RunCommand(PendingCommand command);
 // The windows' entry points, as the menus call them.
 inline void ShowPrinterSetupWizard() { RunCommand(PendingCommand::PrinterSetupWizard); }
 inline void ShowMarginSetup() { RunCommand(PendingCommand::MarginSetup); }
-inline void ShowAutoRepeatWizard() { RunCommand(PendingCommand::AutoRepeatWizard); }
-inline void ShowFontPageFinishOnly() { RunCommand(PendingCommand::FontPage); }
-inline void ShowOptionsPage() { RunCommand(PendingCommand::Options); }
-inline void ShowAboutBox() { RunCommand(PendingCommand::About); }

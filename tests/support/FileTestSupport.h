@@ -10,23 +10,12 @@
 #include "files/Progress.h"
 #include "platform/FileDialog.h"
 #include "support/FakeDocumentView.h"
+#include "support/FileBytes.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStringList>
-
-inline QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-inline bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
 
 // Every call the road makes on the progress window, in order; value steps are counted.
 class RecordingProgress final : public ProgressView

@@ -2,7 +2,9 @@
 #include "core/GlobalSettings.h"
 #include "core/MainWindow.h"
 #include "core/PendingCommands.h"
+#include "autorepeat/NameTables.h"
 #include "core/WindowServices.h"
+#include "core/frmSettings.h"
 #include "document/FileLocator.h"
 #include "document/LabelDocument.h"
 #include "document/PathHelpers.h"
@@ -114,7 +116,8 @@ void Main()
 
     if (App::Command().toUpper() == QLatin1String("SETTINGS")) {
         g_sIniFile = IniFilePath();
-        App::End(RunCommand(PendingCommand::SettingsEditor) ? 0 : 1);
+        ShowSettingsEditor();
+        App::End(0);
     }
 
     LoadGlobals();
@@ -125,8 +128,8 @@ void Main()
     checkFolder(g_sLablesPath, QStringLiteral("Lables"), QStringLiteral("Tabs/"), QStringLiteral("Tabs.csv"),
                 QStringLiteral("csv"));
 
-    RunCommand(PendingCommand::LoadMonthNames);
-    RunCommand(PendingCommand::LoadDayNames);
+    LoadMonthNames();
+    LoadDayNames();
 
     QWidget *mainWindow = ShowMainWindow();
 

@@ -6,6 +6,8 @@
 #include "core/StatusBar.h"
 #include "core/StatusBarPanels.h"
 #include "core/ToolbarIcons.h"
+#include "core/frmAbout.h"
+#include "core/frmOptionsPage.h"
 #include "document/LabelDocument.h"
 #include "document/PageOperations.h"
 #include "document/SheetLayout.h"
@@ -14,6 +16,8 @@
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
 #include "platform/Screen.h"
+#include "autorepeat/AutoRepeatWizard.h"
+#include "printing/frmAutoRepWiz7.h"
 #include "printing/frmPageSetUp.h"
 #include "printing/PrintReport.h"
 #include "settings/SettingsStore.h"
@@ -175,21 +179,20 @@ void mdiVandrels::buildMenus()
 
     QMenu *tools = menuBar()->addMenu(QStringLiteral("Tools"));
     tools->setObjectName(QStringLiteral("mnuTools"));
-    pending(addItem(tools, "mnuAutoRepWiz", QStringLiteral("AutoRepeat Wizard"), QKeySequence(Qt::CTRL | Qt::Key_W),
-                    ShowAutoRepeatWizard),
-            PendingCommand::AutoRepeatWizard);
+    addItem(tools, "mnuAutoRepWiz", QStringLiteral("AutoRepeat Wizard"), QKeySequence(Qt::CTRL | Qt::Key_W),
+            ShowAutoRepeatWizard);
     pending(addItem(tools, "mnuPrinterSetupWiz", QStringLiteral("Printer Setup Wizard"), {}, ShowPrinterSetupWizard),
             PendingCommand::PrinterSetupWizard);
     addItem(tools, "mnuDeleteEmpries", QStringLiteral("Delete Empty Tabs"), QKeySequence(Qt::CTRL | Qt::Key_D),
             [this] { CleanLabels(m_document, g_iCurrentPage, g_iLabelsPerPage); });
     addSeparator(tools, "mnusep4");
-    pending(addItem(tools, "mnuOptions", QStringLiteral("Options ..."), {}, ShowOptionsPage), PendingCommand::Options);
+    addItem(tools, "mnuOptions", QStringLiteral("Options ..."), {}, ShowOptionsPage);
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
     addItem(help, "mnuVandreHelp", QStringLiteral("Vandrelix Help"), QKeySequence(Qt::Key_F1), [this] { HelpCommand(); });
     addSeparator(help, "mnusep5");
-    pending(addItem(help, "mnuabout", QStringLiteral("About ..."), {}, ShowAboutBox), PendingCommand::About);
+    addItem(help, "mnuabout", QStringLiteral("About ..."), {}, ShowAboutBox);
 }
 
 void mdiVandrels::buildToolbar()
@@ -218,9 +221,7 @@ void mdiVandrels::buildToolbar()
     }
     for (QAction *action : m_toolbar->actions()) {
         const int position = action->data().toInt();
-        if (position == 18)
-            action->setEnabled(IsCommandAvailable(PendingCommand::FontPage));
-        else if (position == 19)
+        if (position == 19)
             action->setEnabled(IsCommandAvailable(PendingCommand::MarginSetup));
     }
 }

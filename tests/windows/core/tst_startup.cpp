@@ -106,13 +106,16 @@ private slots:
         const QString before = s.env.iniText();
         App::SetCommand(command);
         g_sIniFile.clear();
+        ModalCloser closer;
         const int status = s.run();
         QCOMPARE(g_sIniFile, s.env.iniPath());
         if (editor) {
-            // The editor does not exist yet: the program ends with a failure status and
-            // nothing of the normal start-up runs (loading would complete the file).
-            QCOMPARE(status, 1);
-            QCOMPARE(s.env.iniText(), before);
+            // The editor alone, and the program ends when it closes: nothing of the normal
+            // start-up runs (loading would have stored the global settings).
+            QCOMPARE(status, 0);
+            QCOMPARE(closer.closed, QStringList{u"frmSettings"_qs});
+            QVERIFY(s.env.iniText().contains(u"LastSection=Section"_qs));
+            QVERIFY(!s.env.iniText().contains(u"OptType"_qs));
             QVERIFY(!mainWindowShown());
         } else {
             QCOMPARE(status, -1);
