@@ -62,16 +62,40 @@ int32_t FocusedBoxIndex()
 
 void NoteLabelBoxEdited() { g_bDirty = true; }
 
-std::optional<QString> CutToFieldLimit(int field, const QString &text)
+namespace {
+
+int fieldLimit(int field)
 {
     const int16_t maxChars = field == 1 ? g_iFieldAMaxChars : field == 2 ? g_iFieldBMaxChars : g_iFieldCMaxChars;
-    int limit = qMax<int>(maxChars, 0);
+    return qMax<int>(maxChars, 0);
+}
+
+} // namespace
+
+std::optional<QString> CutToFieldLimit(int field, const QString &text)
+{
+    int limit = fieldLimit(field);
     if (text.size() <= limit)
         return std::nullopt;
     Beep();
     if (limit > 0 && limit < text.size() && text[limit - 1].isHighSurrogate() && text[limit].isLowSurrogate())
         --limit;
     return text.left(limit);
+}
+
+std::optional<QString> KeptAfterEdit(int field, const QString &before, const QString &after)
+{
+    const int limit = fieldLimit(field);
+    if (after.size() <= limit)
+        return std::nullopt;
+    if (before.size() > limit) {
+        // An imported or generated text stays whole; it only may not grow.
+        if (after.size() <= before.size())
+            return std::nullopt;
+        Beep();
+        return before;
+    }
+    return CutToFieldLimit(field, after);
 }
 
 void LabelBoxFocused(int32_t index)

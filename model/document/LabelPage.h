@@ -30,6 +30,11 @@ void NoteLabelBoxEdited();
 // A text longer than its field accepts loses the rest, with a beep; a character of two
 // UTF-16 units is never split. Nothing when the text fits.
 std::optional<QString> CutToFieldLimit(int field, const QString &text);
+// What a box keeps when the user changes its text from `before` to `after` (nothing: `after`
+// stands). The limit binds what the user types, never a stored text: a box that holds a
+// longer text accepts no further characters (with a beep) but keeps the text otherwise;
+// any other edit is cut to the limit.
+std::optional<QString> KeptAfterEdit(int field, const QString &before, const QString &after);
 
 // The user moved into box index: it holds the focused label, which the status bar shows.
 void LabelBoxFocused(int32_t index);

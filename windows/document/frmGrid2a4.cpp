@@ -26,6 +26,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QScrollBar>
+#include <QScopedValueRollback>
 #include <cmath>
 
 namespace {
@@ -34,6 +35,8 @@ constexpr double DesignClientWidth = 11115;
 constexpr double DesignClientHeight = 7320;
 // One step of the scroll bar moves the boxes by a millimetre.
 constexpr double ScrollStep = Twips::PerMillimetre;
+// Every page is placed and stored under the window's first tag, not under its page number.
+const QString PositionKey = QStringLiteral("frmGrid2a4");
 
 QList<QKeySequence> g_commandShortcuts;
 
@@ -60,6 +63,7 @@ public:
     const int m_field; // 1 A, 2 B, 3 C
     const int m_index;
     QRectF m_twips;    // place and size in the page area, before scrolling
+    QString m_accepted; // the text before the user's latest change
 
 protected:
     bool event(QEvent *e) override
@@ -157,7 +161,8 @@ void frmGrid2a4::Load()
     m_loaded = true;
     setObjectName(QStringLiteral("frmGrid2a4"));
     setWindowTitle(QStringLiteral("Untitled"));
-    setWindowState(Qt::WindowNoState);
+    // A maximized window stays so from page to page: the document area places it.
+    const bool maximized = isMaximized();
     m_client->show();
     m_iScrollPos = 0;
     {
@@ -165,22 +170,29 @@ void frmGrid2a4::Load()
         FlatScrollBar1->setValue(0);
     }
 
-    // Each load starts at the design size of the client area.
-    const QMargins frame = contentsMargins();
-    resize(Twips::ToPixelsX(DesignClientWidth) + frame.left() + frame.right(),
-           Twips::ToPixelsY(DesignClientHeight) + frame.top() + frame.bottom());
-
-    LoadFormPosition(this);
-    // The window takes the height of the main window it stands in.
-    if (QMdiArea *area = mdiArea())
-        resize(width(), area->window()->frameGeometry().height());
+    if (!maximized) {
+        // Each load starts at the design size of the client area.
+        const QMargins frame = contentsMargins();
+        resize(Twips::ToPixelsX(DesignClientWidth) + frame.left() + frame.right(),
+               Twips::ToPixelsY(DesignClientHeight) + frame.top() + frame.bottom());
+        if (QMdiArea *area = mdiArea()) {
+            const QSize room = area->viewport()->size();
+            LoadFormPosition(this, PositionKey, QSize(int(Twips::FromPixelsX(room.width())),
+                                                      int(Twips::FromPixelsY(room.height()))));
+            // As high as the area it stands in, so that its bottom and the scroll bar's arrow show.
+            resize(width(), room.height());
+        } else {
+            LoadFormPosition(this, PositionKey, Twips::ScreenSize());
+        }
+    }
     ApplyFieldFonts(box(1, 0), box(2, 0), box(3, 0));
     SetGridLayout();
     SetFieldLayout();
     // Limits of another number of fields would cut or empty the stored texts of a field in use.
     SetFieldLimits(g_iNoOfFields);
     SetLablesOnGrid();
-    showWholeRows();
+    if (!maximized)
+        fitDocumentArea();
     RefreshStatusBar();
 
     g_frmDoc = this;
@@ -267,6 +279,8 @@ void frmGrid2a4::placeBox(LabelBox *box) const
 void frmGrid2a4::PopulateLabels(int16_t &p_iFields, bool & /*p_bLoadState*/, int32_t &p_iLabelCounter,
                                 int32_t &p_iArrayCounter)
 {
+    // Showing the stored texts is no edit: they are shown whole and the document stays as it was.
+    const QScopedValueRollback filling(m_filling, true);
     const TextArray *fields[] = {&g_asFieldA, &g_asFieldB, &g_asFieldC};
     if (p_iFields < 1 || p_iFields > 3)
         return;
@@ -286,11 +300,22 @@ void frmGrid2a4::PopulateLabels(int16_t &p_iFields, bool & /*p_bLoadState*/, int
 
 void frmGrid2a4::boxTextChanged(LabelBox *box)
 {
+    if (m_filling) {
+        box->m_accepted = box->text();
+        return;
+    }
     NoteLabelBoxEdited();
     if (box->m_index == 0)
         return;
-    if (const std::optional<QString> kept = CutToFieldLimit(box->m_field, box->text()))
+    const QString typed = box->text();
+    const std::optional<QString> kept = KeptAfterEdit(box->m_field, box->m_accepted, typed);
+    box->m_accepted = kept.value_or(typed);
+    if (kept) {
+        // The caret stays where the refused characters would have gone.
+        const int caret = box->cursorPosition() - int(typed.size() - kept->size());
         box->setText(*kept);
+        box->setCursorPosition(qBound(0, caret, int(kept->size())));
+    }
 }
 
 void frmGrid2a4::boxFocused(const LabelBox *box)
@@ -304,8 +329,8 @@ void frmGrid2a4::scrollBarChanged(int value)
 {
     if (value == m_iScrollPos)
         return;
-    // One step per change, however far the bar moved.
-    m_iScrollPos += value > m_iScrollPos ? 1 : -1;
+    // The boxes follow the bar's value, a millimetre a step, also for a page step.
+    m_iScrollPos = int16_t(value);
     for (const QList<LabelBox *> &boxes : m_boxes)
         for (qsizetype i = 1; i < boxes.size(); ++i)
             if (boxes[i])
@@ -362,7 +387,8 @@ void frmGrid2a4::closeEvent(QCloseEvent *event)
         return;
     }
     SaveLabels(this, g_iCurrentPage, g_iLabelsPerPage, false);
-    SaveFormPosition(this);
+    if (!isMaximized())
+        SaveFormPosition(this, PositionKey);
     LabelPageClosed();
     removePageBoxes();
     m_loaded = false;
@@ -387,7 +413,7 @@ void frmGrid2a4::changeEvent(QEvent *event)
     }
 }
 
-void frmGrid2a4::showWholeRows()
+void frmGrid2a4::fitDocumentArea()
 {
     // The page area is the window's width less 850 twips; at the design width it would
     // cut off the last column of labels.
@@ -395,9 +421,10 @@ void frmGrid2a4::showWholeRows()
     if (width() < needed)
         resize(needed, height());
 
-    // The document area's origin is the window's screen: keep the window where it can be seen.
+    // The whole window stays in the document area, its close button and its bottom in sight.
     if (QMdiArea *area = mdiArea()) {
         const QSize room = area->viewport()->size();
+        resize(qMin(width(), room.width()), qMin(height(), room.height()));
         move(qBound(0, x(), qMax(0, room.width() - width())), qBound(0, y(), qMax(0, room.height() - height())));
     }
 }

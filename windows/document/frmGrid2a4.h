@@ -70,7 +70,7 @@ private:
     void placeBox(LabelBox *box) const;
     void removePageBoxes();
     void arrangeControls();
-    void showWholeRows();
+    void fitDocumentArea();
     void boxTextChanged(LabelBox *box);
     void boxFocused(const LabelBox *box);
     void scrollBarChanged(int value);
@@ -84,4 +84,5 @@ private:
     int16_t m_iScrollPos = 0;
     double m_pageAreaHeight = 0; // Frame1's height in twips
     bool m_loaded = false;
+    bool m_filling = false; // the boxes take the stored texts
 };

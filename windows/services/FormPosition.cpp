@@ -90,20 +90,31 @@ QString FormTag(const QWidget *window)
 
 void SaveFormPosition(QWidget *window)
 {
+    if (window)
+        SaveFormPosition(window, FormTag(window));
+}
+
+void SaveFormPosition(QWidget *window, const QString &key)
+{
     if (!window)
         return;
     const QString value = singleText(Twips::FromPixelsX(window->x())) + u',' + singleText(Twips::FromPixelsY(window->y()))
                           + u',' + singleText(Twips::FromPixelsX(window->width())) + u','
                           + singleText(Twips::FromPixelsY(window->height()));
-    SaveSetting(g_sAppName, Section, FormTag(window), value);
+    SaveSetting(g_sAppName, Section, key, value);
 }
 
 void LoadFormPosition(QWidget *window)
 {
+    if (window)
+        LoadFormPosition(window, FormTag(window), Twips::ScreenSize());
+}
+
+void LoadFormPosition(QWidget *window, const QString &key, const QSize &screen)
+{
     if (!window)
         return;
-    const QSize screen = Twips::ScreenSize();
-    const QString value = ReadSetting(g_sAppName, Section, FormTag(window), QString());
+    const QString value = ReadSetting(g_sAppName, Section, key, QString());
     if (Trim(value).isEmpty() || !value.contains(u',')) {
         centre(window, screen);
         return;

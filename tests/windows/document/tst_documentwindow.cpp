@@ -7,11 +7,14 @@
 #include "platform/Screen.h"
 #include "core/FieldStyle.h"
 #include "core/Stationery.h"
+#include "core/FieldLimits.h"
+#include "printing/PageSetupChoices.h"
 #include "support/TestEnvironment.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QScrollBar>
 #include <QTest>
 
@@ -126,65 +129,127 @@ private slots:
         QCOMPARE(window->labelBoxIndexes().size(), boxesPerField);
     }
 
-    // A text longer than its field's limit is cut with a beep, and the cut text is what
-    // the closing stores; limits follow the number of fields even when they were stale.
-    void fieldLimits_data()
+    // Showing a page shows every stored text whole and leaves the document as it was, also
+    // a text longer than its field accepts and with limits that were stale; the copy-back
+    // stores the text unchanged.
+    void showingKeepsTheDocument_data()
     {
         QTest::addColumn<int>("fields");
         QTest::addColumn<int>("field");
         QTest::addColumn<int>("staleLimit"); // -1: limits as the page set-up left them
         QTest::addColumn<QString>("stored");
-        QTest::addColumn<QString>("shown");
-        QTest::addColumn<int>("beeps");
         const QString twentyOne = QStringLiteral("ABCDEFGHIJKLMNOPQRSTU");
-        QTest::newRow("A, one field: cut to 20") << 1 << 1 << -1 << twentyOne << twentyOne.left(20) << 1;
-        QTest::newRow("A, 20 kept") << 3 << 1 << -1 << twentyOne.left(20) << twentyOne.left(20) << 0;
-        QTest::newRow("B of three fields: 15 cut to 10")
-            << 3 << 2 << -1 << QStringLiteral("Fifteen chars!!") << QStringLiteral("Fifteen ch") << 1;
-        QTest::newRow("C of three fields: 10 kept") << 3 << 3 << -1 << QStringLiteral("0123456789")
-                                                    << QStringLiteral("0123456789") << 0;
-        QTest::newRow("B of two fields: 20 kept") << 2 << 2 << -1 << twentyOne.left(20) << twentyOne.left(20) << 0;
-        QTest::newRow("B of two fields after one-field limits")
-            << 2 << 2 << 0 << QStringLiteral("Bravo") << QStringLiteral("Bravo") << 0;
-        QTest::newRow("C of three fields after two-field limits")
-            << 3 << 3 << 0 << QStringLiteral("Charlie") << QStringLiteral("Charlie") << 0;
-        QTest::newRow("a pair is not split")
-            << 3 << 2 << -1 << QStringLiteral("123456789\U0001F600x") << QStringLiteral("123456789") << 1;
+        QTest::newRow("A, one field: 21 of 20") << 1 << 1 << -1 << twentyOne;
+        QTest::newRow("A, 20 of 20") << 3 << 1 << -1 << twentyOne.left(20);
+        QTest::newRow("B of three fields: 15 of 10") << 3 << 2 << -1 << QStringLiteral("Fifteen chars!!");
+        QTest::newRow("C of three fields: 10 of 10") << 3 << 3 << -1 << QStringLiteral("0123456789");
+        QTest::newRow("B of two fields after one-field limits") << 2 << 2 << 0 << QStringLiteral("Bravo");
+        QTest::newRow("C of three fields after two-field limits") << 3 << 3 << 0 << QStringLiteral("Charlie");
+        QTest::newRow("a long imported text") << 3 << 1 << -1 << QString(300, u'x');
     }
-    void fieldLimits()
+    void showingKeepsTheDocument()
     {
         QFETCH(int, fields);
         QFETCH(int, field);
         QFETCH(int, staleLimit);
         QFETCH(QString, stored);
-        QFETCH(QString, shown);
-        QFETCH(int, beeps);
 
         if (staleLimit >= 0)
             g_iFieldBMaxChars = g_iFieldCMaxChars = int16_t(staleLimit);
         QStringList label(3);
         label[field - 1] = stored;
-        frmGrid2a4 *window = show(0, int16_t(fields), 1, 1, {label});
+        frmGrid2a4 *window = show(0, int16_t(fields), 2, 1, {label});
 
-        QCOMPARE(window->box(field, 1)->text(), shown);
-        QCOMPARE(env.messages.beeps, beeps);
-        QVERIFY2(g_bDirty, "showing a page with text marks the document changed");
+        QCOMPARE(window->box(field, 1)->text(), stored);
+        QCOMPARE(env.messages.beeps, 0);
+        QVERIFY2(!g_bDirty, "showing a page is no change of the document");
 
+        NextPage();
+        PreviousPage();
+        QCOMPARE(doc()->box(field, 1)->text(), stored);
+        QVERIFY(!g_bDirty);
         UnloadDocumentWindow();
         const TextArray *arrays[] = {&g_asFieldA, &g_asFieldB, &g_asFieldC};
-        QCOMPARE((*arrays[field - 1])[1], shown);
+        QCOMPARE((*arrays[field - 1])[1], stored);
     }
 
-    void typingPastTheLimitBeeps()
+    // The limit binds what the user types: a box within it keeps to it, a box that holds a
+    // longer stored text takes no further characters but keeps the text otherwise.
+    void editsKeepToTheLimit_data()
     {
-        frmGrid2a4 *window = show(0, 1);
-        QLineEdit *box = window->box(1, 3);
-        QTest::keyClicks(box, QStringLiteral("abcdefghijklmnopqrst"));
-        QCOMPARE(env.messages.beeps, 0);
-        QTest::keyClicks(box, QStringLiteral("u"));
-        QCOMPARE(box->text(), QStringLiteral("abcdefghijklmnopqrst"));
-        QCOMPARE(env.messages.beeps, 1);
+        QTest::addColumn<int>("field"); // of three fields: limits 20, 10, 10
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("backspaces");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<int>("beeps");
+        const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+        QTest::newRow("20 typed into A") << 1 << QString() << 0 << alphabet.left(20) << QString() << alphabet.left(20) << 0;
+        QTest::newRow("a 21st character") << 1 << QString() << 0 << alphabet.left(21) << QString() << alphabet.left(20) << 1;
+        QTest::newRow("a paste is cut") << 2 << QStringLiteral("ab") << 0 << QString() << alphabet
+                                        << QStringLiteral("ababcdefgh") << 1;
+        QTest::newRow("a long text takes no character") << 2 << QStringLiteral("Fifteen chars!!") << 0
+                                                        << QStringLiteral("x") << QString()
+                                                        << QStringLiteral("Fifteen chars!!") << 1;
+        QTest::newRow("a long text takes no paste") << 3 << QStringLiteral("Fifteen chars!!") << 0 << QString()
+                                                    << QStringLiteral("yz") << QStringLiteral("Fifteen chars!!") << 1;
+        QTest::newRow("deleting from a long text keeps the rest") << 2 << QStringLiteral("Fifteen chars!!") << 2
+                                                                  << QString() << QString()
+                                                                  << QStringLiteral("Fifteen chars") << 0;
+        QTest::newRow("deleted below the limit, then typed") << 2 << QStringLiteral("Eleven char") << 2
+                                                             << QStringLiteral("xyz") << QString()
+                                                             << QStringLiteral("Eleven chx") << 2;
+    }
+    void editsKeepToTheLimit()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, stored);
+        QFETCH(int, backspaces);
+        QFETCH(QString, typed);
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
+        QFETCH(int, beeps);
+
+        QStringList label(3);
+        label[field - 1] = stored;
+        frmGrid2a4 *window = show(0, 3, 1, 1, {label});
+        QLineEdit *box = window->box(field, 1);
+        box->setFocus(Qt::MouseFocusReason);
+        box->end(false);
+        for (int i = 0; i < backspaces; ++i)
+            QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, typed);
+        if (!pasted.isEmpty())
+            box->insert(pasted);
+        QCOMPARE(box->text(), kept);
+        QCOMPARE(env.messages.beeps, beeps);
         QVERIFY(g_bDirty);
+        UnloadDocumentWindow();
+        const TextArray *arrays[] = {&g_asFieldA, &g_asFieldB, &g_asFieldC};
+        QCOMPARE((*arrays[field - 1])[1], kept);
+    }
+
+    // Fields that the page set-up takes out of use keep their texts, and come back whole.
+    void fewerFieldsKeepTheirTexts()
+    {
+        const QString longC = QStringLiteral("Charlie, longer than ten");
+        show(0, 3, 1, 1, {{"Alpha", "Bravo", longC}});
+        g_iNoOfFields = 1;
+        SetFieldLimits(1);
+        LoadNewGridLayout();
+        QVERIFY(!doc()->box(2, 1));
+        UnloadDocumentWindow();
+        QCOMPARE(g_asFieldB[1], QStringLiteral("Bravo"));
+        QCOMPARE(g_asFieldC[1], longC);
+
+        g_iNoOfFields = 3;
+        SetFieldLimits(3);
+        LoadNewGridLayout();
+        QCOMPARE(doc()->box(3, 1)->text(), longC);
+        UnloadDocumentWindow();
+        QCOMPARE(g_asFieldC[1], longC);
+        QVERIFY(!g_bDirty);
     }
 
     void keyPressMarksChanged()
@@ -258,10 +323,11 @@ private slots:
         QVERIFY(!window->isLoaded());
         QVERIFY(window->labelBoxIndexes().isEmpty());
 
-        // The position goes under the page number; the next load reads "frmGrid2a4" again.
+        // The position goes under the window's one key, never under the page number.
         const QStringList stored =
-            ReadSetting(g_sAppName, QStringLiteral("Form Position"), QStringLiteral("2"), QString()).split(u',');
+            ReadSetting(g_sAppName, QStringLiteral("Form Position"), QStringLiteral("frmGrid2a4"), QString()).split(u',');
         QCOMPARE(stored.size(), 4);
+        QCOMPARE(ReadSetting(g_sAppName, QStringLiteral("Form Position"), QStringLiteral("2"), QString()), QString());
         QCOMPARE(main()->windowTitle(), QStringLiteral("Vandrels"));
         QCOMPARE(panel(4), QStringLiteral("Pg No: 2 of 3"));
         QCOMPARE(panel(5), QStringLiteral("No of tabs: 72"));
@@ -271,16 +337,64 @@ private slots:
         QCOMPARE(doc()->box(1, 1)->text(), canSave ? QStringLiteral("Alpha") : QString());
     }
 
-    // Every load reads the position stored under "frmGrid2a4", whatever page it shows.
-    void loadReadsTheWindowsOwnKey()
+    // The position a page leaves is where the next page opens, inside the document area.
+    void positionIsRemembered()
     {
-        SaveSetting(g_sAppName, QStringLiteral("Form Position"), QStringLiteral("frmGrid2a4"),
-                    QStringLiteral("450,0,12000,6000"));
         SaveSetting(g_sAppName, QStringLiteral("Form Position"), QStringLiteral("3"), QStringLiteral("900,0,12000,6000"));
         frmGrid2a4 *window = show(0, 1, 3, 3);
-        QCOMPARE(window->x(), Twips::ToPixelsX(450));
         QCOMPARE(window->objectName(), QStringLiteral("3"));
-        QCOMPARE(window->height(), main()->frameGeometry().height());
+        window->move(Twips::ToPixelsX(150), 0);
+        const QRect left = window->geometry();
+        NextPage(); // page 3 is the last: shown again
+        FirstPage();
+        QCOMPARE(doc()->objectName(), QStringLiteral("1"));
+        QCOMPARE(doc()->geometry(), left);
+    }
+
+    // The window stands inside the document area, with its bottom (and the scroll bar's
+    // arrow) and its title bar's buttons in sight, also on a 1024x768 screen.
+    void fitsTheDocumentArea_data()
+    {
+        QTest::addColumn<QSize>("mainSize");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("layout");
+        QTest::newRow("1024x768, no position") << QSize(1024, 740) << QString() << 0;
+        QTest::newRow("1024x768, stored right") << QSize(1024, 740) << QStringLiteral("6000,3000,12000,9000") << 3;
+        QTest::newRow("large, stored") << QSize(1400, 1000) << QStringLiteral("300,600,12500,6000") << 4;
+    }
+    void fitsTheDocumentArea()
+    {
+        QFETCH(QSize, mainSize);
+        QFETCH(QString, stored);
+        QFETCH(int, layout);
+        main()->resize(mainSize);
+        SaveSetting(g_sAppName, QStringLiteral("Form Position"), QStringLiteral("frmGrid2a4"), stored);
+        frmGrid2a4 *window = show(int16_t(layout), 2);
+        const QRect room = main()->mdiArea()->viewport()->rect();
+        QVERIFY2(room.contains(window->geometry()), "the whole window in the document area");
+        QCOMPARE(window->height(), room.height());
+        auto *bar = window->findChild<QScrollBar *>(QStringLiteral("FlatScrollBar1"));
+        const QRect barInWindow(bar->mapTo(window, QPoint(0, 0)), bar->size());
+        QVERIFY2(window->rect().contains(barInWindow), "the scroll bar's lower arrow in sight");
+        const int lastBox = StationeryOf(int16_t(layout))->labelsPerPage;
+        QVERIFY(bar->mapTo(window, QPoint(0, 0)).x() > doc()->box(1, lastBox)->mapTo(window, QPoint(0, 0)).x());
+    }
+
+    // A maximized window stays maximized from page to page.
+    void maximizedAcrossPages()
+    {
+        frmGrid2a4 *window = show(0, 1, 3, 1);
+        window->showMaximized();
+        QVERIFY(window->isMaximized());
+        NextPage();
+        QVERIFY(doc()->isMaximized());
+        QCOMPARE(doc()->objectName(), QStringLiteral("2"));
+        QVERIFY(doc()->box(1, 1)->isVisible());
+        AddPage(g_iLabelsPerPage, g_iLabelsPerPage);
+        QVERIFY(doc()->isMaximized());
+        doc()->showNormal();
+        NextPage();
+        QVERIFY(!doc()->isMaximized());
     }
 
     void populateSkipsLabelsOutsideTheDocument()
@@ -298,8 +412,9 @@ private slots:
         QCOMPARE(window->box(2, 3)->text(), QStringLiteral("y"));
     }
 
-    // Each change of the scroll bar moves the boxes one millimetre, however far it moved.
-    void scrollMovesOneStepPerChange()
+    // The boxes stand a millimetre higher for each step of the bar's value, however the
+    // bar moved: an arrow, a click on the track or a drag.
+    void scrollFollowsTheBar()
     {
         frmGrid2a4 *window = show(0, 3);
         auto *bar = window->findChild<QScrollBar *>(QStringLiteral("FlatScrollBar1"));
@@ -307,10 +422,17 @@ private slots:
         QList<QRectF> before;
         for (int field = 1; field <= 3; ++field)
             before << window->boxRectTwips(field, 24);
-        bar->setValue(10); // one step, however far the bar moved
-        QCOMPARE(int(window->scrollPosition()), 1);
-        bar->setValue(11);
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        QCOMPARE(int(window->scrollPosition()), bar->value());
+        QVERIFY(bar->value() > 1);
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        bar->setValue(12);
+        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+        QCOMPARE(bar->value(), 12 - bar->pageStep());
         bar->setValue(1);
+        QCOMPARE(int(window->scrollPosition()), 1);
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
         QCOMPARE(int(window->scrollPosition()), 1);
         for (int field = 1; field <= 3; ++field) {
             const QRectF moved = window->boxRectTwips(field, 24);
