@@ -1,9 +1,9 @@
 #include "platform/IniFile.h"
+#include "platform/TextCodec.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 namespace {
 
@@ -106,7 +106,7 @@ std::optional<Content> load(const QString &path, QString *error)
                         .arg(path, QFileInfo(path).isDir() ? QStringLiteral("it is a folder") : file.errorString()));
         return std::nullopt;
     }
-    return Content{splitLines(IniFile::decode(file.readAll()))};
+    return Content{splitLines(DecodeText(file.readAll()))};
 }
 
 bool save(const QString &path, const Content &content, QString *error)
@@ -151,32 +151,7 @@ qsizetype findKey(const Content &content, const QString &section, const QString 
     return found;
 }
 
-// Windows-1252 code points of the bytes 0x80 to 0x9F; the five unassigned bytes map to
-// the control characters of the same number, as Windows itself converts them.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
 } // namespace
-
-QString IniFile::decode(const QByteArray &bytes)
-{
-    QByteArrayView data(bytes);
-    if (data.startsWith("\xEF\xBB\xBF"))
-        data = data.sliced(3);
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8.decode(data);
-    if (!utf8.hasError())
-        return text;
-    text.resize(data.size());
-    for (qsizetype i = 0; i < data.size(); ++i) {
-        const auto b = static_cast<unsigned char>(data[i]);
-        text[i] = (b >= 0x80 && b <= 0x9F) ? QChar(kCp1252High[b - 0x80]) : QChar(b);
-    }
-    return text;
-}
 
 QString IniFile::refusalReason(const QString &section, const QString &key, const QString &value)
 {

@@ -12,8 +12,8 @@
 // - values lose surrounding blanks and one pair of matching surrounding quotes;
 // - the file is read again on every call (several programs may share it) and every
 //   rewrite is atomic; a write that changes nothing leaves the file untouched;
-// - read as UTF-8 when the bytes are valid UTF-8, else as Windows-1252, a leading
-//   byte-order mark dropped; written as UTF-8 with CR LF line ends.
+// - read line by line as UTF-8 when the line's bytes are valid UTF-8, else as
+//   Windows-1252, a leading byte-order mark dropped; written as UTF-8 with CR LF line ends.
 //
 // A name or value that would change the file's structure is refused, never mangled:
 // CR, LF or NUL anywhere, and a key that holds "=" or begins with "[", ";" or "#".
@@ -39,9 +39,6 @@ public:
 
     // Why the name or value cannot be written, or "" when it can.
     static QString refusalReason(const QString &section, const QString &key, const QString &value);
-
-    // Text of file bytes: UTF-8 when valid, else Windows-1252; a leading BOM dropped.
-    static QString decode(const QByteArray &bytes);
 
 private:
     QString m_path;
