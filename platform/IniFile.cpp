@@ -1,9 +1,9 @@
 #include "platform/IniFile.h"
+#include "platform/AtomicFile.h"
 #include "platform/TextCodec.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -116,10 +116,7 @@ bool save(const QString &path, const Content &content, QString *error)
         text += line.text;
         text += QStringLiteral("\r\n");
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
-        return fail(error, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    return true;
+    return WriteFileAtomically(path, text.toUtf8(), error);
 }
 
 // Calls f(index, line) for every line inside a section named `section`.
