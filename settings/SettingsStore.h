@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/RuntimeError.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -15,3 +17,7 @@ bool SaveSetting(const QString &appName, const QString &section, const QString &
 QString ReadSetting(const QString &appName, const QString &section, const QString &key,
                     const QString &defaultValue, bool asInteger = false);
 bool DeleteSetting(const QString &appName, const QString &section, const QString &key);
+
+// A settings file this run cannot read or write: told once (beep and box, with the file's
+// path and the system's reason) by the store, which then keeps the run's settings in memory.
+void ReportSettingsFileFailure(const RuntimeError &error);
