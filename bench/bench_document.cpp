@@ -8,6 +8,7 @@
 #include "document/LabelDocument.h"
 #include "document/LayoutFitting.h"
 #include "document/PageOperations.h"
+#include "files/OpenRoad.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <memory>
@@ -21,11 +22,11 @@ public:
     std::optional<QString> boxText(int, int) const override { return std::nullopt; }
 };
 
-class FittingOnlyHost : public DocumentWindowHost
+class FittingOnlyHost : public DocumentView
 {
 public:
-    FittingOnlyHost() { SetDocumentWindowHost(this); }
-    ~FittingOnlyHost() override { SetDocumentWindowHost(nullptr); }
+    FittingOnlyHost() { SetDocumentView(this); }
+    ~FittingOnlyHost() override { SetDocumentView(nullptr); }
     bool isDocumentWindowLoaded() const override { return loaded; }
     void unloadDocumentWindow() override
     {

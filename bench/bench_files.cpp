@@ -44,7 +44,7 @@ struct Setting
 
 void fillDocument()
 {
-    ResetLabelDocument();
+    ResetProgramState();
     g_iLabelsPerPage = 24;
     g_iNoOfPages = Labels / 24;
     g_iCurrentPage = 1;

@@ -1,4 +1,5 @@
 #include "bench/Bench.h"
+#include "core/WindowServices.h"
 
 #include <QApplication>
 #include <QFile>
@@ -49,6 +50,7 @@ int main(int argc, char *argv[])
 {
     qInstallMessageHandler(quietPlatformWarnings);
     QApplication app(argc, argv);
+    InstallWindowServices();
     const QString filter = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     for (const Bench::Case &c : Bench::registry())
         if (filter.isEmpty() || c.name.contains(filter, Qt::CaseInsensitive))

@@ -4,7 +4,7 @@
 #include "document/LabelDocument.h"
 #include "platform/Printers.h"
 #include "printing/CurrentPrinter.h"
-#include "printing/FieldStyle.h"
+#include "core/FieldStyle.h"
 #include "printing/PrintReport.h"
 #include "printing/ReportRenderer.h"
 #include "printing/TabReport.h"

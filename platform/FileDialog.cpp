@@ -1,11 +1,14 @@
 #include "platform/FileDialog.h"
 
-#include <QApplication>
-#include <QFileDialog>
 #include <QRegularExpression>
 
 namespace {
 ScriptedFileDialogs *g_scripted = nullptr;
+FileDialogService &service()
+{
+    static FileDialogService installed; // made on first use, whatever the order of static objects
+    return installed;
+}
 }
 
 namespace FileDialog {
@@ -33,29 +36,15 @@ QStringList NameFilters(const QString &filter)
 
 } // namespace FileDialog
 
-std::optional<QString> ShowFileDialog(const FileDialog::Request &request, QWidget *parent)
+void InstallFileDialogService(FileDialogService dialog) { service() = std::move(dialog); }
+
+std::optional<QString> ShowFileDialog(const FileDialog::Request &request)
 {
     if (g_scripted)
         return g_scripted->answer(request);
-
-    const bool open = request.mode == FileDialog::Mode::Open;
-    QFileDialog dialog(parent ? parent : QApplication::activeWindow(),
-                       open ? QStringLiteral("Open") : QStringLiteral("Save As"), request.folder);
-    dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    // A name that does not exist yet may be typed in both: the callers test it themselves.
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    const QStringList filters = FileDialog::NameFilters(request.filter);
-    if (!filters.isEmpty())
-        dialog.setNameFilters(filters);
-    if (!request.fileName.isEmpty())
-        dialog.selectFile(request.fileName);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty() || chosen.first().isEmpty())
-        return std::nullopt;
-    return chosen.first();
+    if (service())
+        return service()(request);
+    return std::nullopt;
 }
 
 ScriptedFileDialogs::ScriptedFileDialogs() { g_scripted = this; }

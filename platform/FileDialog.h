@@ -6,8 +6,6 @@
 #include <functional>
 #include <optional>
 
-class QWidget;
-
 // The common Open and Save dialog.
 namespace FileDialog {
 enum class Mode { Open, Save };
@@ -28,7 +26,11 @@ QStringList NameFilters(const QString &filter);
 // Shows the dialog modally. Returns the full path chosen, or nothing when the user cancelled
 // (the cancelled-dialog case, error 32755 of the old dialog). Save never asks before
 // overwriting: the save road asks itself. No check that an opened file exists.
-std::optional<QString> ShowFileDialog(const FileDialog::Request &request, QWidget *parent = nullptr);
+std::optional<QString> ShowFileDialog(const FileDialog::Request &request);
+
+// The windows layer installs the dialog at start-up; without it every dialog is cancelled.
+using FileDialogService = std::function<std::optional<QString>(const FileDialog::Request &)>;
+void InstallFileDialogService(FileDialogService service);
 
 // Tests install an answerer: every dialog is recorded instead of shown and answered by the
 // callback or the next queued answer; without one it is cancelled.

@@ -1,12 +1,15 @@
 #include "platform/MessageBox.h"
 #include "platform/Application.h"
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
-
 namespace {
 ScriptedMessages *g_scripted = nullptr;
+// Installed before main() runs by some programs: made on first use, whatever the order of
+// the static objects.
+MessageBoxService &service()
+{
+    static MessageBoxService installed;
+    return installed;
+}
 
 int firstButtonAnswer(int style)
 {
@@ -20,32 +23,6 @@ int firstButtonAnswer(int style)
     }
 }
 
-struct ButtonSpec { QMessageBox::StandardButton button; int answer; };
-
-QList<ButtonSpec> buttonsFor(int style)
-{
-    switch (Msg::buttonsOf(style)) {
-    case Msg::OKCancel: return {{QMessageBox::Ok, Msg::OK}, {QMessageBox::Cancel, Msg::Cancel}};
-    case Msg::AbortRetryIgnore:
-        return {{QMessageBox::Abort, Msg::Abort}, {QMessageBox::Retry, Msg::Retry}, {QMessageBox::Ignore, Msg::Ignore}};
-    case Msg::YesNoCancel:
-        return {{QMessageBox::Yes, Msg::Yes}, {QMessageBox::No, Msg::No}, {QMessageBox::Cancel, Msg::Cancel}};
-    case Msg::YesNo: return {{QMessageBox::Yes, Msg::Yes}, {QMessageBox::No, Msg::No}};
-    case Msg::RetryCancel: return {{QMessageBox::Retry, Msg::Retry}, {QMessageBox::Cancel, Msg::Cancel}};
-    default: return {{QMessageBox::Ok, Msg::OK}};
-    }
-}
-
-QMessageBox::Icon iconFor(int style)
-{
-    switch (Msg::iconOf(style)) {
-    case Msg::Critical: return QMessageBox::Critical;
-    case Msg::Question: return QMessageBox::Question;
-    case Msg::Exclamation: return QMessageBox::Warning;
-    case Msg::Information: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
-    }
-}
 } // namespace
 
 ScriptedMessages::ScriptedMessages() { g_scripted = this; }
@@ -68,29 +45,16 @@ int ScriptedMessages::answer(const MsgBoxRecord &box)
     return firstButtonAnswer(box.style);
 }
 
+void InstallMessageBoxService(MessageBoxService windows) { service() = std::move(windows); }
+
 int MsgBox(const QString &prompt, int style, const QString &title)
 {
-    const QString shownTitle = title.isEmpty() ? App::Title() : title;
+    const MsgBoxRecord box {prompt, style, title.isEmpty() ? App::Title() : title};
     if (g_scripted)
-        return g_scripted->answer({prompt, style, shownTitle});
-
-    QMessageBox box(iconFor(style), shownTitle, prompt, QMessageBox::NoButton, QApplication::activeWindow());
-    const QList<ButtonSpec> specs = buttonsFor(style);
-    for (const ButtonSpec &spec : specs)
-        box.addButton(spec.button);
-    const int defaultIndex = Msg::defaultOf(style) / 256;
-    if (defaultIndex < specs.size())
-        box.setDefaultButton(specs[defaultIndex].button);
-    box.exec();
-    const auto clicked = box.standardButton(box.clickedButton());
-    for (const ButtonSpec &spec : specs)
-        if (spec.button == clicked)
-            return spec.answer;
-    // Closed with Escape or the window's close box: the box's cancel answer, if it has one.
-    for (const ButtonSpec &spec : specs)
-        if (spec.answer == Msg::Cancel || spec.answer == Msg::No)
-            return spec.answer;
-    return specs.first().answer;
+        return g_scripted->answer(box);
+    if (service().show)
+        return service().show(box);
+    return firstButtonAnswer(style);
 }
 
 void Beep()
@@ -99,5 +63,6 @@ void Beep()
         ++g_scripted->beeps;
         return;
     }
-    QApplication::beep();
+    if (service().beep)
+        service().beep();
 }

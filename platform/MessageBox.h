@@ -31,6 +31,15 @@ struct MsgBoxRecord
     QString title; // as shown: the application title when none was given
 };
 
+// The windows layer shows the boxes and sounds the beep; it installs both at start-up.
+// Without them a box is answered by its first button and a beep is silent.
+struct MessageBoxService
+{
+    std::function<int(const MsgBoxRecord &)> show;
+    std::function<void()> beep;
+};
+void InstallMessageBoxService(MessageBoxService service);
+
 // Tests install an answerer: every box is recorded instead of shown and answered by the
 // callback (or the next scripted answer). Beeps are counted.
 class ScriptedMessages

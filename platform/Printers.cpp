@@ -1,11 +1,17 @@
 #include "platform/Printers.h"
 
-#include <QPrinterInfo>
 #include <optional>
 
 namespace {
 struct Override { QStringList printers; QString defaultPrinter; };
 std::optional<Override> g_override;
+Printers::PrinterListService &service()
+{
+    static Printers::PrinterListService installed; // made on first use, whatever the order of static objects
+    return installed;
+}
+
+QStringList systemPrinters() { return service().installed ? service().installed() : QStringList(); }
 }
 
 namespace Printers {
@@ -14,7 +20,7 @@ QStringList Installed()
 {
     if (g_override)
         return g_override->printers;
-    return QPrinterInfo::availablePrinterNames();
+    return systemPrinters();
 }
 
 QString DefaultPrinter()
@@ -24,13 +30,15 @@ QString DefaultPrinter()
             return g_override->defaultPrinter;
         return g_override->printers.value(0);
     }
-    const QString name = QPrinterInfo::defaultPrinterName();
+    const QString name = service().defaultPrinter ? service().defaultPrinter() : QString();
     if (!name.isEmpty())
         return name;
-    return QPrinterInfo::availablePrinterNames().value(0);
+    return systemPrinters().value(0);
 }
 
 bool IsInstalled(const QString &deviceName) { return Installed().contains(deviceName); }
+
+void InstallPrinterListService(PrinterListService system) { service() = std::move(system); }
 
 void SetForTests(const QStringList &printers, const QString &defaultPrinter)
 {

@@ -1,7 +1,7 @@
 #include "settings/CSetting.h"
 #include "platform/Application.h"
 #include "platform/IniFile.h"
-#include "platform/RegistryStore.h"
+#include "settings/RegistrySettings.h"
 #include "platform/Values.h"
 #include "settings/SettingsStore.h"
 
@@ -55,11 +55,18 @@ IniText &memoryAfterReadFailure(const QString &reason, const char *source)
     return fallBackToMemory(CSettingError::Read, QStringLiteral("Error reading Setting "), source, reason);
 }
 
-void writeIni(const QString &section, const QString &key, const QString &value, const char *source)
+// Both back ends take the same names and values, so that whatever the registry store
+// holds can be moved into the INI file.
+void refuseUnwritable(const QString &section, const QString &key, const QString &value)
 {
     const QString refusal = IniFile::refusalReason(section, key, value);
     if (!refusal.isEmpty())
         throw RuntimeError(CSettingError::InvalidArgument, refusal);
+}
+
+void writeIni(const QString &section, const QString &key, const QString &value, const char *source)
+{
+    refuseUnwritable(section, key, value);
     if (IniText *memory = inMemory()) {
         memory->setValue(section, key, value);
         return;
@@ -111,7 +118,7 @@ int64_t leadingInteger(const QString &text)
 void CSetting::Init(const QString &)
 {
     if (g_sIniFile.isEmpty())
-        g_sIniFile = App::Path() + u'/' + g_sAppName + QStringLiteral(".ini");
+        g_sIniFile = IniFilePath();
     m_saveMode = g_lSaveMode;
 }
 
@@ -188,9 +195,10 @@ void CSetting::SaveSettingStr(const QString &Section, const QString &KeyName, co
 {
     initIfNeeded(true);
     trapped(CSettingError::Write, QStringLiteral("Error writing Setting "), "CSetting.SaveSettingStr", [&] {
-        if (m_saveMode == 0)
+        if (m_saveMode == 0) {
+            refuseUnwritable(Section, KeyName, Setting);
             SaveRegSetting(g_sAppName, Section, KeyName, Setting);
-        else
+        } else
             writeIni(Section, KeyName, Setting, "CSetting.SaveSettingStr");
     });
 }
@@ -199,9 +207,10 @@ void CSetting::SaveSettingInt(const QString &Section, const QString &KeyName, in
 {
     initIfNeeded(false);
     trapped(CSettingError::Write, QStringLiteral("Error writing Setting "), "CSetting.SaveSettingInt", [&] {
-        if (m_saveMode == 0)
+        if (m_saveMode == 0) {
+            refuseUnwritable(Section, KeyName, QString());
             SaveRegSetting(g_sAppName, Section, KeyName, QString::number(Setting));
-        else
+        } else
             writeIni(Section, KeyName, QString::number(Setting), "CSetting.SaveSettingInt");
     });
 }

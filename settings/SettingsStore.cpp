@@ -1,6 +1,6 @@
 #include "settings/SettingsStore.h"
 #include "platform/MessageBox.h"
-#include "platform/RegistryStore.h"
+#include "settings/RegistrySettings.h"
 #include "platform/Values.h"
 #include "settings/CSetting.h"
 

@@ -11,6 +11,9 @@ extern QString g_sAppName;  // application name: key of every setting, base name
 extern QString g_sIniFile;  // full path of the INI file; empty until set
 extern int32_t g_lSaveMode; // 1 = INI file, 0 = registry
 
+// The INI file's path: the program folder, "/" and g_sAppName with ".ini".
+QString IniFilePath();
+
 // Each reports its own failures (beep and message box) and returns False / "Error!".
 bool SaveSetting(const QString &appName, const QString &section, const QString &key, const QString &value,
                  bool asInteger = false);

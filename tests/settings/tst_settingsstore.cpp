@@ -223,19 +223,6 @@ private slots:
         QDir().rmdir(env.iniPath());
     }
 
-    void registryStoreFailsClearly()
-    {
-        TestEnvironment env;
-        g_lSaveMode = 0;
-        QVERIFY(!SaveSetting(kApp, kSettings, u"Printer"_qs, u"PDF"_qs));
-        QCOMPARE(ReadSetting(kApp, kSettings, u"Printer"_qs, u"PDF"_qs), u"Error!"_qs);
-        QVERIFY(!DeleteSetting(kApp, kSettings, u"Printer"_qs));
-        QCOMPARE(env.messages.boxes.size(), 3);
-        for (const MsgBoxRecord &box : std::as_const(env.messages.boxes))
-            QVERIFY2(box.prompt.contains(u"registry settings store is not available"_qs), qPrintable(box.prompt));
-        QVERIFY(!QFile::exists(env.iniPath()));
-    }
-
     void listsSectionsAndKeys()
     {
         TestEnvironment env;

@@ -28,7 +28,7 @@ public:
         g_sAppName = QStringLiteral("Vandrels");
         g_sIniFile = iniPath();
         g_lSaveMode = 1;
-        ResetLabelDocument();
+        ResetProgramState();
     }
 
     ~TestEnvironment()

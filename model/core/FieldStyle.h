@@ -1,0 +1,4 @@
+#pragma once
+
+// FieldStyle and FieldLimits (see ProgramState).
+#include "core/ProgramState.h"

@@ -1,0 +1,168 @@
+#include "core/GlobalSettings.h"
+#include "core/FieldFonts.h"
+#include "core/RegistryMove.h"
+#include "core/StatusBar.h"
+#include "platform/Application.h"
+#include "platform/FileProbe.h"
+#include "platform/MessageBox.h"
+#include "platform/Printers.h"
+#include "platform/Values.h"
+#include "settings/CSetting.h"
+#include "settings/RegistrySettings.h"
+#include "settings/SettingsStore.h"
+
+#include <functional>
+
+namespace {
+
+const QString kSettings = QStringLiteral("Settings");
+
+bool isWord(const QString &text, const char *word) { return Trim(text).compare(QLatin1String(word), Qt::CaseInsensitive) == 0; }
+
+// Reads one key of "Settings" (storing its default when missing) and hands a valid text
+// to `use`; an invalid one gives the fallback and stays in the file as it is.
+void loadKey(const QString &key, const QString &defaultValue, bool (*valid)(const QString &),
+             const std::function<void(const QString &)> &use, const std::function<void()> &fallback)
+{
+    try {
+        const QString text = ReadSetting(g_sAppName, kSettings, key, defaultValue);
+        if (valid(text))
+            use(text);
+        else
+            fallback();
+    } catch (const RuntimeError &) {
+        // A failing step is passed over; its field keeps what it held.
+    }
+}
+
+// An old installation lives in the registry store; move it when there is no INI file.
+void moveRegistryInstallation()
+{
+    bool registryInstallation = false;
+    try {
+        registryInstallation =
+            ReadRegSetting(g_sAppName, QStringLiteral("Paths"), QStringLiteral("Application"), kRegistryProbe)
+            != kRegistryProbe;
+    } catch (const RuntimeError &e) {
+        // A store that cannot be read holds no installation that could be moved; the
+        // user learns why, and the store's file stays as it is.
+        MsgBox(e.description + QStringLiteral("\nCalled form Sub: LoadGlobals"), Msg::Critical, g_sAppName);
+    }
+    try {
+        if (registryInstallation)
+            CopySettings2IniFile();
+        else
+            g_lSaveMode = 1;
+    } catch (const RuntimeError &e) {
+        MsgBox(e.description + QStringLiteral("\nCalled form Sub: LoadGlobals"), Msg::Critical, g_sAppName);
+    }
+}
+
+void loadPrinter()
+{
+    g_sPrinter.clear();
+    const QString stored = ReadSetting(g_sAppName, kSettings, QStringLiteral("Printer"), QString());
+    if (!Trim(stored).isEmpty()) {
+        g_sPrinter = stored;
+        return;
+    }
+    const QString name = Printers::DefaultPrinter();
+    if (name.isEmpty()) {
+        MsgBox(QStringLiteral("You must first install a default printer before you can use this application.\n"
+                              "The execution of this application will be aborted."),
+               Msg::Critical, g_sAppName);
+        App::End(1);
+    }
+    g_sPrinter = name;
+    SaveSetting(g_sAppName, kSettings, QStringLiteral("Printer"), name);
+}
+
+} // namespace
+
+bool IsBoolean(const QString &value)
+{
+    return isWord(value, "True") || isWord(value, "False") || NumericValue(value).has_value();
+}
+
+bool ToBoolean(const QString &value)
+{
+    if (isWord(value, "True"))
+        return true;
+    const auto number = NumericValue(value);
+    return number && *number != 0;
+}
+
+bool IsValidOptType(const QString &value)
+{
+    const auto number = NumericValue(value);
+    return number && *number >= 0 && *number <= 5;
+}
+
+bool IsValidStationeryType(const QString &value)
+{
+    return value == QLatin1String("A4") || value == QLatin1String("DL_h") || value == QLatin1String("DL_v");
+}
+
+bool IsValidNoOfFields(const QString &value)
+{
+    // Also the whole number it becomes must be a field count: 3.5 would be 4 fields.
+    const auto number = NumericValue(value);
+    if (!number || *number < 1 || *number >= 4)
+        return false;
+    const auto fields = ToInt16(*number);
+    return fields && *fields >= 1 && *fields <= 3;
+}
+
+bool IsValidPageSize(const QString &value) { return value == QLatin1String("A4") || value == QLatin1String("DL"); }
+
+bool IsValidHAlign(const QString &value)
+{
+    const auto number = NumericValue(value);
+    return number && (*number == 0 || *number == 1 || *number == 2);
+}
+
+bool IsValidVAlign(const QString &value) { return IsValidHAlign(value); }
+
+void LoadGlobals()
+{
+    g_sIniFile = IniFilePath();
+
+    if (!IsReadableFile(g_sIniFile))
+        moveRegistryInstallation();
+    else
+        g_lSaveMode = 1;
+
+    g_oSetting.Init(g_sAppName);
+
+    loadKey(QStringLiteral("Ask before delete"), QStringLiteral("True"), IsBoolean,
+            [](const QString &t) { g_bAskBeforeDelete = ToBoolean(t); }, [] { g_bAskBeforeDelete = true; });
+    loadKey(QStringLiteral("Start with setup"), QStringLiteral("True"), IsBoolean,
+            [](const QString &t) { g_bStartWithSetup = ToBoolean(t); }, [] { g_bStartWithSetup = true; });
+    loadKey(QStringLiteral("Stationery Type"), QStringLiteral("A4"), IsValidStationeryType,
+            [](const QString &t) { g_sStationeryType = t; }, [] { g_sStationeryType = QStringLiteral("A4"); });
+    loadKey(QStringLiteral("Page Size"), QStringLiteral("A4"), IsValidPageSize,
+            [](const QString &t) { g_sPageSize = t; }, [] { g_sPageSize = QStringLiteral("A4"); });
+    loadKey(QStringLiteral("OptType"), QStringLiteral("0"), IsValidOptType,
+            [](const QString &t) { g_iOptType = CInt(t); }, [] { g_iOptType = 0; });
+    loadPrinter();
+    loadKey(QStringLiteral("No Of Fields"), QStringLiteral("3"), IsValidNoOfFields,
+            [](const QString &t) { g_iNoOfFields = CInt(t); }, [] { g_iNoOfFields = 3; });
+
+    try {
+        LoadFontSettings();
+    } catch (const RuntimeError &) {
+        // As every other step of loading: passed over.
+    }
+}
+
+void SaveGlobals()
+{
+    SaveSetting(g_sAppName, kSettings, QStringLiteral("Ask before delete"), BoolText(g_bAskBeforeDelete));
+    SaveSetting(g_sAppName, kSettings, QStringLiteral("Start with setup"), BoolText(g_bStartWithSetup));
+    SaveSetting(g_sAppName, kSettings, QStringLiteral("Printer"), g_sPrinter);
+    SaveSetting(g_sAppName, kSettings, QStringLiteral("Stationery Type"), g_sStationeryType);
+    SaveSetting(g_sAppName, kSettings, QStringLiteral("Page Size"), g_sPageSize);
+    SaveSetting(g_sAppName, kSettings, QStringLiteral("OptType"), QString::number(g_iOptType));
+    SaveSetting(g_sAppName, kSettings, QStringLiteral("No Of Fields"), QString::number(g_iNoOfFields));
+    RefreshStatusBar();
+}

@@ -1,0 +1,212 @@
+#pragma once
+
+#include "platform/TextArray.h"
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+class LabelBoxes;
+class WorkbookReader;
+
+// The program's state in memory, in the structures the code labels. Each global keeps its
+// name as a reference to its member, so that the logic reads as before.
+
+// LabelDocument: the labels of the open document, indexed 1 to g_lNoOfTabs, with the page
+// on screen copied out for printing it (PageSnapshot) and the scratch arrays of a resize.
+struct LabelDocument
+{
+    // Room for the largest document, so that adding a page never moves the labels.
+    TextArray fieldA {TextArray::Capacity {32767}};
+    TextArray fieldB {TextArray::Capacity {32767}};
+    TextArray fieldC {TextArray::Capacity {32767}};
+    int32_t noOfTabs = 0;
+    int16_t noOfPages = 0;
+    int16_t labelsPerPage = 0; // 0 = no layout chosen yet
+    int16_t currentPage = 0;   // 0 = no document yet
+    TextArray pageA, pageB, pageC;
+    TextArray tmpA, tmpB, tmpC;
+};
+
+// DocumentSession: the open document and its window.
+struct DocumentSession
+{
+    QString fileName;
+    bool dirty = false;
+    bool canSaveLabels = false;
+    int16_t currentLabelNo = 0;
+    bool loadState = false;
+    LabelBoxes *documentWindow = nullptr;
+    bool gridLoaded = false;
+    bool saveAs = false;
+    bool exportLabels = false;
+};
+
+// SheetLayout: the stationery geometry of the current layout, in document-window twips.
+struct SheetLayout
+{
+    int16_t noOfRows = 0;
+    int16_t noOfCols = 0;
+    int16_t widthA = 0;
+    int16_t widthB = 0;
+    int16_t rowPitch = 0;
+    int16_t fieldHeight = 0;
+    QString stationeryCode; // "A4_8", "A4_9", "DL_v" or "DL_h"
+};
+
+// GlobalSettings: section "Settings" held in memory; AppPaths: section "Paths", each folder
+// ending in the separator; and the answer of the last question box (6 Yes, 7 No, 2 Cancel).
+struct GlobalSettings
+{
+    bool askBeforeDelete = false;
+    bool startWithSetup = false;
+    QString stationeryType; // "A4", "DL_h" or "DL_v"
+    QString pageSize;       // "A4" or "DL"
+    int16_t optType = 0;    // layout 0 to 5
+    QString printer;
+    int16_t noOfFields = 0; // 1 to 3
+    QString applicationPath;
+    QString imagesPath;
+    QString lablesPath;
+    int response = 0;
+};
+
+// FieldStyle: per field (0 A, 1 B, 2 C), section "Font Settings"; and FieldLimits, the most
+// characters each field box accepts.
+struct FieldStyle
+{
+    std::array<QString, 3> fontName;
+    std::array<int16_t, 3> fontSize {};
+    std::array<bool, 3> fontBold {};
+    std::array<bool, 3> fontItalic {};
+    std::array<bool, 3> fontUnderline {};
+    std::array<int16_t, 3> horizontalAlignment {}; // 0 left, 1 right, 2 centre
+    std::array<int16_t, 3> verticalAlignment {};   // 0 top, 1 middle, 2 bottom
+    int16_t fieldAMaxChars = 0;
+    int16_t fieldBMaxChars = 0;
+    int16_t fieldCMaxChars = 0;
+};
+
+// PrintState, with the application's current printer (empty: the default printer) and
+// ReportGeometry, the tab geometry of the last print (all 0 until the first print).
+struct PrintState
+{
+    bool printerError = false;
+    bool defaultMarginsSet = false;
+    QString currentPrinter;
+    double bandHeight = 0;   // mm, height of a label's text band
+    double textHeight = 0;   // mm, height of the text inside the band
+    double tabTop = 0;       // twips, top of a label to its text band
+    double tabLeft = 0;      // twips
+    double tabHeight = 0;    // twips, height of the text band
+    double tabWidth = 0;     // twips, width of one label column
+    double fieldCGap = 0;    // twips, taken off fields B and C of three-field labels
+    double detailHeight = 0; // twips, the label pitch down the sheet
+};
+
+// FileState: the document-file error flag, the workbook the open road has open while the
+// user picks a worksheet (nullptr when none) and the worksheet picked (empty for none); and
+// FileSearchState, what the user picked in a search window.
+struct FileState
+{
+    bool error = false;
+    // The last reading kept what it could of a file with lines it could not read: the
+    // document then differs from its file and counts as changed.
+    bool readWithErrors = false;
+    WorkbookReader *workbook = nullptr;
+    QString selectedSheet;
+    QString foundPath; // folder of the picked file, without a trailing "/"
+    QString foundFile; // full path of the picked file
+};
+
+struct ProgramState
+{
+    LabelDocument document;
+    DocumentSession session;
+    SheetLayout sheet;
+    GlobalSettings settings;
+    FieldStyle style;
+    PrintState print;
+    FileState file;
+};
+extern ProgramState g_state;
+
+// Back to the state before anything is loaded: start-up and every test begin here.
+void ResetProgramState();
+
+inline TextArray &g_asFieldA = g_state.document.fieldA;
+inline TextArray &g_asFieldB = g_state.document.fieldB;
+inline TextArray &g_asFieldC = g_state.document.fieldC;
+inline int32_t &g_lNoOfTabs = g_state.document.noOfTabs;
+inline int16_t &g_iNoOfPages = g_state.document.noOfPages;
+inline int16_t &g_iLabelsPerPage = g_state.document.labelsPerPage;
+inline int16_t &g_iCurrentPage = g_state.document.currentPage;
+inline TextArray &g_asPageA = g_state.document.pageA;
+inline TextArray &g_asPageB = g_state.document.pageB;
+inline TextArray &g_asPageC = g_state.document.pageC;
+inline TextArray &g_asTmpA = g_state.document.tmpA;
+inline TextArray &g_asTmpB = g_state.document.tmpB;
+inline TextArray &g_asTmpC = g_state.document.tmpC;
+
+inline QString &g_sFileName = g_state.session.fileName;
+inline bool &g_bDirty = g_state.session.dirty;
+inline bool &g_bCanSaveLabels = g_state.session.canSaveLabels;
+inline int16_t &g_iCurrentLabelNo = g_state.session.currentLabelNo;
+inline bool &g_bLoadState = g_state.session.loadState;
+inline LabelBoxes *&g_frmDoc = g_state.session.documentWindow;
+inline bool &g_bGridLoaded = g_state.session.gridLoaded;
+inline bool &g_bSaveAs = g_state.session.saveAs;
+inline bool &g_bExport = g_state.session.exportLabels;
+
+inline int16_t &g_iNoOfRows = g_state.sheet.noOfRows;
+inline int16_t &g_iNoOfCols = g_state.sheet.noOfCols;
+inline int16_t &g_iWidthA = g_state.sheet.widthA;
+inline int16_t &g_iWidthB = g_state.sheet.widthB;
+inline int16_t &g_iRowPitch = g_state.sheet.rowPitch;
+inline int16_t &g_iFieldHeight = g_state.sheet.fieldHeight;
+inline QString &g_sStationeryCode = g_state.sheet.stationeryCode;
+constexpr int16_t g_iTopOrigin = 10;
+constexpr int16_t g_iLeftOrigin = 0;
+constexpr int16_t g_iColGap = 30;
+constexpr int16_t g_iFieldGap = 10;
+
+inline bool &g_bAskBeforeDelete = g_state.settings.askBeforeDelete;
+inline bool &g_bStartWithSetup = g_state.settings.startWithSetup;
+inline QString &g_sStationeryType = g_state.settings.stationeryType;
+inline QString &g_sPageSize = g_state.settings.pageSize;
+inline int16_t &g_iOptType = g_state.settings.optType;
+inline QString &g_sPrinter = g_state.settings.printer;
+inline int16_t &g_iNoOfFields = g_state.settings.noOfFields;
+inline QString &g_sApplicationPath = g_state.settings.applicationPath;
+inline QString &g_sImagesPath = g_state.settings.imagesPath;
+inline QString &g_sLablesPath = g_state.settings.lablesPath;
+inline int &g_iResponse = g_state.settings.response;
+
+inline std::array<QString, 3> &g_asFontName = g_state.style.fontName;
+inline std::array<int16_t, 3> &g_aiFontSize = g_state.style.fontSize;
+inline std::array<bool, 3> &g_abFontBold = g_state.style.fontBold;
+inline std::array<bool, 3> &g_abFontItalic = g_state.style.fontItalic;
+inline std::array<bool, 3> &g_abFontUnderline = g_state.style.fontUnderline;
+inline std::array<int16_t, 3> &g_aiHorizontalAlignment = g_state.style.horizontalAlignment;
+inline std::array<int16_t, 3> &g_aiVerticalAlignment = g_state.style.verticalAlignment;
+inline int16_t &g_iFieldAMaxChars = g_state.style.fieldAMaxChars;
+inline int16_t &g_iFieldBMaxChars = g_state.style.fieldBMaxChars;
+inline int16_t &g_iFieldCMaxChars = g_state.style.fieldCMaxChars;
+
+inline bool &g_bPrinterError = g_state.print.printerError;
+inline bool &g_bDefaultMarginsSet = g_state.print.defaultMarginsSet;
+inline double &g_dBandHeight = g_state.print.bandHeight;
+inline double &g_dTextHeight = g_state.print.textHeight;
+inline double &g_dTabTop = g_state.print.tabTop;
+inline double &g_dTabLeft = g_state.print.tabLeft;
+inline double &g_dTabHeight = g_state.print.tabHeight;
+inline double &g_dTabWidth = g_state.print.tabWidth;
+inline double &g_dFieldCGap = g_state.print.fieldCGap;
+inline double &g_dDetailHeight = g_state.print.detailHeight;
+
+inline bool &g_bError = g_state.file.error;
+inline bool &g_bReadWithErrors = g_state.file.readWithErrors;
+inline WorkbookReader *&g_oWorkbook = g_state.file.workbook;
+inline QString &g_sSelectedSheet = g_state.file.selectedSheet;
+inline QString &g_sFoundPath = g_state.file.foundPath;
+inline QString &g_sFoundFile = g_state.file.foundFile;

@@ -1,0 +1,57 @@
+#include "core/Stationery.h"
+#include "core/ProgramState.h"
+#include "platform/Screen.h"
+
+namespace {
+
+constexpr double Mm = Twips::PerMillimetre;
+
+// The 8-row captions carry two blanks before "Columns"; the status bar shows them so. The
+// four A4 layouts share one tab-top key, but the 8-row and the 9-row ones have their own
+// default.
+constexpr Stationery kStationery[LayoutCount] = {
+    {8, 3, 24, "A4", "A4_8", 3660, 1825, 830, 370, "A4 - 8 rows, 3  Columns", "A4_alpha.gif", 300,
+     "Tab Top A4_1", "23", 3402, 0},
+    {8, 6, 48, "A4", "A4_8", 1810, 900, 830, 370, "A4 - 8 rows, 6  Columns", "A4_num.gif", 300, "Tab Top A4_1",
+     "23", 1701, 0},
+    {9, 3, 27, "A4", "A4_9", 3660, 1825, 750, 325, "A4 - 9 rows, 3 Columns", "A4_alpha_new.gif", 300,
+     "Tab Top A4_1", "20", 3402, 0},
+    {9, 6, 54, "A4", "A4_9", 1810, 900, 750, 325, "A4 - 9 rows, 6 Columns", "A4_num_new.gif", 300, "Tab Top A4_1",
+     "20", 1701, 0},
+    {3, 7, 21, "DL", nullptr, 1545, 765, 850, 380, "DL - 3 rows, 7 Columns", "DL1a_num.gif", 1200, "Tab Top DL_1",
+     "21", 29 * Mm, 0},
+    {3, 4, 12, "DL", nullptr, 2735, 1360, 850, 380, "DL - 3 rows, 4 Columns", "DL1a_alpha.gif", 1200,
+     "Tab Top DL_2", "21", 51 * Mm, 2 * Mm},
+};
+
+} // namespace
+
+const Stationery *StationeryOf(int16_t layout)
+{
+    return layout >= 0 && layout < LayoutCount ? &kStationery[layout] : nullptr;
+}
+
+const std::array<QString, LayoutCount> &LayoutOptionCaptions()
+{
+    static const std::array<QString, LayoutCount> captions = [] {
+        std::array<QString, LayoutCount> texts;
+        for (int16_t layout = 0; layout < LayoutCount; ++layout)
+            texts[size_t(layout)] = QString::fromLatin1(kStationery[layout].caption);
+        return texts;
+    }();
+    return captions;
+}
+
+void TakeStationeryOf(int16_t layout)
+{
+    const Stationery *stationery = StationeryOf(layout);
+    if (!stationery)
+        return;
+    if (stationery->stationeryCode) {
+        g_sStationeryCode = QString::fromLatin1(stationery->stationeryCode);
+        g_sStationeryType = QStringLiteral("A4");
+    } else if (!g_sStationeryType.startsWith(QLatin1String("DL"))) {
+        g_sStationeryCode = QStringLiteral("DL_v");
+        g_sStationeryType = QStringLiteral("DL_v");
+    }
+}

@@ -1,0 +1,92 @@
+#include "core/StatusBar.h"
+
+#include "core/DocumentView.h"
+#include "core/FieldLimits.h"
+#include "core/GlobalSettings.h"
+#include "core/ProgramState.h"
+#include "core/Stationery.h"
+#include "platform/Values.h"
+#include "settings/SettingsStore.h"
+
+namespace {
+
+QString readSettings(const QString &key, const QString &defaultValue)
+{
+    return ReadSetting(g_sAppName, QStringLiteral("Settings"), key, defaultValue);
+}
+
+// A checked value is read once for the check and once for the value; a value that fails
+// the check, or no longer converts, gives the fallback.
+int16_t checkedNumber(const QString &key, const QString &defaultValue, bool (*valid)(const QString &),
+                      int16_t fallback)
+{
+    if (!valid(readSettings(key, defaultValue)))
+        return fallback;
+    const std::optional<double> value = NumericValue(readSettings(key, defaultValue));
+    const std::optional<int16_t> number = value ? ToInt16(*value) : std::nullopt;
+    return number ? *number : fallback;
+}
+
+bool isNumericText(const QString &value) { return IsNumeric(value); }
+
+// The main window's status bar, when there is one to write.
+DocumentView *statusBar()
+{
+    DocumentView *view = GetDocumentView();
+    return view && view->hasStatusBar() ? view : nullptr;
+}
+
+} // namespace
+
+QString TabTypeText(int16_t layout)
+{
+    const auto &captions = LayoutOptionCaptions();
+    const QString &caption = captions[layout >= 0 && layout < int16_t(captions.size()) ? layout : 0];
+    const qsizetype dash = caption.indexOf(u'-');
+    return Trim(dash >= 0 ? caption.mid(dash + 1) : QString());
+}
+
+void UpdateStatusBar(const QString &stationeryType, const QString &tabTypeText, int16_t noOfFields,
+                     int16_t currentPage, int16_t noOfPages, int32_t noOfTabs)
+{
+    DocumentView *bar = statusBar();
+    if (!bar)
+        return;
+    bar->setStatusPanel(1, QStringLiteral("Stationery: ") + stationeryType);
+    bar->setStatusPanel(2, QStringLiteral("Tab Type: ") + tabTypeText);
+    bar->setStatusPanel(3, QStringLiteral("No of fields: ") + QString::number(noOfFields));
+    bar->setStatusPanel(4, QStringLiteral("Pg No: ") + QString::number(currentPage) + QStringLiteral(" of ")
+                             + QString::number(noOfPages));
+    bar->setStatusPanel(5, QStringLiteral("No of tabs: ") + QString::number(noOfTabs));
+}
+
+void RefreshStatusBar()
+{
+    if (!statusBar())
+        return;
+
+    const int16_t layout = checkedNumber(QStringLiteral("OptType"), QStringLiteral("0"), IsValidOptType, 0);
+    const QString tabType = TabTypeText(layout);
+
+    if (g_sStationeryType.isEmpty()) {
+        const QString stationery = QStringLiteral("Stationery Type");
+        g_sStationeryType = IsValidStationeryType(readSettings(stationery, QStringLiteral("A4")))
+                                ? readSettings(stationery, QStringLiteral("A4"))
+                                : QStringLiteral("A4");
+        g_iNoOfFields = checkedNumber(QStringLiteral("No Of Fields"), QStringLiteral("1"), IsValidNoOfFields, 1);
+        g_iNoOfPages = checkedNumber(QStringLiteral("No Of Pages"), QStringLiteral("0"), isNumericText, 0);
+    }
+
+    // The field boxes of the document window follow the number of fields in force.
+    SetFieldLimits(g_iNoOfFields);
+
+    UpdateStatusBar(g_sStationeryType, tabType, g_iNoOfFields, g_iCurrentPage, g_iNoOfPages, g_lNoOfTabs);
+}
+
+void SetStatusBarPanel(int panel, const QString &text)
+{
+    if (panel < 1 || panel > 5)
+        return;
+    if (DocumentView *bar = statusBar())
+        bar->setStatusPanel(panel, text);
+}

@@ -1,0 +1,90 @@
+#include "document/LabelPage.h"
+
+#include "core/DocumentView.h"
+#include "core/FieldStyle.h"
+#include "core/StatusBar.h"
+#include "document/LabelDocument.h"
+#include "document/SheetLayout.h"
+#include "platform/MessageBox.h"
+#include "settings/SettingsStore.h"
+
+std::optional<QRectF> FieldTemplateTwips(int field, int16_t noOfFields)
+{
+    const double fieldHeight = qMax<int16_t>(g_iFieldHeight, 0);
+    const QRectF a(g_iLeftOrigin, g_iTopOrigin, g_iWidthA, fieldHeight);
+    switch (noOfFields) {
+    case 1:
+        if (field == 1)
+            return QRectF(g_iLeftOrigin, g_iTopOrigin, g_iWidthA, 2 * fieldHeight + g_iFieldGap);
+        break;
+    case 2:
+        if (field == 1)
+            return a;
+        if (field == 2)
+            return QRectF(a.left(), a.top() + a.height() + 50, a.width(), a.height());
+        break;
+    case 3:
+        if (field == 1)
+            return a;
+        if (field == 2)
+            return QRectF(g_iLeftOrigin, g_iTopOrigin + fieldHeight + g_iFieldGap, g_iWidthB, fieldHeight);
+        if (field == 3)
+            return QRectF(g_iWidthB + g_iLeftOrigin + g_iFieldGap, g_iTopOrigin + fieldHeight + g_iFieldGap,
+                          g_iWidthB, fieldHeight);
+        break;
+    default:
+        break;
+    }
+    return std::nullopt;
+}
+
+QPointF LabelBoxTopLeft(int field, int16_t col, int16_t row)
+{
+    const double x = g_iLeftOrigin + double(col - 1) * (g_iWidthA + g_iColGap);
+    if (field == 1)
+        return {x, g_iTopOrigin + double(row - 1) * g_iRowPitch};
+    const double y2 = g_iTopOrigin + g_iFieldHeight + g_iFieldGap + double(row - 1) * g_iRowPitch;
+    return field == 2 ? QPointF(x, y2) : QPointF(x + g_iWidthB + g_iFieldGap, y2);
+}
+
+double PageHeightTwips() { return g_iTopOrigin + double(g_iNoOfRows) * g_iRowPitch; }
+
+double RowWidthTwips() { return g_iLeftOrigin + double(g_iNoOfCols) * (g_iWidthA + g_iColGap); }
+
+int32_t LabelNoOfBox(int32_t index) { return int32_t(g_iCurrentPage - 1) * g_iLabelsPerPage + index; }
+
+int32_t FocusedBoxIndex()
+{
+    const int32_t first = LabelNoOfBox(1);
+    return g_iCurrentLabelNo >= first && g_iCurrentLabelNo < first + g_iLabelsPerPage ? g_iCurrentLabelNo - first + 1
+                                                                                       : 1;
+}
+
+void NoteLabelBoxEdited() { g_bDirty = true; }
+
+std::optional<QString> CutToFieldLimit(int field, const QString &text)
+{
+    const int16_t maxChars = field == 1 ? g_iFieldAMaxChars : field == 2 ? g_iFieldBMaxChars : g_iFieldCMaxChars;
+    int limit = qMax<int>(maxChars, 0);
+    if (text.size() <= limit)
+        return std::nullopt;
+    Beep();
+    if (limit > 0 && limit < text.size() && text[limit - 1].isHighSurrogate() && text[limit].isLowSurrogate())
+        --limit;
+    return text.left(limit);
+}
+
+void LabelBoxFocused(int32_t index)
+{
+    g_iCurrentLabelNo = int16_t(LabelNoOfBox(index));
+    SetStatusBarPanel(5, QStringLiteral("No of tabs: ") + QString::number(g_iCurrentLabelNo) + QStringLiteral(" of ")
+                             + QString::number(g_lNoOfTabs));
+}
+
+void LabelPageClosed()
+{
+    SetMainCaption(g_sAppName);
+    SetStatusBarPanel(4, QStringLiteral("Pg No: ") + QString::number(g_iCurrentPage) + QStringLiteral(" of ")
+                             + QString::number(g_iNoOfPages));
+    SetStatusBarPanel(5, QStringLiteral("No of tabs: ") + QString::number(g_lNoOfTabs));
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// SheetLayout (see ProgramState).
+#include "core/ProgramState.h"

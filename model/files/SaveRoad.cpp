@@ -1,0 +1,230 @@
+#include "files/SaveRoad.h"
+
+#include "core/GlobalSettings.h"
+#include "core/DocumentView.h"
+#include "document/FileLocator.h"
+#include "document/LabelDocument.h"
+#include "document/PathHelpers.h"
+#include "files/FileErrors.h"
+#include "files/FileState.h"
+#include "files/LabelFile.h"
+#include "files/Progress.h"
+#include "platform/AtomicFile.h"
+#include "platform/MessageBox.h"
+#include "platform/XlsWriter.h"
+#include "settings/SettingsStore.h"
+
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+const QString Saved = QStringLiteral("File saved successfully");
+
+void showSaved() { MsgBox(Saved, Msg::Information, g_sAppName); }
+
+// The chosen file's folder becomes the documents folder, here and in the next run.
+void rememberFolder(const QString &file)
+{
+    QString folder = GetPath(file);
+    AddBackSlash(folder);
+    g_sLablesPath = folder;
+    SaveSetting(g_sAppName, QStringLiteral("Paths"), QStringLiteral("Lables"), folder);
+}
+
+// Whether this process may write the file or folder, judged by its effective user as the
+// writes themselves are.
+bool writable(const QString &path)
+{
+    return faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
+}
+
+// Whether an existing file may be replaced: the new file takes its place only once it is
+// complete, so a file the user may not change, or a folder that holds no new file, refuses.
+bool canReplace(const QString &path)
+{
+    const QFileInfo file(path);
+    return !file.isDir() && writable(path) && writable(file.absolutePath());
+}
+
+// Why the file cannot be written, in the numbers and words of a run-time error.
+struct WriteProblem
+{
+    long number = 0;
+    QString description;
+};
+
+WriteProblem problemOf(const QString &path, const AtomicFile *file)
+{
+    const QFileInfo info(path);
+    if (!QFileInfo(info.absolutePath()).isDir())
+        return {76, QStringLiteral("Path not found")};
+    if (info.isDir())
+        return {75, QStringLiteral("Path/File access error")};
+    if ((info.exists() && !writable(path)) || !writable(info.absolutePath())
+        || (file && (file->error() == EACCES || file->error() == EPERM)))
+        return {70, QStringLiteral("Permission denied")};
+    // Anything else in the system's own words (a full disk, a failing device).
+    return {75, file && file->error() ? file->errorString() : QStringLiteral("Path/File access error")};
+}
+
+// Opens the file for output as the write probe. The old file is not touched: it is
+// replaced only when the new one is complete.
+bool probe(AtomicFile &file, const QString &path, WriteProblem &problem)
+{
+    const QFileInfo info(path);
+    if (!QFileInfo(info.absolutePath()).isDir() || info.isDir() || (info.exists() && !writable(path))) {
+        problem = problemOf(path, nullptr);
+        return false;
+    }
+    if (!file.open()) {
+        problem = problemOf(path, &file);
+        return false;
+    }
+    return true;
+}
+
+void showCaption() { SetMainCaption(g_sAppName + QStringLiteral(" [") + g_sFileName + u']'); }
+
+} // namespace
+
+bool SaveDocument(const LabelBoxes * /*window*/, bool p_bSaveAs, bool p_bExport)
+{
+    bool saveAs = p_bSaveAs;
+    bool exportLabels = p_bExport;
+    if (g_sFileName.isEmpty())
+        saveAs = true;
+    else if (IsSpreadsheetName(g_sFileName))
+        exportLabels = true;
+    const QString filter = exportLabels ? QStringLiteral("csv-file (*.csv)|*.csv|Excel file (*.xls)|*.xls")
+                                        : QStringLiteral("Vandrels file(*.csv)|*.csv");
+    bool written = false;
+
+    if (!saveAs) {
+        SaveFile(g_sFileName, exportLabels);
+        if (!g_bError) {
+            showSaved();
+            g_bDirty = false;
+            written = true;
+        }
+    } else {
+        // Ends only by a write attempt or by cancel.
+        for (;;) {
+            QString proposed = g_sFileName;
+            const QString chosen = GetFile(g_sLablesPath, proposed, QStringLiteral("Tabs.csv"), filter,
+                                           QStringLiteral("Paths"), QStringLiteral("Lables"), QStringLiteral("SAVE"),
+                                           true, QStringLiteral("Tabs"), true, false);
+            if (chosen.isEmpty())
+                break;
+            if (!QFileInfo::exists(chosen)) {
+                g_sFileName = chosen;
+                SaveFile(g_sFileName, exportLabels);
+                if (!g_bError) {
+                    rememberFolder(chosen);
+                    g_bDirty = false;
+                    written = true;
+                }
+                break;
+            }
+            const int answer = MsgBox(QStringLiteral("Do you want to overwrite the following file?\n[") + chosen + u']',
+                                      int(Msg::YesNo) | Msg::Question | Msg::DefaultButton2, g_sAppName);
+            if (answer != Msg::Yes)
+                continue;
+            if (!canReplace(chosen)) {
+                MsgBox(QStringLiteral("You can not overwrite the following file [") + chosen
+                           + QStringLiteral("]\nThe file may be open or you may not have permission to overwrite it.  "
+                                            "Please select a new file name."),
+                       Msg::Critical, g_sAppName);
+                continue;
+            }
+            SaveFile(chosen, exportLabels);
+            if (!g_bError) {
+                g_sFileName = chosen;
+                showSaved();
+                rememberFolder(chosen);
+                g_bDirty = false;
+                written = true;
+            }
+            break;
+        }
+    }
+    showCaption();
+    return written;
+}
+
+void SaveFile(const QString &p_sFile, bool p_bDataOnly)
+{
+    g_bError = false;
+    const bool workbook = IsSpreadsheetName(p_sFile);
+    const bool withHeader = !p_bDataOnly && !workbook;
+
+    for (;;) {
+        AtomicFile file(p_sFile);
+        WriteProblem problem;
+        if (!probe(file, p_sFile, problem)) {
+            const int answer = MsgBox(
+                QStringLiteral("The application encountered the following error when it attempted to save the following "
+                               "file: [")
+                    + p_sFile + QStringLiteral("]\nError Nommer:") + QString::number(problem.number)
+                    + QStringLiteral("\nError Description:") + problem.description,
+                int(Msg::Critical) | Msg::RetryCancel, g_sAppName);
+            if (answer == Msg::Retry)
+                continue;
+            g_bError = true;
+            MsgBox(QStringLiteral("File was NOT saved succesfully!"), Msg::Information, g_sAppName);
+            return;
+        }
+
+        bool written = false;
+        if (workbook) {
+            file.cancel(); // the export writes the workbook itself
+            QString unused;
+            written = SaveData(unused, g_asFieldA, g_asFieldB, g_asFieldC, g_lNoOfTabs, true, p_sFile);
+        } else {
+            QString text;
+            if (withHeader)
+                GetSettings(text);
+            written = SaveData(text, g_asFieldA, g_asFieldB, g_asFieldC, g_lNoOfTabs, false, p_sFile);
+            if (written) {
+                // Done only when the bytes, their sync to the disk and the rename all succeeded.
+                written = file.write(text.toUtf8()) && file.commit();
+                if (!written)
+                    ShowTrappedError(QStringLiteral("The file [%1] could not be written: %2").arg(p_sFile, file.errorString()),
+                                     QStringLiteral("Called form Sub:SaveFile"));
+            } else {
+                file.cancel();
+            }
+        }
+
+        // A write that did not land leaves the old file, if any, as it was.
+        if (!written || !FileExists(p_sFile)) {
+            const int answer = MsgBox(QStringLiteral("The file was not saved.  Do you want to retry?"),
+                                      int(Msg::YesNo) | Msg::Question, g_sAppName);
+            if (answer == Msg::Yes)
+                continue;
+            g_bError = true;
+        }
+        break;
+    }
+    if (g_bError)
+        MsgBox(QStringLiteral("Could not finish process"), Msg::Information, g_sAppName);
+}
+
+void ExportToSpreadsheet(const QString &p_sFile, int32_t p_lCount)
+{
+    const WaitCursor wait;
+    ProgressTask progress(QStringLiteral("Exporting file.  Please standby..."), 0, p_lCount - 1, 0);
+    XlsWriter workbook;
+    workbook.setSheetName(QStringLiteral("Vandrels"));
+    workbook.reserve(std::size_t(std::max(p_lCount, 0)) * 3);
+    for (int32_t r = 0; r < p_lCount; ++r) {
+        workbook.setCellText(r, 0, g_asFieldA[r + 1]);
+        workbook.setCellText(r, 1, g_asFieldB[r + 1]);
+        workbook.setCellText(r, 2, g_asFieldC[r + 1]);
+        progress.step(r);
+    }
+    workbook.save(p_sFile);
+}

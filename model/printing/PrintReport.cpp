@@ -1,0 +1,205 @@
+#include "printing/PrintReport.h"
+
+#include "core/FieldFonts.h"
+#include "core/GlobalSettings.h"
+#include "document/LabelDocument.h"
+#include "document/PageOperations.h"
+#include "document/SheetLayout.h"
+#include "platform/Application.h"
+#include "platform/MessageBox.h"
+#include "platform/Printers.h"
+#include "platform/RuntimeError.h"
+#include "platform/Screen.h"
+#include "platform/Values.h"
+#include "printing/CurrentPrinter.h"
+#include "printing/PrintState.h"
+#include "printing/ReportOutput.h"
+#include "printing/TabReport.h"
+#include "settings/SettingsStore.h"
+
+#include <cmath>
+
+namespace {
+
+ReportOutputService &output()
+{
+    static ReportOutputService installed; // made on first use, whatever the order of static objects
+    return installed;
+}
+
+const QString kPrinterError = QStringLiteral("Printer error.  Please check the printer.");
+
+QString notValidPrinterMessage(const QString &currentPrinter)
+{
+    return QStringLiteral("The printer '") + g_sPrinter + QStringLiteral("' is not a valid printer on this workstation.\n")
+        + QStringLiteral("The program will use '") + currentPrinter + QStringLiteral("' as an alternative.");
+}
+
+// Paper in millimetres as the page settings hold it (A4 when the printer keeps its own).
+QSizeF paperMillimetres(const ReportPageSettings &page)
+{
+    QSizeF size = page.PaperSize == PaperSize::DL ? QSizeF(110, 220) : QSizeF(210, 297);
+    if (page.Orientation == PaperOrientation::Landscape)
+        size.transpose();
+    return size;
+}
+
+// A margin from the settings in twips; no number counts as 0, and labels are never pushed
+// further than the paper is long.
+float marginTwips(const QString &key, double paperMm)
+{
+    const std::optional<double> mm = NumericValue(ReadSetting(g_sAppName, QStringLiteral("Settings"), key, QStringLiteral("0")));
+    if (!mm || std::isnan(*mm))
+        return 0;
+    return float(qBound(-paperMm, *mm, paperMm) * Twips::PerMillimetre);
+}
+
+void printNow(const rptVandrel &report, const ReportLayout &layout)
+{
+    if (!PrintLaidOutReport(layout, report.Printer.DeviceName(), report.Caption))
+        throw RuntimeError(ErrorNumber::PrinterError, kPrinterError);
+}
+
+} // namespace
+
+void InstallReportOutput(ReportOutputService service) { output() = std::move(service); }
+
+bool PrintLaidOutReport(const ReportLayout &layout, const QString &deviceName, const QString &caption)
+{
+    return output().print && output().print(layout, deviceName, caption);
+}
+
+void PreviewLaidOutReport(const ReportLayout &layout, const QString &deviceName, const QString &caption)
+{
+    if (output().preview)
+        output().preview(layout, deviceName, caption);
+}
+
+void SetupPrinter(rptVandrel &report)
+{
+    g_bPrinterError = false;
+    QString currentPrinter;
+
+    // Runs one step; a trapped error is reported and the next step follows, except a
+    // printer error, which ends the set-up.
+    bool ended = false;
+    auto step = [&](auto &&action) {
+        if (ended)
+            return;
+        try {
+            action();
+        } catch (const RuntimeError &error) {
+            switch (error.number) {
+            case ErrorNumber::PrinterError:
+                g_bPrinterError = true;
+                MsgBox(kPrinterError + QStringLiteral("\nCalled from Sub: SetupPrinter"), Msg::Critical, g_sAppName);
+                ended = true;
+                break;
+            case ErrorNumber::InvalidPrinter:
+                // The report keeps the current printer and the print goes on with it.
+                MsgBox(notValidPrinterMessage(currentPrinter), Msg::Critical, App::Title());
+                break;
+            default:
+                g_bPrinterError = true;
+                MsgBox(error.description + QStringLiteral("\nCalled from Sub: SetupPrinter"), Msg::Critical, g_sAppName);
+                break;
+            }
+        }
+    };
+
+    step([&] {
+        currentPrinter = CurrentPrinterName();
+        if (currentPrinter.isEmpty())
+            throw RuntimeError(ErrorNumber::PrinterError, kPrinterError);
+    });
+    step([&] {
+        for (const QString &name : Printers::Installed())
+            if (name == g_sPrinter)
+                SetCurrentPrinter(name);
+    });
+    if (g_bPrinterError)
+        return;
+
+    ReportPrinter &printer = report.Printer;
+    ReportPageSettings &page = report.PageSettings;
+    step([&] { printer.SetDeviceName(g_sPrinter); });
+    step([&] { printer.PrintQuality = HighPrintQuality; });
+    step([&] {
+        if (g_sPageSize == QLatin1String("A4")) {
+            printer.PaperSize = PaperSize::A4;
+            page.PaperSize = PaperSize::A4;
+        } else if (g_sPageSize == QLatin1String("DL")) {
+            printer.PaperSize = PaperSize::DL;
+            page.PaperSize = PaperSize::DL;
+        }
+    });
+    step([&] {
+        int16_t orientation = PaperOrientation::Landscape;
+        if (g_sStationeryType == QLatin1String("A4") || g_sStationeryType == QLatin1String("DL_h"))
+            orientation = PaperOrientation::Portrait;
+        printer.Orientation = orientation;
+        page.Orientation = orientation;
+    });
+    const QSizeF paper = paperMillimetres(page);
+    step([&] {
+        page.TopMargin = marginTwips(QStringLiteral("Margin Value Top"), paper.height());
+        page.BottomMargin = 0;
+    });
+    step([&] {
+        page.LeftMargin = marginTwips(QStringLiteral("Margin Value Left"), paper.width());
+        page.RightMargin = 0;
+    });
+}
+
+bool PrintReport(QString title, const QString &mode, int16_t layoutType, int32_t labelCount, int16_t noOfFields,
+                 int16_t rowsPerPage, int16_t colsPerPage, bool currentPageFlag)
+{
+    g_bPrinterError = false;
+
+    if (CurrentPrinterName().isEmpty()) {
+        // Without a printer only this print stops; the program and its document stay.
+        g_bPrinterError = true;
+        MsgBox(QStringLiteral("You must have access to a printer before you can run the printer.\n"
+                              "The execution of this application will be aborted."),
+               Msg::Critical, g_sAppName);
+        return false;
+    }
+
+    try {
+        rptVandrel report;
+        SetupPrinter(report);
+        if (g_bPrinterError) {
+            MsgBox(QStringLiteral("Problem getting printer information from the system. Make sure the printer is set "
+                                  "up correctly.\nCalled from Sub: PrintReport"),
+                   Msg::Critical, g_sAppName);
+            return false;
+        }
+
+        LoadFontSettings();
+        report.Caption = g_sAppName + QStringLiteral(" [") + title + QStringLiteral("]");
+        report.InitArray(mode, labelCount, rowsPerPage, colsPerPage, noOfFields, currentPageFlag);
+        report.PrepareTabStyle(layoutType);
+        report.FormatFields(noOfFields, colsPerPage, layoutType);
+        const ReportLayout layout = LayOutReport(report);
+
+        if (mode == QLatin1String("PRINT") || mode == QLatin1String("TEST"))
+            printNow(report, layout);
+        else
+            PreviewLaidOutReport(layout, report.Printer.DeviceName(), report.Caption);
+        return true;
+    } catch (const RuntimeError &error) {
+        // A report that could not be set up or drawn is not printed half.
+        g_bPrinterError = true;
+        const QString text = error.number == ErrorNumber::PrinterError ? kPrinterError : error.description;
+        MsgBox(text + QStringLiteral("\nCalled from Function: PrintReport"), Msg::Critical, g_sAppName);
+        return false;
+    }
+}
+
+bool PrintDocumentCommand(const QString &mode, bool currentPageFlag)
+{
+    SaveLabels(g_frmDoc, g_iCurrentPage, g_iLabelsPerPage, currentPageFlag);
+    const int32_t labelCount = currentPageFlag ? int32_t(g_iLabelsPerPage) : g_lNoOfTabs;
+    return PrintReport(g_sFileName, mode, g_iOptType, labelCount, g_iNoOfFields, g_iNoOfRows, g_iNoOfCols,
+                       currentPageFlag);
+}

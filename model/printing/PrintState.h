@@ -1,0 +1,4 @@
+#pragma once
+
+// PrintState (see ProgramState).
+#include "core/ProgramState.h"

@@ -1,0 +1,214 @@
+#include "core/GlobalSettings.h"
+#include "platform/IniFile.h"
+#include "platform/RegistryStore.h"
+#include "core/RegistryMove.h"
+#include "support/FileBytes.h"
+#include "support/TestEnvironment.h"
+
+#include <QTest>
+
+namespace {
+const QString kAppKey = u"SOFTWARE\\Marrowfield Series\\Vandrels"_qs;
+
+// An installation of the old program: its three sections in the registry store.
+const QString kOldInstallation = uR"(Vandrels registry store 1
+[SOFTWARE\Marrowfield Series\Vandrels\Settings]
+"Ask before delete"="False"
+"OptType"="3"
+"Printer"="Office Laser"
+[SOFTWARE\Marrowfield Series\Vandrels\Paths]
+"Application"="/opt/vandrels/"
+"Images"="/opt/vandrels/Images/"
+"Lables"="/home/ann/Tabs/"
+[SOFTWARE\Marrowfield Series\Vandrels\Font Settings]
+"Font Name 1"="Arial"
+"Font Size 1"="12"
+)"_qs;
+
+// Sections come in name order, as the store lists them.
+const QString kMovedIni = u"[Font Settings]\r\nFont Name 1=Arial\r\nFont Size 1=12\r\n\r\n"
+                          "[Paths]\r\nApplication=/opt/vandrels/\r\nImages=/opt/vandrels/Images/\r\n"
+                          "Lables=/home/ann/Tabs/\r\n\r\n"
+                          "[Settings]\r\nAsk before delete=False\r\nOptType=3\r\nPrinter=Office Laser\r\n"_qs;
+
+QString registryPath() { return RegistryStore::Location(); }
+
+QByteArray registryBytes() { return readBytes(registryPath()); }
+void writeRegistry(const QString &text) { writeBytes(registryPath(), text.toUtf8()); }
+
+QByteArray emptiedRegistry() { return (u"Vandrels registry store 1\r\n\r\n["_qs + kAppKey + u"]\r\n"_qs).toUtf8(); }
+}
+
+class TestRegistryMove : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { qunsetenv("VANDREL_REGISTRY"); }
+    void cleanup() { qunsetenv("VANDREL_REGISTRY"); }
+
+    void movesAnOldInstallation()
+    {
+        TestEnvironment env;
+        writeRegistry(kOldInstallation);
+        g_lSaveMode = 0;
+        QVERIFY(CopySettings2IniFile());
+        QCOMPARE(g_lSaveMode, 1);
+        QCOMPARE(env.iniText(), kMovedIni);
+        // The application key itself stays.
+        QCOMPARE(registryBytes(), emptiedRegistry());
+        QVERIFY(env.messages.boxes.isEmpty());
+    }
+
+    // Start-up without an INI file finds the old installation, moves it and runs on it.
+    void startUpMovesAndLoadsIt()
+    {
+        TestEnvironment env;
+        writeRegistry(kOldInstallation);
+        LoadGlobals();
+        QCOMPARE(g_lSaveMode, 1);
+        QCOMPARE(g_iOptType, int16_t(3));
+        QCOMPARE(g_bAskBeforeDelete, false);
+        QCOMPARE(g_sPrinter, u"Office Laser"_qs);
+        for (const auto &[section, key, value] : {std::tuple{"Settings", "OptType", "3"},
+                                                  {"Paths", "Lables", "/home/ann/Tabs/"},
+                                                  {"Font Settings", "Font Size 1", "12"}})
+            QCOMPARE(IniFile(env.iniPath()).value(QLatin1String(section), QLatin1String(key)), QLatin1String(value));
+        QCOMPARE(registryBytes(), emptiedRegistry());
+        QVERIFY(env.messages.boxes.isEmpty());
+
+        // With the INI file there, the registry store is never looked at again.
+        writeRegistry(kOldInstallation);
+        LoadGlobals();
+        QCOMPARE(registryBytes(), kOldInstallation.toUtf8());
+    }
+
+    // Nothing can be written to the INI file: nothing leaves the registry store, and one
+    // message says why.
+    void unwritableIniFileLosesNothing_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("read-only INI file") << "file";
+        QTest::newRow("read-only program folder") << "folder";
+        QTest::newRow("INI file is a folder") << "dir";
+    }
+    void unwritableIniFileLosesNothing()
+    {
+        QFETCH(QString, how);
+        TestEnvironment env;
+        writeRegistry(kOldInstallation);
+        if (how == u"file")
+            env.writeIni(u"; kept\n"_qs);
+        if (how == u"dir")
+            QVERIFY(QDir().mkdir(env.iniPath()));
+        const QString before = env.iniText();
+        bool moved = true;
+        {
+            std::optional<ReadOnlyGuard> readOnly;
+            if (how != u"dir")
+                readOnly.emplace(how == u"file" ? env.iniPath() : env.programFolder().chopped(1));
+            moved = CopySettings2IniFile();
+        }
+        QVERIFY(!moved);
+        QCOMPARE(g_lSaveMode, 1);
+        QCOMPARE(registryBytes(), kOldInstallation.toUtf8());
+        QCOMPARE(env.iniText(), before);
+        QCOMPARE(env.messages.boxes.size(), 1);
+        const MsgBoxRecord &box = env.messages.boxes[0];
+        QVERIFY2(box.prompt.startsWith(u"Not every setting could be moved from "_qs + registryPath() + u" into "_qs
+                                       + env.iniPath() + u"; what was not moved stays in "_qs + registryPath()
+                                       + u".\nCannot "_qs),
+                 qPrintable(box.prompt));
+        QVERIFY(box.prompt.endsWith(u"\nCalled form Sub: CopySettings2IniFile"_qs));
+        QCOMPARE(box.style, int(Msg::Critical));
+        QCOMPARE(box.title, u"Vandrels"_qs);
+    }
+
+    // What the INI file cannot take, and a section holding more than settings, stay in the
+    // registry store; everything else moves.
+    void keepsWhatCannotMove()
+    {
+        TestEnvironment env;
+        writeRegistry(uR"(Vandrels registry store 1
+[SOFTWARE\Marrowfield Series\Vandrels\Settings]
+"Printer"="PDF"
+"Note"="two\x0alines"
+[SOFTWARE\Marrowfield Series\Vandrels\Paths]
+"Application"="/opt/vandrels/"
+""="the key's own value"
+[SOFTWARE\Marrowfield Series\Vandrels\Form Position]
+"about"="1200,900,6000,4500"
+[SOFTWARE\Marrowfield Series\Vandrels\Form Position\Old]
+"x"="1"
+)"_qs);
+        QVERIFY(!CopySettings2IniFile());
+        QCOMPARE(env.iniText(), u"[Form Position]\r\nabout=1200,900,6000,4500\r\n\r\n[Paths]\r\n"
+                                "Application=/opt/vandrels/\r\n\r\n[Settings]\r\nPrinter=PDF\r\n"_qs);
+        QCOMPARE(QString::fromUtf8(registryBytes()), uR"(Vandrels registry store 1
+
+[SOFTWARE\Marrowfield Series\Vandrels\Form Position\Old]
+"x"="1"
+
+[SOFTWARE\Marrowfield Series\Vandrels\Paths]
+""="the key's own value"
+
+[SOFTWARE\Marrowfield Series\Vandrels\Settings]
+"Note"="two\x0Alines"
+)"_qs.replace(u"\n"_qs, u"\r\n"_qs));
+        QCOMPARE(env.messages.boxes.size(), 1);
+        QVERIFY2(env.messages.boxes[0].prompt.contains(u"\nA setting cannot hold a line break or a NUL character\n"_qs),
+                 qPrintable(env.messages.boxes[0].prompt));
+    }
+
+    // The registry store refuses to let go: every value is in the INI file all the same,
+    // and the user hears of it twice, not once per value.
+    void readOnlyRegistryFileStillFillsTheIniFile()
+    {
+        TestEnvironment env;
+        // The store in a folder of its own that cannot be written, the INI file free to go.
+        QVERIFY(QDir(env.programFolder()).mkdir(u"store"_qs));
+        qputenv("VANDREL_REGISTRY", (env.programFolder() + u"store/Vandrels.registry"_qs).toUtf8());
+        writeRegistry(kOldInstallation);
+        const QString folder = env.programFolder().chopped(1);
+        const auto folderMode = QFile::permissions(folder);
+        QFile::setPermissions(folder, folderMode | QFile::WriteOther | QFile::ExeOther);
+        bool moved = true;
+        {
+            ReadOnlyGuard readOnly(registryPath());
+            moved = CopySettings2IniFile();
+        }
+        QFile::setPermissions(folder, folderMode);
+        QVERIFY(!moved);
+        QCOMPARE(env.iniText(), kMovedIni);
+        QCOMPARE(registryBytes(), kOldInstallation.toUtf8());
+        QCOMPARE(env.messages.boxes.size(), 2);
+        QVERIFY2(env.messages.boxes[0].prompt.startsWith(u"Error Deleting Registry Key Entry:\nKey="_qs + kAppKey
+                                                         + u"\\Font Settings\\Font Name 1\nDLL Returned=1013\n"
+                                                           "Cannot write "_qs),
+                 qPrintable(env.messages.boxes[0].prompt));
+        QCOMPARE(env.messages.boxes[1].prompt,
+                 u"The settings were copied from "_qs + registryPath() + u" into "_qs + env.iniPath()
+                     + u", but not all of them could be removed from "_qs + registryPath()
+                     + u".\nCalled form Sub: CopySettings2IniFile"_qs);
+    }
+
+    // A store file that is not ours: start-up says so, goes on with a new INI file and
+    // leaves the file alone.
+    void startUpReportsABadRegistryFile()
+    {
+        TestEnvironment env;
+        const QByteArray foreign = "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE]\r\n";
+        writeRegistry(QString::fromUtf8(foreign));
+        LoadGlobals();
+        QCOMPARE(registryBytes(), foreign);
+        QCOMPARE(env.messages.boxes.size(), 1);
+        QCOMPARE(env.messages.boxes[0].prompt, u"The registry file "_qs + registryPath()
+                                                   + u" is not a Vandrels registry file.\nCalled form Sub: LoadGlobals"_qs);
+        QCOMPARE(env.messages.boxes[0].style, int(Msg::Critical));
+        QCOMPARE(g_lSaveMode, 1);
+        QVERIFY(env.iniText().contains(u"OptType=0"_qs));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestRegistryMove)
+#include "tst_registrymove.moc"

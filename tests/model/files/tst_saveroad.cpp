@@ -1,0 +1,342 @@
+#include "support/FileTestSupport.h"
+
+#include "files/FileState.h"
+#include "files/OpenRoad.h"
+#include "files/SaveRoad.h"
+#include "platform/WorkbookReader.h"
+
+#include <QTest>
+
+namespace {
+
+const char *FullSettings = "[Settings]\nPrinter=PDF\nStationery Type=A4\nPage Size=A4\nOptType=0\nNo Of Fields=3\n"
+                           "Ask before delete=True\nStart with setup=False\nMargin Value Left=1.5\nMargin Value Top=2\n"
+                           "[Font Settings]\n"
+                           "Font Name 1=Arial\nFont Size 1=12\nFont Bold 1=True\nFont Italic 1=False\n"
+                           "Font Underline 1=False\nHorizontal Alignment 1=2\nVertical Alignment 1=0\n"
+                           "Font Name 2=Arial\nFont Size 2=10\nFont Bold 2=False\nFont Italic 2=False\n"
+                           "Font Underline 2=False\nHorizontal Alignment 2=0\nVertical Alignment 2=1\n"
+                           "Font Name 3=Arial\nFont Size 3=10\nFont Bold 3=False\nFont Italic 3=False\n"
+                           "Font Underline 3=False\nHorizontal Alignment 3=1\nVertical Alignment 3=1\n";
+
+const QByteArray Header = "Version 8\r\nPDF,A4,0,3\r\n1.5,2\r\n"
+                          "Arial,12,True,False,False,2,0\r\nArial,10,False,False,False,0,1\r\n"
+                          "Arial,10,False,False,False,1,1\r\n";
+
+// Labels that the plain format could not carry, and the lines they are written as.
+const QList<QStringList> Tricky{{"Tab, one", "say \"hi\"", "  blanks  "},
+                                {"Ünïcödé €", "😀", "12345678901234567890"},
+                                {"\"", ",", ""}};
+const QByteArray TrickyLines = QStringLiteral("\"Tab, one\",\"say \"\"hi\"\"\",  blanks  \r\n"
+                                              "Ünïcödé €,😀,12345678901234567890\r\n"
+                                              "\"\"\"\",\",\",\r\n")
+                                   .toUtf8();
+
+// A read-only guard acts as another user, who must be able to reach the documents folder.
+void openUpProgramFolder(const TestEnvironment &env)
+{
+    QFile::setPermissions(env.programFolder(), QFile::permissions(env.programFolder()) | QFile::ReadOther
+                                                   | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
+}
+
+QByteArray emptyLines(int n)
+{
+    QByteArray lines;
+    for (int i = 0; i < n; ++i)
+        lines += ",,\r\n";
+    return lines;
+}
+
+class SaveEnvironment : public FilesEnvironment
+{
+public:
+    SaveEnvironment()
+    {
+        writeIni(QString::fromLatin1(FullSettings));
+        LoadGlobals();
+        makeDocument(Tricky);
+        g_bDirty = true;
+    }
+};
+
+} // namespace
+
+class TestSaveRoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void saveWritesTheFormatByteForByte();
+    void savedDocumentOpensAndSavesToTheSameBytes();
+    void version7DocumentIsWrittenBackAsVersion8();
+    void untitledSaveAsksForAName();
+    void saveAsToNewNameRemembersTheFolder();
+    void saveAsOverExistingFile_data();
+    void saveAsOverExistingFile();
+    void exportToTextWritesLabelLinesOnly();
+    void spreadsheetNamesWriteWorkbooks_data();
+    void spreadsheetNamesWriteWorkbooks();
+    void labelsSurviveExportAndImport();
+    void unwritableFileOffersRetry_data();
+    void unwritableFileOffersRetry();
+    void failedWriteKeepsTheOldFile();
+};
+
+void TestSaveRoad::saveWritesTheFormatByteForByte()
+{
+    SaveEnvironment env;
+    RecordingProgress progress;
+    const QString path = env.tab(QStringLiteral("doc.csv"));
+    g_sFileName = path;
+    QVERIFY(SaveDocument(nullptr, false, false));
+    QCOMPARE(readBytes(path), Header + TrickyLines + emptyLines(21));
+    QCOMPARE(prompts(env.messages), QStringList{QStringLiteral("File saved successfully")});
+    QCOMPARE(env.messages.boxes[0].style, int(Msg::Information));
+    QVERIFY(!g_bDirty);
+    QVERIFY(!g_bError);
+    QCOMPARE(g_sFileName, path);
+    QVERIFY(env.dialogs.requests.isEmpty());
+    QCOMPARE(progress.calls, (QStringList{"text Saving file.  Please standby...", "bar 1..24 at 1", "show", "close"}));
+}
+
+void TestSaveRoad::savedDocumentOpensAndSavesToTheSameBytes()
+{
+    SaveEnvironment env;
+    const QString path = env.tab(QStringLiteral("doc.csv"));
+    g_sFileName = path;
+    QVERIFY(SaveDocument(nullptr, false, false));
+    const QByteArray first = readBytes(path);
+
+    makeDocument({});
+    OpenFile(path, nullptr, false, false, false, false, true);
+    QVERIFY(!g_bError);
+    QCOMPARE(documentLabels().mid(0, 3),
+             (QStringList{"Tab, one|say \"hi\"|  blanks  ", "Ünïcödé €|😀|12345678901234567890", "\"|,|"}));
+    const QString copy = env.tab(QStringLiteral("copy.csv"));
+    g_sFileName = copy;
+    QVERIFY(SaveDocument(nullptr, false, false));
+    QCOMPARE(readBytes(copy), first);
+}
+
+void TestSaveRoad::version7DocumentIsWrittenBackAsVersion8()
+{
+    SaveEnvironment env;
+    const QString path = env.tab(QStringLiteral("old.csv"));
+    QVERIFY(writeBytes(path, "Version 7\r\nPDF,A4,0,3\r\n0,0\r\nArial,12,True,False,False\r\n"
+                             "Arial,10,False,True,False\r\nArial,9,False,False,True\r\nx,y,z\r\n"));
+    OpenFile(path, nullptr, false, false, false, true, false);
+    QVERIFY(!g_bError);
+    g_sFileName = path;
+    QVERIFY(SaveDocument(nullptr, false, false));
+    QCOMPARE(readBytes(path), QByteArray("Version 8\r\nPDF,A4,0,3\r\n0,0\r\nArial,12,True,False,False,0,1\r\n"
+                                         "Arial,10,False,True,False,0,1\r\nArial,9,False,False,True,1,1\r\nx,y,z\r\n")
+                                  + emptyLines(23));
+}
+
+void TestSaveRoad::untitledSaveAsksForAName()
+{
+    SaveEnvironment env;
+    env.dialogs.queueCancel();
+    QVERIFY(!SaveDocument(nullptr, false, false));
+    QCOMPARE(env.dialogs.requests.size(), 1);
+    const FileDialog::Request request = env.dialogs.requests[0];
+    QCOMPARE(int(request.mode), int(FileDialog::Mode::Save));
+    QCOMPARE(request.fileName, QStringLiteral("Tabs.csv"));
+    QCOMPARE(request.folder, env.tabs());
+    QCOMPARE(request.filter, QStringLiteral("Vandrels file(*.csv)|*.csv"));
+    QCOMPARE(prompts(env.messages), QStringList());
+    QVERIFY(QDir(env.tabs()).isEmpty());
+    QVERIFY(g_sFileName.isEmpty());
+    QVERIFY(g_bDirty);
+}
+
+void TestSaveRoad::saveAsToNewNameRemembersTheFolder()
+{
+    SaveEnvironment env;
+    const QString folder = env.programFolder() + QStringLiteral("elsewhere");
+    QVERIFY(QDir().mkpath(folder));
+    env.dialogs.queue(folder + QStringLiteral("/new.csv"));
+    g_sFileName = env.tab(QStringLiteral("doc.csv"));
+    QVERIFY(SaveDocument(nullptr, true, false));
+    QCOMPARE(prompts(env.messages), QStringList()); // no message on a new file
+    QCOMPARE(env.dialogs.requests[0].fileName, QStringLiteral("doc.csv"));
+    QCOMPARE(readBytes(folder + QStringLiteral("/new.csv")), Header + TrickyLines + emptyLines(21));
+    QCOMPARE(g_sFileName, folder + QStringLiteral("/new.csv"));
+    QCOMPARE(g_sLablesPath, folder + u'/');
+    QVERIFY(env.iniText().contains(QStringLiteral("Lables=") + folder + QStringLiteral("/\r\n")));
+    QVERIFY(!g_bDirty);
+}
+
+void TestSaveRoad::saveAsOverExistingFile_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<bool>("replaced");
+    QTest::addColumn<QStringList>("expected"); // "@" stands for the path
+    QTest::newRow("No: the dialog again") << int(Msg::No) << false << false
+                                          << QStringList{"Do you want to overwrite the following file?\n[@]"};
+    QTest::newRow("Yes: replaced") << int(Msg::Yes) << false << true
+                                   << QStringList{"Do you want to overwrite the following file?\n[@]",
+                                                  "File saved successfully"};
+    QTest::newRow("Yes on a read-only file: the dialog again")
+        << int(Msg::Yes) << true << false
+        << QStringList{"Do you want to overwrite the following file?\n[@]",
+                       "You can not overwrite the following file [@]\nThe file may be open or you may not have "
+                       "permission to overwrite it.  Please select a new file name."};
+}
+
+void TestSaveRoad::saveAsOverExistingFile()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, readOnly);
+    QFETCH(bool, replaced);
+    QFETCH(QStringList, expected);
+    SaveEnvironment env;
+    const QString path = env.tab(QStringLiteral("existing.csv"));
+    QVERIFY(writeBytes(path, "OLD"));
+    env.dialogs.queue(path);
+    env.dialogs.queueCancel();
+    env.messages.queue(answer);
+    openUpProgramFolder(env);
+    {
+        std::optional<ReadOnlyGuard> guard;
+        if (readOnly)
+            guard.emplace(path);
+        QCOMPARE(SaveDocument(nullptr, true, false), replaced);
+    }
+    QCOMPARE(prompts(env.messages), expected.replaceInStrings(QStringLiteral("@"), path));
+    QCOMPARE(env.messages.boxes[0].style, int(Msg::YesNo) | Msg::Question | Msg::DefaultButton2);
+    QCOMPARE(env.dialogs.requests.size(), replaced ? 1 : 2);
+    QCOMPARE(readBytes(path) == "OLD", !replaced);
+    QCOMPARE(g_sFileName, replaced ? path : QString());
+    QCOMPARE(g_bDirty, !replaced);
+}
+
+void TestSaveRoad::exportToTextWritesLabelLinesOnly()
+{
+    SaveEnvironment env;
+    const QString path = env.tab(QStringLiteral("labels.csv"));
+    env.dialogs.queue(path);
+    QVERIFY(SaveDocument(nullptr, true, true));
+    QCOMPARE(env.dialogs.requests[0].filter, QStringLiteral("csv-file (*.csv)|*.csv|Excel file (*.xls)|*.xls"));
+    QCOMPARE(readBytes(path), TrickyLines + emptyLines(21));
+}
+
+void TestSaveRoad::spreadsheetNamesWriteWorkbooks_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("titled"); // a plain Save of a document that has that name
+    QTest::addColumn<bool>("saveAs");
+    QTest::addColumn<bool>("exportFlag");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("Save As, upper-case name under the csv filter") << "book.XLS" << false << true << false << QStringList{};
+    QTest::newRow("Export over an existing workbook")
+        << "book.xls" << false << true << true
+        << QStringList{"Do you want to overwrite the following file?\n[@]", "File saved successfully"};
+    QTest::newRow("Save of a document named .xls") << "book.Xls" << true << false << false
+                                                  << QStringList{"File saved successfully"};
+}
+
+void TestSaveRoad::spreadsheetNamesWriteWorkbooks()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, titled);
+    QFETCH(bool, saveAs);
+    QFETCH(bool, exportFlag);
+    QFETCH(QStringList, expected);
+    SaveEnvironment env;
+    RecordingProgress progress;
+    const QString path = env.tab(name);
+    if (expected.size() == 2)
+        QVERIFY(writeBytes(path, "an older workbook"));
+    if (titled)
+        g_sFileName = path;
+    else
+        env.dialogs.queue(path);
+    env.messages.queue(Msg::Yes);
+    QVERIFY(SaveDocument(nullptr, saveAs, exportFlag));
+    QCOMPARE(prompts(env.messages), expected.replaceInStrings(QStringLiteral("@"), path));
+    QCOMPARE(progress.calls.mid(0, 3),
+             (QStringList{"text Exporting file.  Please standby...", "bar 0..23 at 0", "show"}));
+
+    WorkbookReader reader;
+    reader.open(path);
+    QCOMPARE(reader.sheetNames(), QStringList{QStringLiteral("Vandrels")});
+    for (int r = 0; r < Tricky.size(); ++r)
+        for (int c = 0; c < 3; ++c)
+            QCOMPARE(reader.cellText(0, r + 1, c + 1), Tricky[r][c]);
+    QCOMPARE(reader.cellText(0, 4, 1), QString());
+}
+
+void TestSaveRoad::labelsSurviveExportAndImport()
+{
+    SaveEnvironment env;
+    QList<QStringList> labels = Tricky;
+    for (int i = 0; i < 40; ++i)
+        labels << QStringList{QStringLiteral("Nº %1").arg(i), QStringLiteral("%1,%1").arg(i), QString(20, QChar(0x3B1 + i % 20))};
+    makeDocument(labels, 2);
+    const QStringList before = documentLabels();
+    const QString path = env.tab(QStringLiteral("round.xls"));
+    env.dialogs.queue(path);
+    QVERIFY(SaveDocument(nullptr, true, true));
+
+    makeDocument({});
+    WorkbookReader reader;
+    reader.open(path);
+    const Worksheet sheet{&reader, 0, QStringLiteral("Vandrels")};
+    OpenFile(path, &sheet, true, true, true, false, false);
+    QVERIFY(!g_bError);
+    QCOMPARE(g_lNoOfTabs, 48);
+    QCOMPARE(documentLabels().mid(0, labels.size()), before.mid(0, labels.size()));
+}
+
+void TestSaveRoad::unwritableFileOffersRetry_data()
+{
+    QTest::addColumn<bool>("folderReadOnly");
+    QTest::newRow("read-only folder") << true;
+    QTest::newRow("read-only file") << false;
+}
+
+void TestSaveRoad::unwritableFileOffersRetry()
+{
+    QFETCH(bool, folderReadOnly);
+    SaveEnvironment env;
+    const QString path = env.tab(QStringLiteral("doc.csv"));
+    if (!folderReadOnly)
+        QVERIFY(writeBytes(path, "OLD"));
+    env.messages.queue({Msg::Retry, Msg::Cancel});
+    openUpProgramFolder(env);
+    {
+        ReadOnlyGuard guard(folderReadOnly ? env.tabs().chopped(1) : path);
+        SaveFile(path, false);
+    }
+    QVERIFY(g_bError);
+    const QString error = QStringLiteral("The application encountered the following error when it attempted to save "
+                                         "the following file: [")
+                          + path + QStringLiteral("]\nError Nommer:70\nError Description:Permission denied");
+    QCOMPARE(prompts(env.messages), (QStringList{error, error, "File was NOT saved succesfully!"}));
+    QCOMPARE(env.messages.boxes[0].style, int(Msg::Critical) | Msg::RetryCancel);
+    QCOMPARE(readBytes(path), folderReadOnly ? QByteArray() : QByteArray("OLD"));
+}
+
+void TestSaveRoad::failedWriteKeepsTheOldFile()
+{
+    SaveEnvironment env;
+    const QString path = env.tab(QStringLiteral("doc.csv"));
+    QVERIFY(writeBytes(path, "OLD"));
+    g_sFileName = path;
+    g_lNoOfTabs = 30; // more labels than the arrays hold: the write fails half-way
+    env.messages.queue({Msg::OK, Msg::No});
+    QVERIFY(!SaveDocument(nullptr, false, false));
+    QCOMPARE(prompts(env.messages), (QStringList{"Subscript out of range\nCalled form Sub:SaveData",
+                                                 "The file was not saved.  Do you want to retry?",
+                                                 "Could not finish process"}));
+    QCOMPARE(env.messages.boxes[1].style, int(Msg::YesNo) | Msg::Question);
+    QCOMPARE(readBytes(path), QByteArray("OLD"));
+    QVERIFY(g_bError);
+    QVERIFY(g_bDirty);
+    QCOMPARE(QDir(env.tabs()).entryList(QDir::Files), QStringList{QStringLiteral("doc.csv")}); // no leftovers
+}
+
+QTEST_MAIN(TestSaveRoad)
+#include "tst_saveroad.moc"

@@ -1,0 +1,557 @@
+#include "core/MainWindow.h"
+#include "core/mdiVandrels.h"
+#include "document/PageOperations.h"
+#include "document/frmGrid2a4.h"
+#include "platform/FileDialog.h"
+#include "platform/Help.h"
+#include "printing/PrintTarget.h"
+#include "support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+using Texts = QList<QStringList>;
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+    TestEnvironment env;
+    int programEnds = 0;
+    QList<QUrl> helpOpened;
+
+    static mdiVandrels *main() { return static_cast<mdiVandrels *>(MainWindow()); }
+    static frmGrid2a4 *doc() { return main()->documentWindow(); }
+
+    static void activate()
+    {
+        QWidget *window = ShowMainWindow();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+
+    // Page `page` of a layout-0 document of `pages` pages whose first labels hold `texts`.
+    static void show(int16_t pages, int16_t page, const Texts &texts = {}, int16_t fields = 1)
+    {
+        g_bCanSaveLabels = false;
+        UnloadDocumentWindow();
+        g_bCanSaveLabels = true;
+        g_iOptType = 0;
+        g_iNoOfFields = fields;
+        g_lNoOfTabs = int32_t(pages) * 24;
+        for (TextArray *field : {&g_asFieldA, &g_asFieldB, &g_asFieldC})
+            field->redim(1, g_lNoOfTabs);
+        for (int label = 1; label <= texts.size(); ++label) {
+            g_asFieldA[label] = texts[label - 1].value(0);
+            g_asFieldB[label] = texts[label - 1].value(1);
+        }
+        g_iCurrentPage = page;
+        LoadDocumentWindow();
+        g_bDirty = false;
+    }
+
+    QString path(const QString &name) const { return env.programFolder() + name; }
+
+    static QString fileText(const QString &file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
+    // Closes every modal window that opens while it lives (the page set-up, the preview).
+    struct ModalCloser
+    {
+        QTimer timer;
+        ModalCloser()
+        {
+            QObject::connect(&timer, &QTimer::timeout, [] {
+                if (QWidget *modal = QApplication::activeModalWidget())
+                    modal->close();
+            });
+            timer.start(10);
+        }
+    };
+
+    QList<MsgBoxRecord> questions() const
+    {
+        QList<MsgBoxRecord> found;
+        for (const MsgBoxRecord &box : env.messages.boxes)
+            if (box.prompt == QStringLiteral("Do you want to save the current document?"))
+                found << box;
+        return found;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        LoadGlobals();
+        g_sLablesPath = env.programFolder();
+        g_sImagesPath = QStringLiteral(VANDREL_SOURCE_DIR "/Images/");
+        g_bAskBeforeDelete = false;
+        mdiVandrels::SetProgramEnd([this] { ++programEnds; });
+        Help::SetOpenerForTests([this](const QUrl &url) {
+            helpOpened << url;
+            return true;
+        });
+        activate();
+        // No document is open yet: the page count is stored empty, not 0.
+        QCOMPARE(ReadSetting(g_sAppName, QStringLiteral("Settings"), QStringLiteral("No Of Pages"),
+                             QStringLiteral("unset")),
+                 QString());
+        QCOMPARE(main()->windowTitle(), QStringLiteral("Vandrels"));
+    }
+
+    void init()
+    {
+        env.messages.boxes.clear();
+        env.messages.beeps = 0;
+        env.messages.answerer = {};
+        programEnds = 0;
+        helpOpened.clear();
+        g_sFileName.clear();
+        g_bDirty = false;
+        if (!main()->isVisible())
+            activate();
+    }
+
+    void menuItems_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("shortcut");
+        QTest::addColumn<bool>("available");
+        const auto row = [](const char *menu, const char *name, const char *caption, const char *shortcut,
+                            bool available = true) {
+            QTest::newRow(name) << menu << name << caption << shortcut << available;
+        };
+        row("mnuFile", "mnuNew", "New", "Ctrl+N");
+        row("mnuFile", "mnuOpen", "Open", "Ctrl+O");
+        row("mnuFile", "mnuSave", "Save", "Ctrl+S");
+        row("mnuFile", "mnuSaveAs", "Save as ...", "");
+        row("mnuFile", "mnuImport", "Import", "");
+        row("mnuFile", "mnuExport", "Export", "");
+        row("mnuFile", "mnuPgSetup", "Page Setup", "");
+        row("mnuFile", "mnuPrinterSetup", "Printer Setup", "", false);
+        row("mnuFile", "mnuMarginSetup", "Margin Setup", "Ctrl+M", false);
+        row("mnuFile", "mnuPreview", "Preview", "");
+        row("mnuFile", "mnuPrint", "Print", "Ctrl+P");
+        row("mnuFile", "mnuPrintPage", "Print Current Page", "Ctrl+R");
+        row("mnuFile", "mnuExit", "Exit", "");
+        row("mnuData", "mnuFirstPage", "First Page", "");
+        row("mnuData", "mnuPreviousPage", "Previous Page", "");
+        row("mnuData", "mnuNextPage", "Next Page", "");
+        row("mnuData", "mnuLastPage", "Last Page", "");
+        row("mnuData", "mnuNewPage", "New Page", "Shift+Ins");
+        row("mnuData", "mnuDeletePage", "Delete Page", "Shift+Del");
+        row("mnuTools", "mnuAutoRepWiz", "AutoRepeat Wizard", "Ctrl+W", false);
+        row("mnuTools", "mnuPrinterSetupWiz", "Printer Setup Wizard", "", false);
+        row("mnuTools", "mnuDeleteEmpries", "Delete Empty Tabs", "Ctrl+D");
+        row("mnuTools", "mnuOptions", "Options ...", "", true);
+        row("mnuHelp", "mnuVandreHelp", "Vandrelix Help", "F1");
+        row("mnuHelp", "mnuabout", "About ...", "", true);
+    }
+    void menuItems()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QString, shortcut);
+        QFETCH(bool, available);
+        auto *action = main()->findChild<QAction *>(name);
+        QVERIFY(action);
+        auto *owner = main()->findChild<QMenu *>(menu);
+        QVERIFY(owner);
+        QVERIFY(owner->actions().contains(action));
+        QCOMPARE(action->text(), caption);
+        QCOMPARE(action->shortcut().toString(QKeySequence::PortableText), shortcut);
+        QCOMPARE(action->isEnabled(), available);
+    }
+
+    void menuOrder()
+    {
+        const QList<QPair<QString, QStringList>> menus = {
+            {"File", {"mnuNew", "mnuOpen", "mnuSave", "mnuSaveAs", "mnusep1", "mnuImport", "mnuExport", "sep7",
+                      "mnuPgSetup", "mnuPrinterSetup", "mnuMarginSetup", "sep8", "mnuPreview", "mnuPrint",
+                      "mnuPrintPage", "mnuSep2", "mnuExit"}},
+            {"Data", {"mnuFirstPage", "mnuPreviousPage", "mnuNextPage", "mnuLastPage", "mnusep3", "mnuNewPage",
+                      "mnuDeletePage"}},
+            {"Tools", {"mnuAutoRepWiz", "mnuPrinterSetupWiz", "mnuDeleteEmpries", "mnusep4", "mnuOptions"}},
+            {"Help", {"mnuVandreHelp", "mnusep5", "mnuabout"}},
+        };
+        const QList<QAction *> bar = main()->menuBar()->actions();
+        QCOMPARE(bar.size(), menus.size());
+        for (qsizetype i = 0; i < menus.size(); ++i) {
+            QCOMPARE(bar[i]->text(), menus[i].first);
+            QStringList names;
+            for (const QAction *item : bar[i]->menu()->actions())
+                names << item->objectName();
+            QCOMPARE(names, menus[i].second);
+        }
+    }
+
+    void toolbarButtons()
+    {
+        const QList<QPair<int, QString>> tips = {
+            {1, "New File"},       {2, "Open File"},  {3, "Save File"},     {5, "Print the current page"},
+            {6, "Print File"},     {7, "Preview"},    {9, "First Page"},    {10, "Previous Page"},
+            {11, "Next Page"},     {12, "Last Page"}, {14, "Insert New Page"}, {15, "Delete Page"},
+            {16, "Stationery"},    {18, "Font Setup"}, {19, "Margin Setup"},
+        };
+        const QList<QAction *> actions = main()->toolbar()->actions();
+        QCOMPARE(actions.size(), 19);
+        for (int position = 1; position <= 19; ++position) {
+            QAction *action = actions[position - 1];
+            QCOMPARE(action->data().toInt(), position);
+            QCOMPARE(action->isSeparator(), position == 8 || position == 13);
+        }
+        for (const auto &[position, tip] : tips) {
+            QCOMPARE(actions[position - 1]->toolTip(), tip);
+            QVERIFY(!actions[position - 1]->icon().isNull());
+        }
+        QVERIFY(!actions[17]->isEnabled()); // the font page does not exist yet
+        QVERIFY(!actions[18]->isEnabled()); // nor the margin set-up
+    }
+
+    // The toolbar dispatches on the clicked button's position.
+    void toolbarDispatch_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("first page") << 9 << 1 << 3;
+        QTest::newRow("previous page") << 10 << 1 << 3;
+        QTest::newRow("next page") << 11 << 3 << 3;
+        QTest::newRow("last page") << 12 << 3 << 3;
+        QTest::newRow("insert new page") << 14 << 4 << 4;
+        QTest::newRow("delete page") << 15 << 1 << 2;
+        QTest::newRow("gap") << 4 << 2 << 3;
+        QTest::newRow("separator") << 8 << 2 << 3;
+        QTest::newRow("other gap") << 17 << 2 << 3;
+        QTest::newRow("no such button") << 20 << 2 << 3;
+    }
+    void toolbarDispatch()
+    {
+        QFETCH(int, position);
+        QFETCH(int, page);
+        QFETCH(int, pages);
+        show(3, 2);
+        const QList<QAction *> actions = main()->toolbar()->actions();
+        if (position <= actions.size() && !actions[position - 1]->isSeparator()
+            && actions[position - 1]->objectName().size()) {
+            auto *button = qobject_cast<QToolButton *>(main()->toolbar()->widgetForAction(actions[position - 1]));
+            QVERIFY(button);
+            button->click();
+        } else {
+            main()->Toolbar2_ButtonClick(position);
+        }
+        QCOMPARE(int(g_iCurrentPage), page);
+        QCOMPARE(int(g_iNoOfPages), pages);
+        QVERIFY(main()->isDocumentWindowLoaded());
+        QCOMPARE(doc()->objectName(), QString::number(page));
+    }
+
+    // Toolbar "Stationery" returns to page 1 after the page set-up closes, also when it
+    // was cancelled, keeping the labels; the menu item leaves the page as it was.
+    void stationeryReturnsToPageOne()
+    {
+        show(3, 3);
+        doc()->box(1, 2)->setText(QStringLiteral("typed"));
+        ModalCloser closer;
+        main()->Toolbar2_ButtonClick(16);
+        QCOMPARE(int(g_iCurrentPage), 1);
+        QVERIFY(main()->isDocumentWindowLoaded());
+        QVERIFY(!g_bGridLoaded);
+        QCOMPARE(g_asFieldA[50], QStringLiteral("typed"));
+
+        show(3, 3);
+        main()->findChild<QAction *>(QStringLiteral("mnuPgSetup"))->trigger();
+        QCOMPARE(int(g_iCurrentPage), 3);
+    }
+
+    // The commands' keys work while a label box has the focus, also those a text box
+    // claims for itself (Shift+Ins pastes, Shift+Del cuts).
+    void shortcutsFromALabelBox_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<int>("helpCalls");
+        QTest::addColumn<bool>("textKept"); // the box's text neither pasted over nor cut
+        QTest::newRow("Shift+Ins adds a page") << int(Qt::Key_Insert) << int(Qt::ShiftModifier) << 4 << 0 << true;
+        QTest::newRow("Shift+Del deletes the page") << int(Qt::Key_Delete) << int(Qt::ShiftModifier) << 2 << 0 << false;
+        QTest::newRow("Ctrl+D deletes empty tabs") << int(Qt::Key_D) << int(Qt::ControlModifier) << 1 << 0 << false;
+        QTest::newRow("Ctrl+N starts a new document") << int(Qt::Key_N) << int(Qt::ControlModifier) << 1 << 0 << false;
+        QTest::newRow("F1 opens the help") << int(Qt::Key_F1) << int(Qt::NoModifier) << 3 << 1 << true;
+    }
+    void shortcutsFromALabelBox()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, pages);
+        QFETCH(int, helpCalls);
+        QFETCH(bool, textKept);
+        ScriptedFileDialogs dialogs; // cancels any dialog
+        env.messages.answerer = [](const MsgBoxRecord &) { return int(Msg::No); };
+        show(3, 2);
+        activate();
+        QApplication::clipboard()->setText(QStringLiteral("PASTED"));
+        QLineEdit *box = doc()->box(1, 5);
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        box->setText(QStringLiteral("text"));
+        box->selectAll();
+
+        QTest::keyClick(box, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+        QCOMPARE(int(g_iNoOfPages), pages);
+        QCOMPARE(helpOpened.size(), helpCalls);
+        if (textKept) {
+            UnloadDocumentWindow();
+            QCOMPARE(g_asFieldA[29], QStringLiteral("text"));
+        }
+    }
+
+    // A key of the commands held by the document window's own menu would make both void.
+    void documentWindowLeavesTheCommandKeys()
+    {
+        show(1, 1);
+        QList<QKeySequence> commandKeys;
+        for (const QAction *action : main()->findChildren<QAction *>())
+            if (!action->shortcut().isEmpty() && !doc()->systemMenu()->actions().contains(action))
+                commandKeys << action->shortcut();
+        QVERIFY(commandKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_W)));
+        for (const QAction *action : doc()->systemMenu()->actions())
+            for (const QKeySequence &keys : action->shortcuts())
+                QVERIFY2(!commandKeys.contains(keys), qPrintable(keys.toString()));
+    }
+
+    void helpOpensTheHelpFile()
+    {
+        main()->findChild<QAction *>(QStringLiteral("mnuVandreHelp"))->trigger();
+        QCOMPARE(helpOpened, QList<QUrl>{QUrl::fromLocalFile(App::Path() + QStringLiteral("/help70.chm"))});
+    }
+
+    // Closing the program: the page on screen is copied back first; the question comes
+    // whenever there are unsaved changes; Cancel and a save that did not happen keep the
+    // program and the document.
+    void exitQuestion_data()
+    {
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<QString>("fileName"); // "": untitled; "missing/": a folder that does not exist
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("chosen");   // Save As dialog: a name, or "" for Cancel
+        QTest::addColumn<bool>("ends");
+        QTest::addColumn<QString>("written");  // the file that must hold the typed label
+        QTest::newRow("unchanged: no question") << false << "Tabs.csv" << 0 << "" << true << "";
+        QTest::newRow("No: ends unsaved") << true << "Tabs.csv" << int(Msg::No) << "" << true << "";
+        QTest::newRow("Cancel: stays") << true << "Tabs.csv" << int(Msg::Cancel) << "" << false << "";
+        QTest::newRow("Yes, titled: saved") << true << "Tabs.csv" << int(Msg::Yes) << "" << true << "Tabs.csv";
+        QTest::newRow("Yes, untitled: Save As") << true << "" << int(Msg::Yes) << "New.csv" << true << "New.csv";
+        QTest::newRow("Yes, untitled, dialog cancelled: stays") << true << "" << int(Msg::Yes) << "" << false << "";
+        QTest::newRow("Yes, write fails: stays") << true << "missing/Tabs.csv" << int(Msg::Yes) << "" << false << "";
+    }
+    void exitQuestion()
+    {
+        QFETCH(bool, changed);
+        QFETCH(QString, fileName);
+        QFETCH(int, answer);
+        QFETCH(QString, chosen);
+        QFETCH(bool, ends);
+        QFETCH(QString, written);
+
+        ScriptedFileDialogs dialogs;
+        if (chosen.isEmpty())
+            dialogs.queueCancel();
+        else
+            dialogs.queue(path(chosen));
+        env.messages.answerer = [answer](const MsgBoxRecord &box) {
+            if (box.prompt == QStringLiteral("Do you want to save the current document?"))
+                return answer;
+            return Msg::buttonsOf(box.style) == Msg::RetryCancel ? int(Msg::Cancel) : int(Msg::OK);
+        };
+        for (const QString &name : {QStringLiteral("Tabs.csv"), QStringLiteral("New.csv")})
+            QFile::remove(path(name));
+
+        show(1, 1);
+        g_sFileName = fileName.isEmpty() ? QString() : path(fileName);
+        doc()->box(1, 3)->setText(QStringLiteral("Typed label"));
+        g_bDirty = changed;
+
+        const bool closed = main()->close();
+
+        QCOMPARE(closed, ends);
+        QCOMPARE(programEnds, ends ? 1 : 0);
+        QCOMPARE(g_asFieldA[3], QStringLiteral("Typed label")); // copied back before the question
+        const QList<MsgBoxRecord> asked = questions();
+        QCOMPARE(asked.size(), changed ? 1 : 0);
+        if (changed) {
+            QCOMPARE(asked[0].style, int(Msg::YesNoCancel) | Msg::Question | Msg::DefaultButton1);
+            QCOMPARE(asked[0].title, QStringLiteral("Vandrels"));
+        }
+        if (!written.isEmpty())
+            QVERIFY(fileText(path(written)).contains(QStringLiteral("Typed label")));
+        else
+            QVERIFY(!QFile::exists(path(QStringLiteral("Tabs.csv"))));
+        if (!ends) {
+            QVERIFY(main()->isVisible());
+            QVERIFY2(main()->isDocumentWindowLoaded(), "the document is shown again");
+            QCOMPARE(doc()->box(1, 3)->text(), QStringLiteral("Typed label"));
+            QVERIFY(g_bDirty);
+        }
+    }
+
+    // New: the question whenever the document is titled or changed; Cancel keeps the
+    // document and its name; a save that did not happen keeps the document.
+    void newCommand_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("renewed");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("untitled, unchanged") << "" << false << 0 << false << true << false;
+        QTest::newRow("untitled, changed, No") << "" << true << int(Msg::No) << true << true << false;
+        QTest::newRow("untitled, changed, Cancel") << "" << true << int(Msg::Cancel) << true << false << false;
+        QTest::newRow("titled, unchanged, Cancel") << "Tabs.csv" << false << int(Msg::Cancel) << true << false << false;
+        QTest::newRow("titled, changed, No") << "Tabs.csv" << true << int(Msg::No) << true << true << false;
+        QTest::newRow("titled, changed, Yes") << "Tabs.csv" << true << int(Msg::Yes) << true << true << true;
+        QTest::newRow("titled, Yes, write fails")
+            << "missing/Tabs.csv" << true << int(Msg::Yes) << true << false << false;
+    }
+    void newCommand()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(bool, changed);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(bool, renewed);
+        QFETCH(bool, saved);
+
+        env.messages.answerer = [answer](const MsgBoxRecord &box) {
+            if (box.prompt == QStringLiteral("Do you want to save the current document?"))
+                return answer;
+            return Msg::buttonsOf(box.style) == Msg::RetryCancel ? int(Msg::Cancel) : int(Msg::OK);
+        };
+        QFile::remove(path(QStringLiteral("Tabs.csv")));
+        show(2, 2);
+        const QString name = fileName.isEmpty() ? QString() : path(fileName);
+        g_sFileName = name;
+        doc()->box(1, 1)->setText(QStringLiteral("Old label"));
+        g_bDirty = changed;
+
+        main()->findChild<QAction *>(QStringLiteral("mnuNew"))->trigger();
+
+        QCOMPARE(questions().size(), asked ? 1 : 0);
+        QCOMPARE(int(g_iNoOfPages), renewed ? 1 : 2);
+        QCOMPARE(doc()->box(1, 1)->text(), renewed ? QString() : QStringLiteral("Old label"));
+        QCOMPARE(g_sFileName, renewed ? QString() : name);
+        if (renewed)
+            QCOMPARE(main()->windowTitle(), QStringLiteral("Vandrels [Untitled]"));
+        QCOMPARE(fileText(path(QStringLiteral("Tabs.csv"))).contains(QStringLiteral("Old label")), saved);
+    }
+
+    // Save writes to the document's file and keeps its name; the changed flag goes only
+    // when the file was written.
+    void saveCommand_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("titled") << "Tabs.csv" << true;
+        QTest::newRow("write fails") << "missing/Tabs.csv" << false;
+    }
+    void saveCommand()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(bool, written);
+        env.messages.answerer = [](const MsgBoxRecord &box) {
+            return Msg::buttonsOf(box.style) == Msg::RetryCancel ? int(Msg::Cancel) : int(Msg::OK);
+        };
+        QFile::remove(path(QStringLiteral("Tabs.csv")));
+        show(1, 1);
+        g_sFileName = path(fileName);
+        doc()->box(1, 1)->setText(QStringLiteral("Saved label"));
+        QVERIFY(g_bDirty);
+
+        main()->findChild<QAction *>(QStringLiteral("mnuSave"))->trigger();
+
+        QCOMPARE(fileText(g_sFileName).contains(QStringLiteral("Saved label")), written);
+        QCOMPARE(g_sFileName, path(fileName));
+        QCOMPARE(g_bDirty, !written);
+    }
+
+    // Export writes the labels to another file; the document keeps its name and its
+    // unsaved changes.
+    void exportKeepsTheDocument()
+    {
+        ScriptedFileDialogs dialogs;
+        dialogs.queue(path(QStringLiteral("Exported.csv")));
+        show(1, 1);
+        g_sFileName = path(QStringLiteral("Tabs.csv"));
+        doc()->box(1, 1)->setText(QStringLiteral("Exported label"));
+
+        main()->findChild<QAction *>(QStringLiteral("mnuExport"))->trigger();
+
+        const QString exported = fileText(path(QStringLiteral("Exported.csv")));
+        QVERIFY(exported.startsWith(QStringLiteral("Exported label")));
+        QCOMPARE(g_sFileName, path(QStringLiteral("Tabs.csv")));
+        QVERIFY(g_bDirty);
+        QCOMPARE(main()->windowTitle(), QStringLiteral("Vandrels [") + path(QStringLiteral("Tabs.csv")) + u']');
+    }
+
+    void exportWithoutLayoutWritesNothing()
+    {
+        ScriptedFileDialogs dialogs;
+        show(1, 1);
+        g_bCanSaveLabels = false;
+        UnloadDocumentWindow();
+        g_bCanSaveLabels = true;
+        g_iLabelsPerPage = 0;
+        main()->ExportCommand();
+        QVERIFY(dialogs.requests.isEmpty());
+    }
+
+    void openFailureIsReported()
+    {
+        ScriptedFileDialogs dialogs;
+        dialogs.queueCancel();
+        main()->findChild<QAction *>(QStringLiteral("mnuOpen"))->trigger();
+        QVERIFY(!env.messages.boxes.isEmpty());
+        const MsgBoxRecord &last = env.messages.boxes.last();
+        QCOMPARE(last.prompt, QStringLiteral("The file could not be opened successfully"));
+        QCOMPARE(last.style, int(Msg::Information));
+        QCOMPARE(last.title, QStringLiteral("Vandrels"));
+    }
+
+    // Print copies the page on screen into the document; Print Current Page copies it into
+    // the page snapshot only.
+    void printCommandsCopyThePageBack()
+    {
+        const QString pdf = path(QStringLiteral("print.pdf"));
+        PrintTarget::SetPdfFileForTests(pdf);
+        show(2, 2);
+        doc()->box(1, 4)->setText(QStringLiteral("On screen"));
+
+        main()->findChild<QAction *>(QStringLiteral("mnuPrint"))->trigger();
+        QCOMPARE(g_asFieldA[28], QStringLiteral("On screen"));
+        QVERIFY(QFileInfo(pdf).size() > 0);
+
+        doc()->box(1, 4)->setText(QStringLiteral("Changed"));
+        ModalCloser closer;
+        main()->findChild<QAction *>(QStringLiteral("mnuPrintPage"))->trigger();
+        QCOMPARE(g_asPageA[4], QStringLiteral("Changed"));
+        QCOMPARE(g_asFieldA[28], QStringLiteral("On screen"));
+        PrintTarget::SetPdfFileForTests(QString());
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

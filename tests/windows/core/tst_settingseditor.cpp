@@ -1,0 +1,233 @@
+#include "core/frmSettings.h"
+#include "platform/IniFile.h"
+#include "platform/RegistryStore.h"
+#include "platform/Screen.h"
+#include "settings/CSetting.h"
+#include "support/FileBytes.h"
+#include "support/TestEnvironment.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QString kAppKey = u"SOFTWARE\\Marrowfield Series\\Vandrels"_qs;
+
+QLineEdit *text(QWidget &w, int i) { return w.findChild<QLineEdit *>(QStringLiteral("txtSet(%1)").arg(i)); }
+QCheckBox *check(QWidget &w, int i) { return w.findChild<QCheckBox *>(QStringLiteral("chkSet(%1)").arg(i)); }
+void press(QWidget &w, int i) { w.findChild<QPushButton *>(QStringLiteral("butSet(%1)").arg(i))->click(); }
+QListWidget *list(QWidget &w) { return w.findChild<QListWidget *>(u"lstSections"_qs); }
+
+QStringList listed(QWidget &w)
+{
+    QStringList lines;
+    for (int i = 0; i < list(w)->count(); ++i)
+        lines << list(w)->item(i)->text();
+    return lines;
+}
+
+void fill(QWidget &w, const QString &section, const QString &key, const QString &defaultValue, const QString &value)
+{
+    text(w, 0)->setText(section);
+    text(w, 1)->setText(key);
+    text(w, 2)->setText(defaultValue);
+    text(w, 3)->setText(value);
+}
+
+// A click on "Use INI File" as the user makes it.
+void useIniFile(QWidget &w, bool ticked)
+{
+    if (check(w, 0)->isChecked() != ticked)
+        check(w, 0)->click();
+}
+
+RegistryValues registrySection(const QString &section)
+{
+    RegistryValues values;
+    RegistryStore().values(kAppKey + u'\\' + section, &values);
+    return values;
+}
+
+} // namespace
+
+class TestSettingsEditor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { qunsetenv("VANDREL_REGISTRY"); }
+
+    void opensOnANewInstallation()
+    {
+        TestEnvironment env;
+        frmSettings window;
+        QCOMPARE(window.windowTitle(), u"Application Settings - Marrowfield Series"_qs);
+        QVERIFY(check(window, 0)->isChecked());
+        QVERIFY(!check(window, 1)->isChecked());
+        QCOMPARE((QStringList{text(window, 0)->text(), text(window, 1)->text(), text(window, 2)->text(),
+                              text(window, 3)->text()}),
+                 (QStringList{u"Section"_qs, u"KeyName"_qs, u"DefaultValue"_qs, u"KeyValue"_qs}));
+        QCOMPARE(env.iniText(), u"[Settings]\r\nLastSection=Section\r\nLastKeyName=KeyName\r\n"
+                                "LastDefault=DefaultValue\r\nLastKeyValue=KeyValue\r\n"_qs);
+        window.reject();
+    }
+
+    void reopensWithTheIniFilesEntries()
+    {
+        TestEnvironment env;
+        env.writeIni(u"[Settings]\nSettingType=1\nLastSection=Paths\nLastKeyName=Images\nLastDefault=/x/\n"
+                     "LastKeyValue=/y/\n"_qs);
+        frmSettings window;
+        QVERIFY(check(window, 1)->isChecked());
+        QCOMPARE(text(window, 0)->text(), u"Paths"_qs);
+        QCOMPARE(text(window, 3)->text(), u"/y/"_qs);
+        window.reject();
+    }
+
+    // Save, Get, Delete and both listings, on the INI file and on the registry store.
+    void buttonsWorkInBothStores_data()
+    {
+        QTest::addColumn<bool>("ini");
+        QTest::newRow("INI file") << true;
+        QTest::newRow("registry") << false;
+    }
+    void buttonsWorkInBothStores()
+    {
+        QFETCH(bool, ini);
+        TestEnvironment env;
+        frmSettings window;
+        window.show();
+        useIniFile(window, ini);
+        QCOMPARE(g_lSaveMode, ini ? 1 : 0);
+        check(window, 1)->click(); // Integer Value
+        fill(window, u"Settings"_qs, u"OptType"_qs, u"0"_qs, u"3"_qs);
+        press(window, 0);
+        text(window, 3)->clear();
+        press(window, 1);
+        QCOMPARE(text(window, 3)->text(), u"3"_qs);
+        check(window, 1)->click();
+        fill(window, u"Paths"_qs, u"Application"_qs, u"/opt/vandrels/"_qs, QString());
+        press(window, 1); // a missing value: its default, stored
+        QCOMPARE(text(window, 3)->text(), u"/opt/vandrels/"_qs);
+
+        press(window, 3);
+        QVERIFY2(listed(window).contains(u"Paths"_qs) && listed(window).contains(u"Settings"_qs),
+                 qPrintable(listed(window).join(u'|')));
+        fill(window, u"Paths"_qs, QString(), QString(), QString());
+        press(window, 4);
+        QCOMPARE(listed(window), QStringList{u"Application=/opt/vandrels/"_qs});
+
+        // A listed line goes into the section box, the other boxes empty.
+        list(window)->setCurrentRow(0);
+        emit list(window)->itemClicked(list(window)->item(0));
+        QCOMPARE(text(window, 0)->text(), u"Application=/opt/vandrels/"_qs);
+        QCOMPARE(text(window, 1)->text() + text(window, 2)->text() + text(window, 3)->text(), QString());
+
+        fill(window, u"Paths"_qs, u"Application"_qs, QString(), QString());
+        press(window, 2);
+        fill(window, u"Paths"_qs, QString(), QString(), QString());
+        press(window, 4);
+        QCOMPARE(listed(window), QStringList());
+        QVERIFY(env.messages.boxes.isEmpty());
+        if (ini) {
+            QCOMPARE(IniFile(env.iniPath()).value(u"Settings"_qs, u"OptType"_qs), u"3"_qs);
+        } else {
+            QCOMPARE(registrySection(u"Settings"_qs), (RegistryValues{{u"OptType"_qs, u"3"_qs}}));
+            QCOMPARE(IniFile(env.iniPath()).value(u"Settings"_qs, u"OptType"_qs), std::nullopt);
+        }
+        window.reject();
+    }
+
+    void getWithIntegerValueAndATextDefault()
+    {
+        TestEnvironment env;
+        frmSettings window;
+        window.show();
+        check(window, 1)->click();
+        fill(window, u"Settings"_qs, u"OptType"_qs, u"three"_qs, u"KeyValue"_qs);
+        press(window, 1);
+        QCOMPARE(text(window, 3)->text(), u"Error!"_qs);
+        QCOMPARE(env.messages.boxes.size(), 1);
+        QCOMPARE(env.messages.boxes[0].prompt, u"You must enter a numeric value in the Default value field."_qs);
+        window.reject();
+    }
+
+    // A listing whose INI file cannot be read: the store tells it once, with the file's path
+    // and the reason, and lists what it keeps in memory.
+    void listingErrorsAreReported()
+    {
+        TestEnvironment env;
+        frmSettings window;
+        window.show();
+        QFile::remove(env.iniPath());
+        QVERIFY(QDir().mkdir(env.iniPath()));
+        press(window, 3);
+        QCOMPARE(env.messages.beeps, 1);
+        QCOMPARE(env.messages.boxes.size(), 1);
+        const QString told = env.messages.boxes[0].prompt;
+        QVERIFY2(told.startsWith(u"Error getting setting: "_qs) && told.contains(env.iniPath())
+                     && told.contains(u"it is a folder"_qs),
+                 qPrintable(told));
+        QCOMPARE(env.messages.boxes[0].style, int(Msg::Critical));
+        QDir().rmdir(env.iniPath());
+        window.reject();
+    }
+
+    // Closing writes the eight keys into the registry store, whatever the box says; a
+    // window far to the right or below still gives numbers that fit.
+    void closingWritesItsOwnKeysToTheRegistry_data()
+    {
+        QTest::addColumn<QPoint>("position");
+        QTest::addColumn<QString>("top");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("on the screen") << QPoint(100, 50) << "750" << "1500";
+        QTest::newRow("beyond 16 bits") << QPoint(3000, 2500) << "32767" << "32767";
+        QTest::newRow("beyond 16 bits, negative") << QPoint(-3000, -2500) << "-32768" << "-32768";
+    }
+    void closingWritesItsOwnKeysToTheRegistry()
+    {
+        QFETCH(QPoint, position);
+        QFETCH(QString, top);
+        QFETCH(QString, left);
+        if (Twips::FromPixelsX(1) != 15.0 || Twips::FromPixelsY(1) != 15.0)
+            QSKIP("needs a screen of 96 DPI");
+        TestEnvironment env;
+        {
+            frmSettings window;
+            window.show();
+            window.move(position);
+            fill(window, u"Paths"_qs, u"Images"_qs, u"/i/"_qs, u"/j/"_qs);
+            window.close();
+            QVERIFY(!window.isVisible());
+        }
+        QCOMPARE(g_oSetting.SaveMode(), 0);
+        const RegistryValues expected{{u"MainTop"_qs, top},          {u"MainLeft"_qs, left},
+                                      {u"SaveMode"_qs, u"1"_qs},     {u"SettingType"_qs, u"0"_qs},
+                                      {u"LastSection"_qs, u"Paths"_qs}, {u"LastKeyName"_qs, u"Images"_qs},
+                                      {u"LastDefault"_qs, u"/i/"_qs}, {u"LastKeyValue"_qs, u"/j/"_qs}};
+        QCOMPARE(registrySection(u"Settings"_qs), expected);
+        QVERIFY(env.messages.boxes.isEmpty());
+    }
+
+    void closingWritesThatFailAreReportedOnce()
+    {
+        TestEnvironment env;
+        const QByteArray foreign = "[Settings]\r\nnot a registry store\r\n";
+        writeBytes(RegistryStore::Location(), foreign);
+        frmSettings window;
+        window.show();
+        window.close();
+        QVERIFY(!window.isVisible());
+        QCOMPARE(readBytes(RegistryStore::Location()), foreign);
+        QCOMPARE(env.messages.boxes.size(), 1);
+        QVERIFY2(env.messages.boxes[0].prompt.contains(u"is not a Vandrels registry file"_qs),
+                 qPrintable(env.messages.boxes[0].prompt));
+        QCOMPARE(env.messages.boxes[0].style, int(Msg::Critical));
+    }
+};
+
+QTEST_MAIN(TestSettingsEditor)
+#include "tst_settingseditor.moc"

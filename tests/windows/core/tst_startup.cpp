@@ -1,0 +1,339 @@
+#include "core/Main.h"
+#include "core/MainWindow.h"
+#include "support/ModalCloser.h"
+#include "support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTest>
+#include <QTimer>
+
+#include <optional>
+
+namespace {
+
+const QString kExitQuestion = u"Do you want to exit the installtion prosedure of Vandrels"_qs;
+const QString kPrinterQuestion = u"You have to configure a printer.\nDo you want to do it now?"_qs;
+
+struct LocatorCall
+{
+    QString path, probe, extension, section, key, mode, fileName, pathName;
+    bool showDialog, createPath, fileMustExist;
+};
+
+// A program folder with its picture and documents folders, a quiet INI file, and a
+// locator that records its calls and answers through `answer`.
+struct Startup
+{
+    TestEnvironment env;
+    QList<LocatorCall> calls;
+    QStringList events; // "L" per locator call, "Q" per exit question
+    std::function<QString(const LocatorCall &)> answer = [](const LocatorCall &) { return QString(); };
+
+    explicit Startup(const QStringList &printers = {u"PDF"_qs}) : env(printers)
+    {
+        QDir(env.programFolder()).mkpath(u"Images"_qs);
+        QDir(env.programFolder()).mkpath(u"Tabs"_qs);
+        env.writeIni(u"[Settings]\nStart with setup=False\n"_qs);
+        App::SetTitle(u"Vandrels"_qs);
+        App::SetCommand(QString());
+        g_sAppName.clear();
+        SetFolderLocator([this](QString &path, QString probe, QString extension, const QString &section,
+                                const QString &key, const QString &mode, QString &fileName, bool showDialog,
+                                const QString &pathName, bool createPath, bool fileMustExist) {
+            const LocatorCall call{path, probe, extension, section, key, mode, fileName, pathName, showDialog,
+                                   createPath, fileMustExist};
+            calls.append(call);
+            events.append(u"L"_qs);
+            return answer(call);
+        });
+    }
+    ~Startup()
+    {
+        SetFolderLocator({});
+        if (QWidget *main = MainWindow())
+            main->hide();
+    }
+
+    void setPath(const QString &key, const QString &folder)
+    {
+        env.writeIni(u"[Settings]\nStart with setup=False\n[Paths]\n"_qs + key + u'=' + folder + u'\n');
+    }
+
+    // Runs Main; the exit status when it ended the program, else -1.
+    int run()
+    {
+        try {
+            Main();
+        } catch (const ProgramEnded &ended) {
+            return ended.exitStatus;
+        }
+        return -1;
+    }
+};
+
+bool mainWindowShown() { return MainWindow() && MainWindow()->isVisible(); }
+
+// The stationery pictures in the program's picture folder, for windows that show them.
+void copyPictures(const Startup &s)
+{
+    QDir images(s.env.programFolder() + u"Images"_qs);
+    for (const QString &gif : QDir(QStringLiteral(VANDREL_SOURCE_DIR "/Images")).entryList({u"*.gif"_qs}))
+        QFile::copy(QStringLiteral(VANDREL_SOURCE_DIR "/Images/") + gif, images.filePath(gif));
+}
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void titleCarriesTheVersion()
+    {
+        TestEnvironment env;
+        App::SetTitle(u"Vandrels"_qs);
+        SetAppTitle();
+        QCOMPARE(g_sAppName, u"Vandrels"_qs);
+        QCOMPARE(App::Title(), u"Vandrels [Version 8.0.13]"_qs);
+    }
+
+    void commandWord_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("editor");
+        QTest::newRow("upper case") << "SETTINGS" << true;
+        QTest::newRow("lower case") << "settings" << true;
+        QTest::newRow("mixed case") << "Settings" << true;
+        QTest::newRow("another word after") << "SETTINGS now" << false;
+        QTest::newRow("slash before") << "/SETTINGS" << false;
+        QTest::newRow("other") << "print" << false;
+    }
+    void commandWord()
+    {
+        QFETCH(QString, command);
+        QFETCH(bool, editor);
+        Startup s;
+        const QString before = s.env.iniText();
+        App::SetCommand(command);
+        g_sIniFile.clear();
+        ModalCloser closer;
+        const int status = s.run();
+        QCOMPARE(g_sIniFile, s.env.iniPath());
+        if (editor) {
+            // The editor alone, and the program ends when it closes: nothing of the normal
+            // start-up runs (loading would have stored the global settings).
+            QCOMPARE(status, 0);
+            QCOMPARE(closer.closed, QStringList{u"frmSettings"_qs});
+            QVERIFY(s.env.iniText().contains(u"LastSection=Section"_qs));
+            QVERIFY(!s.env.iniText().contains(u"OptType"_qs));
+            QVERIFY(!mainWindowShown());
+        } else {
+            QCOMPARE(status, -1);
+            QVERIFY(s.env.iniText() != before);
+            QVERIFY(mainWindowShown());
+        }
+    }
+
+    void withoutAnyPrinterNothingElseRuns()
+    {
+        Startup s(QStringList{});
+        const int status = s.run();
+        QVERIFY(status != 0 && status != -1);
+        QCOMPARE(s.env.messages.boxes.size(), 1);
+        QVERIFY(s.env.messages.boxes[0].prompt.startsWith(u"You must first install a default printer"_qs));
+        QVERIFY(s.calls.isEmpty());
+        QVERIFY(!mainWindowShown());
+    }
+
+    // The exit question comes before the 6th, 11th, ... call of the locator; No allows
+    // five more calls, Yes ends the program.
+    void exitQuestionAfterEveryFiveVainAttempts()
+    {
+        Startup s;
+        s.setPath(u"Application"_qs, s.env.programFolder() + u"gone/"_qs);
+        int questions = 0;
+        s.env.messages.answerer = [&](const MsgBoxRecord &box) {
+            if (box.prompt != kExitQuestion)
+                return int(Msg::No);
+            s.events.append(u"Q"_qs);
+            return ++questions < 3 ? int(Msg::No) : int(Msg::Yes);
+        };
+        QCOMPARE(s.run(), 0);
+        QCOMPARE(s.events.join(QString()), u"LLLLLQLLLLLQLLLLLQ"_qs);
+        const MsgBoxRecord &question = s.env.messages.boxes.last();
+        QCOMPARE(question.style, int(Msg::Question) | Msg::YesNo);
+        QCOMPARE(question.title, u"Vandrels"_qs);
+        QCOMPARE(g_iResponse, int(Msg::Yes));
+        QVERIFY(!mainWindowShown());
+    }
+
+    void programFolderFoundWithinFiveCallsAsksNothing()
+    {
+        Startup s;
+        s.setPath(u"Application"_qs, s.env.programFolder() + u"gone/"_qs);
+        s.answer = [&](const LocatorCall &) { return s.calls.size() == 5 ? s.env.programFolder() : QString(); };
+        QCOMPARE(s.run(), -1);
+        QCOMPARE(s.calls.size(), 5);
+        QCOMPARE(g_sApplicationPath, s.env.programFolder());
+        QVERIFY(s.env.messages.boxes.isEmpty());
+    }
+
+    void missingFolderIsLocated_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("probe");
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<bool>("create");
+        QTest::newRow("program") << "Application" << App::ExeName() << "" << false;
+        QTest::newRow("pictures") << "Images" << "A4_alpha_New.gif" << "gif" << true;
+        QTest::newRow("documents") << "Lables" << "Tabs.csv" << "csv" << true;
+    }
+    void missingFolderIsLocated()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, probe);
+        QFETCH(QString, extension);
+        QFETCH(bool, create);
+        Startup s;
+        const QString missing = s.env.programFolder() + u"missing/"_qs;
+        s.setPath(key, u"  "_qs + missing);
+        // The locator finds the program folder, or makes the folder as a Yes to its
+        // create question does.
+        const bool program = key == u"Application"_qs;
+        s.answer = [&](const LocatorCall &call) {
+            if (program)
+                return s.env.programFolder();
+            QDir().mkpath(call.path);
+            return call.path;
+        };
+        QCOMPARE(s.run(), -1);
+        QCOMPARE(s.calls.size(), 1);
+        const LocatorCall &call = s.calls[0];
+        QCOMPARE(call.path, missing);
+        QCOMPARE(call.probe, probe);
+        QCOMPARE(call.fileName, probe);
+        QCOMPARE(call.extension, extension);
+        QCOMPARE(call.section, u"Paths"_qs);
+        QCOMPARE(call.key, key);
+        QCOMPARE(call.pathName, key);
+        QCOMPARE(call.mode, u"OPEN"_qs);
+        QCOMPARE(call.showDialog, false);
+        QCOMPARE(call.createPath, create);
+        QCOMPARE(call.fileMustExist, true);
+        const QString &folder = program ? g_sApplicationPath : key == u"Images"_qs ? g_sImagesPath : g_sLablesPath;
+        QCOMPARE(folder, program ? s.env.programFolder() : missing);
+        QVERIFY(s.env.messages.boxes.isEmpty());
+    }
+
+    void foldersDefaultBesideTheProgram()
+    {
+        Startup s;
+        g_iCurrentPage = 3;
+        g_iNoOfPages = 4;
+        g_bDirty = true;
+        QCOMPARE(s.run(), -1);
+        QVERIFY(s.calls.isEmpty());
+        QCOMPARE(g_sApplicationPath, s.env.programFolder());
+        QCOMPARE(g_sImagesPath, s.env.programFolder() + u"Images/"_qs);
+        QCOMPARE(g_sLablesPath, s.env.programFolder() + u"Tabs/"_qs);
+        QCOMPARE(g_iCurrentPage, int16_t(0));
+        QCOMPARE(g_iNoOfPages, int16_t(0));
+        QVERIFY(!g_bDirty);
+        const QString ini = s.env.iniText();
+        QVERIFY2(ini.contains(u"[Paths]\r\nApplication="_qs + s.env.programFolder() + u"\r\nImages="_qs
+                              + s.env.programFolder() + u"Images/\r\nLables="_qs + s.env.programFolder()
+                              + u"Tabs/\r\n"_qs),
+                 qPrintable(ini));
+        QVERIFY(mainWindowShown());
+        QVERIFY(s.env.messages.boxes.isEmpty()); // a fresh file holds a complete printer set-up
+    }
+
+    // A settings file that cannot be written or read is told once; start-up then finds its
+    // folders beside the program as usual, from the settings it keeps in memory.
+    void unusableSettingsFileIsToldOnce_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("read-only file") << false;
+        QTest::newRow("a folder in its place") << true;
+    }
+    void unusableSettingsFileIsToldOnce()
+    {
+        QFETCH(bool, folder);
+        Startup s;
+        copyPictures(s);
+        if (folder) {
+            QFile::remove(s.env.iniPath());
+            QVERIFY(QDir().mkdir(s.env.iniPath()));
+        }
+        const QString before = s.env.iniText();
+        std::optional<ReadOnlyGuard> guard;
+        if (!folder)
+            guard.emplace(s.env.iniPath());
+        ModalCloser closer; // without its file the run starts with the page set-up
+        const int status = s.run();
+        guard.reset();
+        QCOMPARE(status, -1);
+        QVERIFY(s.calls.isEmpty()); // no folder search for an "Error!" folder
+        QCOMPARE(g_sLablesPath, s.env.programFolder() + u"Tabs/"_qs);
+        QVERIFY(mainWindowShown());
+        QStringList told;
+        for (const MsgBoxRecord &box : std::as_const(s.env.messages.boxes))
+            if (box.prompt.startsWith(u"Error getting setting: "_qs))
+                told << box.prompt;
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told[0].contains(s.env.iniPath()), qPrintable(told[0]));
+        QCOMPARE(s.env.iniText(), before);
+        QDir().rmdir(s.env.iniPath());
+    }
+
+    // The printer question comes over the main window, after the folders are known.
+    void printerQuestionWhenASetUpValueIsEmpty_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("stationery") << "Stationery Type";
+        QTest::newRow("page size") << "Page Size";
+        QTest::newRow("layout") << "OptType";
+    }
+    void printerQuestionWhenASetUpValueIsEmpty()
+    {
+        QFETCH(QString, key);
+        Startup s;
+        s.env.writeIni(u"[Settings]\nStart with setup=False\n"_qs + key + u"=\n"_qs);
+        bool shownFirst = false;
+        s.env.messages.answerer = [&](const MsgBoxRecord &) {
+            shownFirst = mainWindowShown() && !g_sLablesPath.isEmpty();
+            return int(Msg::No);
+        };
+        QCOMPARE(s.run(), -1);
+        QCOMPARE(s.env.messages.boxes.size(), 1);
+        QCOMPARE(s.env.messages.boxes[0].prompt, kPrinterQuestion);
+        QCOMPARE(s.env.messages.boxes[0].style, int(Msg::Question) | Msg::YesNo);
+        QCOMPARE(s.env.messages.boxes[0].title, u"Vandrels"_qs);
+        QVERIFY(shownFirst);
+        QCOMPARE(g_iResponse, int(Msg::No));
+        QVERIFY(s.env.iniText().contains(key + u"=\r\n"_qs)); // No leaves it as it is
+    }
+
+    void pageSetUpOnlyWhenStartWithSetup_data()
+    {
+        QTest::addColumn<QString>("startWithSetup");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("True") << "True" << true;
+        QTest::newRow("False") << "False" << false;
+    }
+    void pageSetUpOnlyWhenStartWithSetup()
+    {
+        QFETCH(QString, startWithSetup);
+        QFETCH(bool, shown);
+        Startup s;
+        copyPictures(s);
+        s.env.writeIni(u"[Settings]\nStart with setup="_qs + startWithSetup + u'\n');
+        ModalCloser closer;
+        QCOMPARE(s.run(), -1);
+        QCOMPARE(closer.closed, shown ? QStringList{u"frmPageSetUp"_qs} : QStringList());
+        QVERIFY(mainWindowShown());
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

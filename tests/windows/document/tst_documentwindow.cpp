@@ -1,0 +1,365 @@
+#include "core/MainWindow.h"
+#include "core/StatusBarPanels.h"
+#include "core/mdiVandrels.h"
+#include "document/LayoutFitting.h"
+#include "document/PageOperations.h"
+#include "document/frmGrid2a4.h"
+#include "platform/Screen.h"
+#include "core/FieldStyle.h"
+#include "core/Stationery.h"
+#include "support/TestEnvironment.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+
+using Texts = QList<QStringList>; // per label: fields A, B, C
+
+class TestDocumentWindow : public QObject
+{
+    Q_OBJECT
+
+    TestEnvironment env;
+
+    static mdiVandrels *main() { return static_cast<mdiVandrels *>(MainWindow()); }
+    static frmGrid2a4 *doc() { return main()->documentWindow(); }
+
+    // Shows `page` of a document of `pages` pages whose first labels hold `texts`.
+    static frmGrid2a4 *show(int16_t layout, int16_t fields, int16_t pages = 1, int16_t page = 1, const Texts &texts = {})
+    {
+        g_bCanSaveLabels = false;
+        UnloadDocumentWindow();
+        g_bCanSaveLabels = true;
+        g_iOptType = layout;
+        g_iNoOfFields = fields;
+        g_lNoOfTabs = int32_t(pages) * StationeryOf(layout)->labelsPerPage;
+        for (TextArray *field : {&g_asFieldA, &g_asFieldB, &g_asFieldC})
+            field->redim(1, g_lNoOfTabs);
+        for (int label = 1; label <= texts.size(); ++label) {
+            const QStringList &t = texts[label - 1];
+            g_asFieldA[label] = t.value(0);
+            g_asFieldB[label] = t.value(1);
+            g_asFieldC[label] = t.value(2);
+        }
+        g_iCurrentPage = page;
+        LoadDocumentWindow();
+        return doc();
+    }
+
+    static QString panel(int n) { return InstalledStatusBar()->panelText(n); }
+
+private slots:
+    void initTestCase()
+    {
+        LoadGlobals();
+        QWidget *window = ShowMainWindow();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+
+    void init()
+    {
+        env.messages.boxes.clear();
+        env.messages.beeps = 0;
+        g_bDirty = false;
+        g_sFileName.clear();
+    }
+
+    // Boxes placed and sized as the label sheet: positions in twips of the page area.
+    void boxGeometry_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<int>("fields");
+        QTest::addColumn<int>("label");
+        QTest::addColumn<QList<QRectF>>("rects"); // A, B, C; an empty rect: no such box
+        QTest::addColumn<int>("boxesPerField");
+        const QRectF none;
+        QTest::newRow("A4 8x3, three fields, label 5")
+            << 0 << 3 << 5
+            << QList<QRectF>{{3690, 840, 3660, 370}, {3690, 1220, 1825, 370}, {5525, 1220, 1825, 370}} << 24;
+        QTest::newRow("A4 8x3, two fields, label 1")
+            << 0 << 2 << 1 << QList<QRectF>{{0, 10, 3660, 370}, {0, 390, 3660, 370}, none} << 24;
+        QTest::newRow("A4 8x6, one field, last label")
+            << 1 << 1 << 48 << QList<QRectF>{{9200, 5820, 1810, 750}, none, none} << 48;
+        QTest::newRow("A4 9x3, three fields, last label")
+            << 2 << 3 << 27
+            << QList<QRectF>{{7380, 6010, 3660, 325}, {7380, 6345, 1825, 325}, {9215, 6345, 1825, 325}} << 27;
+        QTest::newRow("A4 9x6, three fields, label 8")
+            << 3 << 3 << 8
+            << QList<QRectF>{{1840, 760, 1810, 325}, {1840, 1095, 900, 325}, {2750, 1095, 900, 325}} << 54;
+        QTest::newRow("DL 3x7, two fields, label 1")
+            << 4 << 2 << 1 << QList<QRectF>{{0, 10, 1545, 380}, {0, 400, 1545, 380}, none} << 21;
+        QTest::newRow("DL 3x4, two fields, last label")
+            << 5 << 2 << 12 << QList<QRectF>{{8295, 1710, 2735, 380}, {8295, 2100, 2735, 380}, none} << 12;
+        QTest::newRow("DL 3x4, one field, label 1")
+            << 5 << 1 << 1 << QList<QRectF>{{0, 10, 2735, 770}, none, none} << 12;
+    }
+    void boxGeometry()
+    {
+        QFETCH(int, layout);
+        QFETCH(int, fields);
+        QFETCH(int, label);
+        QFETCH(QList<QRectF>, rects);
+        QFETCH(int, boxesPerField);
+
+        frmGrid2a4 *window = show(int16_t(layout), int16_t(fields));
+        for (int field = 1; field <= 3; ++field) {
+            const QRectF expected = rects[field - 1];
+            QLineEdit *box = window->box(field, label);
+            if (expected.isEmpty()) {
+                QVERIFY2(!box, "a box for a field not in use");
+                QVERIFY(!window->box(field, 1));
+                continue;
+            }
+            QVERIFY(box);
+            QCOMPARE(window->boxRectTwips(field, label), expected);
+            QCOMPARE(box->geometry(), QRect(Twips::ToPixelsX(expected.left()), Twips::ToPixelsY(expected.top()),
+                                            Twips::ToPixelsX(expected.width()), Twips::ToPixelsY(expected.height())));
+            QVERIFY(box->isVisible());
+            QCOMPARE(box->objectName(), QStringLiteral("TextA%1(%2)").arg(field).arg(label));
+            QVERIFY(window->box(field, boxesPerField));
+            QVERIFY(!window->box(field, boxesPerField + 1));
+            QVERIFY(!window->box(field, 0)->isVisible());
+        }
+        QCOMPARE(window->labelBoxIndexes().size(), boxesPerField);
+    }
+
+    // A text longer than its field's limit is cut with a beep, and the cut text is what
+    // the closing stores; limits follow the number of fields even when they were stale.
+    void fieldLimits_data()
+    {
+        QTest::addColumn<int>("fields");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<int>("staleLimit"); // -1: limits as the page set-up left them
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("beeps");
+        const QString twentyOne = QStringLiteral("ABCDEFGHIJKLMNOPQRSTU");
+        QTest::newRow("A, one field: cut to 20") << 1 << 1 << -1 << twentyOne << twentyOne.left(20) << 1;
+        QTest::newRow("A, 20 kept") << 3 << 1 << -1 << twentyOne.left(20) << twentyOne.left(20) << 0;
+        QTest::newRow("B of three fields: 15 cut to 10")
+            << 3 << 2 << -1 << QStringLiteral("Fifteen chars!!") << QStringLiteral("Fifteen ch") << 1;
+        QTest::newRow("C of three fields: 10 kept") << 3 << 3 << -1 << QStringLiteral("0123456789")
+                                                    << QStringLiteral("0123456789") << 0;
+        QTest::newRow("B of two fields: 20 kept") << 2 << 2 << -1 << twentyOne.left(20) << twentyOne.left(20) << 0;
+        QTest::newRow("B of two fields after one-field limits")
+            << 2 << 2 << 0 << QStringLiteral("Bravo") << QStringLiteral("Bravo") << 0;
+        QTest::newRow("C of three fields after two-field limits")
+            << 3 << 3 << 0 << QStringLiteral("Charlie") << QStringLiteral("Charlie") << 0;
+        QTest::newRow("a pair is not split")
+            << 3 << 2 << -1 << QStringLiteral("123456789\U0001F600x") << QStringLiteral("123456789") << 1;
+    }
+    void fieldLimits()
+    {
+        QFETCH(int, fields);
+        QFETCH(int, field);
+        QFETCH(int, staleLimit);
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QFETCH(int, beeps);
+
+        if (staleLimit >= 0)
+            g_iFieldBMaxChars = g_iFieldCMaxChars = int16_t(staleLimit);
+        QStringList label(3);
+        label[field - 1] = stored;
+        frmGrid2a4 *window = show(0, int16_t(fields), 1, 1, {label});
+
+        QCOMPARE(window->box(field, 1)->text(), shown);
+        QCOMPARE(env.messages.beeps, beeps);
+        QVERIFY2(g_bDirty, "showing a page with text marks the document changed");
+
+        UnloadDocumentWindow();
+        const TextArray *arrays[] = {&g_asFieldA, &g_asFieldB, &g_asFieldC};
+        QCOMPARE((*arrays[field - 1])[1], shown);
+    }
+
+    void typingPastTheLimitBeeps()
+    {
+        frmGrid2a4 *window = show(0, 1);
+        QLineEdit *box = window->box(1, 3);
+        QTest::keyClicks(box, QStringLiteral("abcdefghijklmnopqrst"));
+        QCOMPARE(env.messages.beeps, 0);
+        QTest::keyClicks(box, QStringLiteral("u"));
+        QCOMPARE(box->text(), QStringLiteral("abcdefghijklmnopqrst"));
+        QCOMPARE(env.messages.beeps, 1);
+        QVERIFY(g_bDirty);
+    }
+
+    void keyPressMarksChanged()
+    {
+        frmGrid2a4 *window = show(0, 1);
+        g_bDirty = false;
+        QTest::keyClick(window->box(1, 1), Qt::Key_Escape); // no change of text
+        QVERIFY(g_bDirty);
+    }
+
+    // The focused box gives the label number and the status bar's label panel.
+    void focusedLabel_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("box");
+        QTest::addColumn<int>("label");
+        QTest::newRow("A4 8x3, page 3, box 2") << 0 << 3 << 3 << 2 << 50;
+        QTest::newRow("A4 9x6, page 1, last box") << 3 << 1 << 1 << 54 << 54;
+        QTest::newRow("DL 3x7, page 2, box 1") << 4 << 2 << 2 << 1 << 22;
+    }
+    void focusedLabel()
+    {
+        QFETCH(int, layout);
+        QFETCH(int, pages);
+        QFETCH(int, page);
+        QFETCH(int, box);
+        QFETCH(int, label);
+
+        frmGrid2a4 *window = show(int16_t(layout), 2, int16_t(pages), int16_t(page));
+        window->box(2, box)->setFocus(Qt::MouseFocusReason);
+        QTRY_COMPARE(int(g_iCurrentLabelNo), label);
+        QCOMPARE(panel(5), QStringLiteral("No of tabs: %1 of %2").arg(label).arg(g_lNoOfTabs));
+    }
+
+    // A page is shown with the focus on the label last focused when it is on the page,
+    // else on the page's first label.
+    void focusWhenShown()
+    {
+        frmGrid2a4 *window = show(0, 1, 2, 1);
+        window->box(1, 7)->setFocus(Qt::MouseFocusReason);
+        QTRY_COMPARE(int(g_iCurrentLabelNo), 7);
+        FirstPage(); // rebuilt on the same page
+        QTRY_COMPARE(QApplication::focusWidget(), doc()->box(1, 7));
+        NextPage();
+        QTRY_COMPARE(int(g_iCurrentLabelNo), 25);
+        QCOMPARE(QApplication::focusWidget(), doc()->box(1, 1));
+    }
+
+    void closingCopiesBack_data()
+    {
+        QTest::addColumn<bool>("canSave");
+        QTest::newRow("copy-back on") << true;
+        QTest::newRow("copy-back off") << false;
+    }
+    void closingCopiesBack()
+    {
+        QFETCH(bool, canSave);
+        frmGrid2a4 *window = show(0, 3, 3, 2, Texts(24, QStringList{"a", "b", "c"}));
+        window->box(1, 1)->setText(QStringLiteral("Alpha"));
+        window->box(3, 24)->setText(QStringLiteral("Charlie"));
+
+        g_bCanSaveLabels = canSave;
+        window->close();
+        g_bCanSaveLabels = true;
+
+        QCOMPARE(g_asFieldA[25], canSave ? QStringLiteral("Alpha") : QString());
+        QCOMPARE(g_asFieldC[48], canSave ? QStringLiteral("Charlie") : QString());
+        QCOMPARE(g_asFieldA[1], QStringLiteral("a")); // another page is not touched
+        QVERIFY(!window->isLoaded());
+        QVERIFY(window->labelBoxIndexes().isEmpty());
+
+        // The position goes under the page number; the next load reads "frmGrid2a4" again.
+        const QStringList stored =
+            ReadSetting(g_sAppName, QStringLiteral("Form Position"), QStringLiteral("2"), QString()).split(u',');
+        QCOMPARE(stored.size(), 4);
+        QCOMPARE(main()->windowTitle(), QStringLiteral("Vandrels"));
+        QCOMPARE(panel(4), QStringLiteral("Pg No: 2 of 3"));
+        QCOMPARE(panel(5), QStringLiteral("No of tabs: 72"));
+
+        LoadDocumentWindow();
+        QCOMPARE(doc()->objectName(), QStringLiteral("2"));
+        QCOMPARE(doc()->box(1, 1)->text(), canSave ? QStringLiteral("Alpha") : QString());
+    }
+
+    // Every load reads the position stored under "frmGrid2a4", whatever page it shows.
+    void loadReadsTheWindowsOwnKey()
+    {
+        SaveSetting(g_sAppName, QStringLiteral("Form Position"), QStringLiteral("frmGrid2a4"),
+                    QStringLiteral("450,0,12000,6000"));
+        SaveSetting(g_sAppName, QStringLiteral("Form Position"), QStringLiteral("3"), QStringLiteral("900,0,12000,6000"));
+        frmGrid2a4 *window = show(0, 1, 3, 3);
+        QCOMPARE(window->x(), Twips::ToPixelsX(450));
+        QCOMPARE(window->objectName(), QStringLiteral("3"));
+        QCOMPARE(window->height(), main()->frameGeometry().height());
+    }
+
+    void populateSkipsLabelsOutsideTheDocument()
+    {
+        frmGrid2a4 *window = show(0, 2, 1, 1, {{"x", "y"}});
+        int16_t fields = 2;
+        bool loadState = false;
+        int32_t box = 3;
+        int32_t beyond = g_lNoOfTabs + 1;
+        window->PopulateLabels(fields, loadState, box, beyond);
+        QCOMPARE(window->box(1, 3)->text(), QString());
+        QVERIFY(env.messages.boxes.isEmpty());
+        int32_t first = 1;
+        window->PopulateLabels(fields, loadState, box, first);
+        QCOMPARE(window->box(2, 3)->text(), QStringLiteral("y"));
+    }
+
+    // Each change of the scroll bar moves the boxes one millimetre, however far it moved.
+    void scrollMovesOneStepPerChange()
+    {
+        frmGrid2a4 *window = show(0, 3);
+        auto *bar = window->findChild<QScrollBar *>(QStringLiteral("FlatScrollBar1"));
+        QVERIFY(bar);
+        QList<QRectF> before;
+        for (int field = 1; field <= 3; ++field)
+            before << window->boxRectTwips(field, 24);
+        bar->setValue(10); // one step, however far the bar moved
+        QCOMPARE(int(window->scrollPosition()), 1);
+        bar->setValue(11);
+        bar->setValue(1);
+        QCOMPARE(int(window->scrollPosition()), 1);
+        for (int field = 1; field <= 3; ++field) {
+            const QRectF moved = window->boxRectTwips(field, 24);
+            QVERIFY(qAbs(moved.top() - (before[field - 1].top() - 56.7)) < 1e-9);
+            QCOMPARE(moved.left(), before[field - 1].left());
+            QCOMPARE(window->box(field, 24)->y(), Twips::ToPixelsY(moved.top()));
+        }
+        QCOMPARE(window->box(1, 1)->y(), Twips::ToPixelsY(10 - 56.7));
+    }
+
+    void resizeArrangesThePage()
+    {
+        frmGrid2a4 *window = show(0, 1);
+        auto *note = window->findChild<QLabel *>(QStringLiteral("lblMsg"));
+        auto *page = window->findChild<QFrame *>(QStringLiteral("Frame1"));
+        auto *bar = window->findChild<QScrollBar *>(QStringLiteral("FlatScrollBar1"));
+        QCOMPARE(note->text(),
+                 QStringLiteral("Please note that lables similar to those that appear on the screen will be printed !"));
+
+        window->resize(Twips::ToPixelsX(13000), Twips::ToPixelsY(6000));
+        QCOMPARE(note->geometry(), QRect(Twips::ToPixelsX(255), 0, Twips::ToPixelsX(13000 - 850), Twips::ToPixelsY(255)));
+        QCOMPARE(page->geometry(), QRect(Twips::ToPixelsX(255), Twips::ToPixelsY(405), Twips::ToPixelsX(13000 - 850),
+                                         Twips::ToPixelsY(5000)));
+        QCOMPARE(bar->geometry(), QRect(Twips::ToPixelsX(255 + 12150 + 150), Twips::ToPixelsY(405),
+                                        Twips::ToPixelsX(255), Twips::ToPixelsY(5000)));
+
+        // No higher than 1000 twips: the page area keeps its height.
+        window->resize(Twips::ToPixelsX(13000), Twips::ToPixelsY(900));
+        QCOMPARE(page->height(), Twips::ToPixelsY(5000));
+    }
+
+    void activationSetsTheCaptions_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("untitled") << QString() << QStringLiteral("Vandrels [Untitled]");
+        QTest::newRow("titled") << QStringLiteral("/data/Tabs.csv") << QStringLiteral("Vandrels [/data/Tabs.csv]");
+    }
+    void activationSetsTheCaptions()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QString, caption);
+        frmGrid2a4 *window = show(0, 1);
+        g_sFileName = fileName;
+        window->Activate();
+        QCOMPARE(main()->windowTitle(), caption);
+        QCOMPARE(window->windowTitle(), QString());
+    }
+};
+
+QTEST_MAIN(TestDocumentWindow)
+#include "tst_documentwindow.moc"

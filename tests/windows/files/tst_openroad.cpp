@@ -1,0 +1,532 @@
+#include "support/FileTestSupport.h"
+
+#include "files/FileState.h"
+#include "files/LabelFile.h"
+#include "files/OpenRoad.h"
+#include "files/frmSelectSheet.h"
+#include "platform/WorkbookReader.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+QString fixture(const char *name) { return QStringLiteral(VANDREL_TEST_DATA "/") + QLatin1String(name); }
+
+const QByteArray Header8 = "Version 8\r\n"
+                           "PDF,DL_v,4,2\r\n"
+                           "2.5,1\r\n"
+                           "Arial,12,True,False,False,2,0\r\n"
+                           "Times New Roman,10,False,True,False,0,1\r\n"
+                           "Courier New,8,False,False,True,1,2\r\n";
+
+QByteArray labelLines(int n)
+{
+    QByteArray lines;
+    for (int i = 1; i <= n; ++i)
+        lines += QStringLiteral("Tab %1,B%1,\"C, %1\"\r\n").arg(i).toUtf8();
+    return lines;
+}
+
+QString iniValue(const TestEnvironment &env, const QString &key)
+{
+    for (const QString &line : env.iniText().split(QStringLiteral("\r\n")))
+        if (line.startsWith(key + u'='))
+            return line.mid(key.size() + 1);
+    return QStringLiteral("<missing>");
+}
+
+// Acts on the worksheet chooser once it is up.
+void onChooser(std::function<void(frmSelectSheet &)> act)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *chooser = qobject_cast<frmSelectSheet *>(w);
+            if (chooser && chooser->isVisible()) {
+                timer->stop();
+                timer->deleteLater();
+                act(*chooser);
+                return;
+            }
+        }
+    });
+    timer->start();
+}
+
+void pick(frmSelectSheet &chooser, const QString &sheet)
+{
+    const auto items = chooser.lstSheets()->findItems(sheet, Qt::MatchExactly);
+    QVERIFY(!items.isEmpty());
+    chooser.lstSheets()->setCurrentItem(items.first());
+    emit chooser.lstSheets()->itemClicked(items.first());
+}
+
+} // namespace
+
+class TestOpenRoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void opensVersion8Document();
+    void opensVersion7DocumentAsUpgrade();
+    void opensTextWithoutVersionAsImport();
+    void importReadsHeaderLinesAsLabels();
+    void fileThatCannotBeReadChangesNothing_data();
+    void fileThatCannotBeReadChangesNothing();
+    void hugeFileIsRefused();
+    void damagedFileKeepsEveryReadableLabel_data();
+    void damagedFileKeepsEveryReadableLabel();
+    void saveQuestion_data();
+    void saveQuestion();
+    void cancelledDialog();
+    void openFileOfMissingFile();
+    void workbookOfOneSheetIsImportedUnasked();
+    void workbookSheetChosen_data();
+    void workbookSheetChosen();
+    void workbookWithoutChosenSheet();
+};
+
+void TestOpenRoad::opensVersion8Document()
+{
+    FilesEnvironment env;
+    RecordingProgress progress;
+    FakeDocumentView window(false);
+    const QString path = env.tab(QStringLiteral("doc.csv"));
+    QVERIFY(writeBytes(path, Header8 + labelLines(25)));
+    env.dialogs.queue(path);
+    g_iCurrentPage = 5;
+    g_bDirty = false;
+
+    bool import = false;
+    QVERIFY(OpenNewFile(import));
+    QVERIFY(!import);
+    QVERIFY(!g_bError);
+    QCOMPARE(prompts(env.messages), QStringList());
+
+    QCOMPARE(env.dialogs.requests.size(), 1);
+    const FileDialog::Request request = env.dialogs.requests[0];
+    QCOMPARE(int(request.mode), int(FileDialog::Mode::Open));
+    QCOMPARE(request.folder, env.tabs());
+    QCOMPARE(request.fileName, QStringLiteral("Tabs.csv"));
+    QCOMPARE(request.filter, QStringLiteral("Vandrels/csv-file (*.csv)|*.csv|Excel file (*.xls)|*.xls"));
+
+    // The header went to the settings and the globals were reloaded from there.
+    QCOMPARE(iniValue(env, QStringLiteral("Stationery Type")), QStringLiteral("DL_v"));
+    QCOMPARE(iniValue(env, QStringLiteral("Margin Value Left")), QStringLiteral("2.5"));
+    QCOMPARE(iniValue(env, QStringLiteral("Horizontal Alignment 1")), QStringLiteral("2"));
+    QCOMPARE(iniValue(env, QStringLiteral("Font Name 2")), QStringLiteral("Times New Roman"));
+    QCOMPARE(g_iOptType, int16_t(4));
+    QCOMPARE(g_iNoOfFields, int16_t(2));
+
+    // 25 labels at 21 a page: two pages; the current page kept within them.
+    QCOMPARE(g_iLabelsPerPage, int16_t(21));
+    QCOMPARE(g_lNoOfTabs, 42);
+    QCOMPARE(g_iNoOfPages, int16_t(2));
+    QCOMPARE(iniValue(env, QStringLiteral("No Of Pages")), QStringLiteral("2"));
+    QCOMPARE(g_iCurrentPage, int16_t(2));
+    const QStringList labels = documentLabels();
+    QCOMPARE(labels[0], QStringLiteral("Tab 1|B1|C, 1"));
+    QCOMPARE(labels[24], QStringLiteral("Tab 25|B25|C, 25"));
+    QCOMPARE(labels[25], QStringLiteral("||"));
+    QCOMPARE(labels[41], QStringLiteral("||"));
+
+    QCOMPARE(g_sFileName, path);
+    QVERIFY(!g_bDirty);
+    QVERIFY(g_bLoadState);
+    QCOMPARE(window.loads, 1);
+    QCOMPARE(progress.calls, (QStringList{"text Calculating the number of labels.  Please standby...", "no bar", "show",
+                                          "hide", "text Loading data.  Please standby...", "bar 1..42 at 1", "show",
+                                          "close"}));
+}
+
+void TestOpenRoad::opensVersion7DocumentAsUpgrade()
+{
+    FilesEnvironment env;
+    const QString path = env.tab(QStringLiteral("old.csv"));
+    QVERIFY(writeBytes(path, "Version 7\r\nPDF,A4,2,3\r\n0,0\r\nArial,12,True,False,False\r\n"
+                             "Arial,10,False,False,False\r\nArial,10,False,False,False\r\nx,y,z\r\n"));
+    env.dialogs.queue(path);
+    bool import = false;
+    QVERIFY(OpenNewFile(import));
+    QCOMPARE(prompts(env.messages),
+             QStringList{QStringLiteral("The file: [") + path
+                         + QStringLiteral("] is an Vandrels version 7 file.\n\nVandrels will upgrade it to a version 8 file!")});
+    QCOMPARE(env.messages.boxes[0].style, int(Msg::Information));
+    QCOMPARE(iniValue(env, QStringLiteral("Horizontal Alignment 1")), QStringLiteral("0"));
+    QCOMPARE(iniValue(env, QStringLiteral("Horizontal Alignment 3")), QStringLiteral("1"));
+    QCOMPARE(iniValue(env, QStringLiteral("Vertical Alignment 2")), QStringLiteral("1"));
+    QCOMPARE(iniValue(env, QStringLiteral("Font Size 1")), QStringLiteral("12"));
+    QCOMPARE(g_lNoOfTabs, 27);
+    QCOMPARE(documentLabels()[0], QStringLiteral("x|y|z"));
+}
+
+void TestOpenRoad::opensTextWithoutVersionAsImport()
+{
+    FilesEnvironment env;
+    const QString path = env.tab(QStringLiteral("list.txt"));
+    QVERIFY(writeBytes(path, "Alpha,1\nBeta\r\n\"Gamma, Delta\",,x"));
+    env.dialogs.queue(path);
+    bool import = false;
+    QVERIFY(OpenNewFile(import));
+    QVERIFY(!import); // the caller's flag stays
+    QCOMPARE(prompts(env.messages),
+             QStringList{QStringLiteral("The file: [") + path
+                         + QStringLiteral("] is not an Vandrels version 7 or version 8 file.\n\n"
+                                          "Vandrels will attempt to import it!")});
+    QCOMPARE(iniValue(env, QStringLiteral("Stationery Type")), QStringLiteral("A4"));
+    QCOMPARE(g_lNoOfTabs, 24);
+    QCOMPARE(documentLabels().mid(0, 4), (QStringList{"Alpha|1|", "Beta||", "Gamma, Delta||x", "||"}));
+    QCOMPARE(g_sFileName, path);
+}
+
+void TestOpenRoad::importReadsHeaderLinesAsLabels()
+{
+    FilesEnvironment env;
+    const QString path = env.tab(QStringLiteral("doc.csv"));
+    QVERIFY(writeBytes(path, Header8 + labelLines(25)));
+    env.dialogs.queue(path);
+    bool import = true;
+    QVERIFY(OpenNewFile(import));
+    QCOMPARE(prompts(env.messages), QStringList());
+    QCOMPARE(g_iOptType, int16_t(0)); // the settings stay
+    QCOMPARE(iniValue(env, QStringLiteral("Stationery Type")), QStringLiteral("A4"));
+    QCOMPARE(g_lNoOfTabs, 48); // 31 lines at 24 a page
+    const QStringList labels = documentLabels();
+    QCOMPARE(labels[0], QStringLiteral("Version 8||"));
+    QCOMPARE(labels[1], QStringLiteral("PDF|DL_v|4"));
+    QCOMPARE(labels[3], QStringLiteral("Arial|12|True"));
+    QCOMPARE(labels[6], QStringLiteral("Tab 1|B1|C, 1"));
+}
+
+void TestOpenRoad::fileThatCannotBeReadChangesNothing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("import");
+    QTest::addColumn<QStringList>("expected"); // "@" stands for the file's path
+    QTest::addColumn<bool>("answer");
+
+    const QString notText = QStringLiteral("The file: [@] is not a text file that Vandrels can read.");
+    const QString nothing = QStringLiteral("There are no information to import.");
+    QTest::newRow("binary") << "picture.csv" << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << false
+                            << QStringList{notText} << false;
+    QTest::newRow("empty") << "empty.csv" << QByteArray("") << false
+                           << QStringList{"Input past end of file\nCalled form Function:TestVersion7",
+                                          "Input past end of file\nCalled form Function:TestVersion8",
+                                          "The file: [@] is not an Vandrels version 7 or version 8 file.\n\n"
+                                          "Vandrels will attempt to import it!",
+                                          nothing}
+                           << true;
+    QTest::newRow("header only") << "header.csv" << Header8 << false << QStringList{nothing} << true;
+    QTest::newRow("header cut short") << "cut.csv" << Header8.left(30) << false
+                                      << QStringList{"Input past end of file\nCalled form Sub:OpenFile", nothing} << true;
+    QTest::newRow("over the label limit") << "many.csv" << QByteArray(32761 * 3, ',').replace(",,,", ",\r\n") << true
+                                          << QStringList{"Overflow\nCalled form Function:GetNumberOfLables", nothing}
+                                          << true;
+    QTest::newRow("text named as workbook") << "text.xls" << QByteArray("a,b,c\r\n") << false
+                                            << QStringList{"The workbook [@] cannot be read: the file is not an Excel "
+                                                           "97-2003 workbook.\nCalled form Function:OpenNewFile"}
+                                            << false;
+    QFile workbook(fixture("workbook.xls"));
+    QVERIFY(workbook.open(QIODevice::ReadOnly));
+    QTest::newRow("workbook cut short") << "cut.xls" << workbook.readAll().left(2000) << true
+                                        << QStringList{"The workbook [@] cannot be read: the file is damaged or cut "
+                                                       "short.\nCalled form Function:OpenNewFile"}
+                                        << false;
+}
+
+void TestOpenRoad::fileThatCannotBeReadChangesNothing()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, import);
+    QFETCH(QStringList, expected);
+    QFETCH(bool, answer);
+
+    FilesEnvironment env;
+    RecordingProgress progress;
+    FakeDocumentView window(true);
+    makeDocument({{"keep", "me", "safe"}});
+    const QStringList before = documentLabels();
+    const QString iniBefore = env.iniText();
+    const QString path = env.tab(name);
+    QVERIFY(writeBytes(path, bytes));
+    env.dialogs.queue(path);
+
+    QCOMPARE(OpenNewFile(import), answer);
+    QCOMPARE(prompts(env.messages), expected.replaceInStrings(QStringLiteral("@"), path));
+    QCOMPARE(documentLabels(), before);
+    QCOMPARE(g_iNoOfPages, int16_t(1));
+    QCOMPARE(env.iniText(), iniBefore);
+    QCOMPARE(window.unloads, 0);
+    QVERIFY(window.loaded);
+    QVERIFY(g_sFileName.isEmpty()); // a later Save does not write over the refused file
+    QCOMPARE(readBytes(path), bytes);
+    QVERIFY(g_oWorkbook == nullptr);
+}
+
+void TestOpenRoad::hugeFileIsRefused()
+{
+    FilesEnvironment env;
+    makeDocument({{"keep", "", ""}});
+    QFile huge(env.tab(QStringLiteral("huge.csv")));
+    QVERIFY(huge.open(QIODevice::WriteOnly));
+    QVERIFY(huge.resize(MaxTextFileBytes + 1)); // sparse: costs no disk
+    huge.close();
+    env.dialogs.queue(huge.fileName());
+    bool import = false;
+    QVERIFY(!OpenNewFile(import));
+    QCOMPARE(prompts(env.messages), QStringList{QStringLiteral("The file: [") + huge.fileName()
+                                                + QStringLiteral("] is too large to be a Vandrels file.")});
+    QCOMPARE(documentLabels()[0], QStringLiteral("keep||"));
+    QVERIFY(g_sFileName.isEmpty());
+}
+
+void TestOpenRoad::damagedFileKeepsEveryReadableLabel_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("stationery"); // as stored after the reading
+    QTest::addColumn<QStringList>("damaged"); // "n=A|B|C": label n as read
+
+    const QByteArray commas(40000, ',');
+    QList<QByteArray> lines = labelLines(24).split('\n');
+    const auto with = [&](const QByteArray &header, QList<QPair<int, QByteArray>> replaced) {
+        QList<QByteArray> l = lines;
+        for (const auto &[label, text] : replaced)
+            l[label - 1] = text + '\r';
+        return header + l.join('\n');
+    };
+    const QString loadData = QStringLiteral("Overflow\nCalled form Sub:LoadData\n");
+    QTest::newRow("40,000 commas in the second label")
+        << with(Header8, {{2, "Tab 2,B2" + commas + "lost"}})
+        << QStringList{loadData + "Line 8 of the file could not be read whole; its label keeps the line's first three "
+                                  "values."}
+        << "DL_v" << QStringList{"2=Tab 2|B2|"};
+    QTest::newRow("two bad lines, one message")
+        << with(Header8, {{2, commas}, {20, "x" + commas}})
+        << QStringList{loadData + "Line 8 of the file and 1 later line could not be read whole; each of their labels "
+                                  "keeps its line's first three values."}
+        << "DL_v" << QStringList{"2=||", "20=x||"};
+    QByteArray longPrinter = Header8;
+    longPrinter.replace("PDF,", QByteArray(MaxHeaderValue + 1, 'P') + ',');
+    const QString header = QStringLiteral("\nCalled form Sub:OpenFile\nLine %1 of the file cannot be a header line; no "
+                                          "setting of the header is used.");
+    QTest::newRow("printer longer than any real one")
+        << with(longPrinter, {})
+        << QStringList{QStringLiteral("A header value is longer than 1024 characters") + header.arg(2)}
+        << "A4" << QStringList{};
+    QByteArray manyValues = Header8;
+    manyValues.replace("Times New Roman,", "Times New Roman" + commas);
+    QTest::newRow("header line of 40,000 values")
+        << with(manyValues, {{1, "first" + commas}})
+        << QStringList{QStringLiteral("Overflow") + header.arg(5),
+                       loadData + "Line 7 of the file could not be read whole; its label keeps the line's first three "
+                                  "values."}
+        << "A4" << QStringList{"1=first||"};
+}
+
+// A line that cannot be read costs nothing but itself: every other label is kept, the
+// user hears of it once, and the document is not the file any more.
+void TestOpenRoad::damagedFileKeepsEveryReadableLabel()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, stationery);
+    QFETCH(QStringList, damaged);
+
+    FilesEnvironment env;
+    RecordingProgress progress;
+    FakeDocumentView window(false);
+    const QString path = env.tab(QStringLiteral("damaged.csv"));
+    QVERIFY(writeBytes(path, bytes));
+    env.dialogs.queue(path);
+    g_bDirty = false;
+
+    bool import = false;
+    QVERIFY(OpenNewFile(import));
+    QCOMPARE(prompts(env.messages), expected);
+    QCOMPARE(iniValue(env, QStringLiteral("Stationery Type")), stationery);
+    QCOMPARE(iniValue(env, QStringLiteral("Printer")), QStringLiteral("PDF"));
+    QVERIFY(g_lNoOfTabs >= 24);
+    QStringList labels = documentLabels();
+    for (const QString &label : damaged) {
+        const int n = label.section(u'=', 0, 0).toInt();
+        QCOMPARE(labels[n - 1], label.section(u'=', 1));
+        labels[n - 1].clear();
+    }
+    for (int n = 1; n <= 24; ++n)
+        if (!labels[n - 1].isEmpty())
+            QCOMPARE(labels[n - 1], QStringLiteral("Tab %1|B%1|C, %1").arg(n));
+    QCOMPARE(window.loads, 1);
+    QCOMPARE(g_sFileName, path);
+    QVERIFY(g_bDirty); // a plain Save must not be needed to notice the difference
+}
+
+void TestOpenRoad::saveQuestion_data()
+{
+    QTest::addColumn<bool>("titled");
+    QTest::addColumn<bool>("dirty");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<bool>("dialogShown");
+    QTest::newRow("titled, Cancel: nothing happens") << true << false << int(Msg::Cancel) << false << false;
+    QTest::newRow("untitled with changes, Cancel") << false << true << int(Msg::Cancel) << false << false;
+    QTest::newRow("titled, Yes: saved first") << true << true << int(Msg::Yes) << true << true;
+    QTest::newRow("titled, No: not saved") << true << true << int(Msg::No) << false << true;
+    QTest::newRow("untitled with changes, Yes, Save As cancelled") << false << true << int(Msg::Yes) << false << false;
+}
+
+void TestOpenRoad::saveQuestion()
+{
+    QFETCH(bool, titled);
+    QFETCH(bool, dirty);
+    QFETCH(int, answer);
+    QFETCH(bool, saved);
+    QFETCH(bool, dialogShown);
+
+    FilesEnvironment env;
+    FakeDocumentView window(true);
+    makeDocument({{"edited", "page", ""}});
+    const QString own = env.tab(QStringLiteral("own.csv"));
+    g_sFileName = titled ? own : QString();
+    g_bDirty = dirty;
+    env.messages.queue(answer);
+    env.dialogs.queueCancel(); // Save As dialog, or the Open dialog
+
+    bool import = false;
+    const bool result = OpenNewFile(import);
+    QCOMPARE(env.messages.boxes[0].prompt, QStringLiteral("Do you want to save the current document?"));
+    QCOMPARE(env.messages.boxes[0].style, int(Msg::YesNoCancel) | Msg::Question);
+    QCOMPARE(QFile::exists(own), saved);
+    if (saved)
+        QVERIFY(readBytes(own).contains("edited,page,\r\n"));
+
+    const bool openDialog = !env.dialogs.requests.isEmpty() && env.dialogs.requests.last().mode == FileDialog::Mode::Open;
+    QCOMPARE(openDialog, dialogShown);
+    if (!dialogShown) {
+        // The open did not go ahead: the document, its name and its window are as they were.
+        QVERIFY(result);
+        QCOMPARE(g_sFileName, titled ? own : QString());
+        QCOMPARE(g_bDirty, dirty);
+        QVERIFY(window.loaded);
+    } else {
+        QVERIFY(!result);
+        QCOMPARE(env.messages.boxes.last().prompt, QStringLiteral("You have to select a valid file!"));
+        QVERIFY(g_sFileName.isEmpty());
+        QVERIFY(!window.loaded);
+    }
+    QCOMPARE(documentLabels()[0], QStringLiteral("edited|page|"));
+}
+
+void TestOpenRoad::cancelledDialog()
+{
+    FilesEnvironment env;
+    makeDocument({{"a", "b", "c"}});
+    env.dialogs.queueCancel();
+    bool import = false;
+    QVERIFY(!OpenNewFile(import));
+    QCOMPARE(prompts(env.messages), QStringList{QStringLiteral("You have to select a valid file!")});
+    QCOMPARE(env.messages.boxes[0].style, int(Msg::Information));
+    QCOMPARE(documentLabels()[0], QStringLiteral("a|b|c"));
+    QVERIFY(g_sFileName.isEmpty());
+}
+
+void TestOpenRoad::openFileOfMissingFile()
+{
+    FilesEnvironment env;
+    FakeDocumentView window(true);
+    makeDocument({{"a", "", ""}});
+    const QString path = env.tab(QStringLiteral("gone.csv"));
+    OpenFile(path, nullptr, false, false, false, false, true);
+    QVERIFY(g_bError);
+    QCOMPARE(prompts(env.messages), QStringList{QStringLiteral("Could not load the following file [") + path + u']'});
+    QCOMPARE(env.messages.boxes[0].style, int(Msg::Critical));
+    QVERIFY(window.loaded);
+    QCOMPARE(documentLabels()[0], QStringLiteral("a||"));
+}
+
+void TestOpenRoad::workbookOfOneSheetIsImportedUnasked()
+{
+    FilesEnvironment env;
+    RecordingProgress progress;
+    const QString path = env.tab(QStringLiteral("one.xls"));
+    QVERIFY(QFile::copy(fixture("one-sheet.xls"), path));
+    env.dialogs.queue(path);
+    bool import = false;
+    QVERIFY(OpenNewFile(import));
+    QVERIFY(import);
+    QCOMPARE(prompts(env.messages), QStringList());
+    QCOMPARE(documentLabels().mid(0, 4), (QStringList{"first|x|", "second||", "third||z", "||"}));
+    QCOMPARE(g_lNoOfTabs, 24);
+    QCOMPARE(g_sFileName, path);
+    QVERIFY(g_oWorkbook == nullptr);
+    QCOMPARE(progress.calls.mid(0, 4), (QStringList{"text Opening Excel file.  Please standby...", "no bar", "show", "hide"}));
+    QVERIFY(progress.calls.contains(QStringLiteral("text Importing Microsoft Excel Worksheet.  Please standby ...")));
+}
+
+void TestOpenRoad::workbookSheetChosen_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<int>("tabs");
+    QTest::addColumn<QStringList>("firstLabels");
+    QTest::newRow("A1 holding Version 8 is imported all the same")
+        << "Labels" << 48 << QStringList{"Version 8|Kop|1", "Étiquette 2|Ωmega|日本", "Price|3.5|1234.5"};
+    QTest::newRow("empty rows inside become empty slots")
+        << "Gaps" << 24 << QStringList{"g1||", "g2||", "g3||", "g4||", "g5||", "||", "||", "g8||"};
+    QTest::newRow("column D counts but is not read") << "ColumnD" << 24 << QStringList{"||", "||"};
+}
+
+void TestOpenRoad::workbookSheetChosen()
+{
+    QFETCH(QString, sheet);
+    QFETCH(int, tabs);
+    QFETCH(QStringList, firstLabels);
+    FilesEnvironment env;
+    const QString path = env.tab(QStringLiteral("book.xls"));
+    QVERIFY(QFile::copy(fixture("workbook.xls"), path));
+    env.dialogs.queue(path);
+    onChooser([sheet](frmSelectSheet &chooser) {
+        QCOMPARE(chooser.windowTitle(), QStringLiteral("Select Sheet to Import"));
+        QCOMPARE(chooser.lstSheets()->count(), 4);
+        pick(chooser, sheet);
+    });
+    bool import = true;
+    QVERIFY(OpenNewFile(import));
+    QCOMPARE(prompts(env.messages), QStringList{QStringLiteral("Please select the sheet to import")});
+    QCOMPARE(env.messages.boxes[0].style, int(Msg::Question));
+    QCOMPARE(g_sSelectedSheet, sheet);
+    QCOMPARE(g_lNoOfTabs, tabs);
+    QCOMPARE(documentLabels().mid(0, firstLabels.size()), firstLabels);
+}
+
+void TestOpenRoad::workbookWithoutChosenSheet()
+{
+    FilesEnvironment env;
+    makeDocument({{"stays", "", ""}});
+    g_bDirty = false;
+    const QString path = env.tab(QStringLiteral("book.xls"));
+    QVERIFY(QFile::copy(fixture("workbook.xls"), path));
+    env.dialogs.queue(path);
+    onChooser([](frmSelectSheet &chooser) { chooser.cmsCancel()->click(); });
+    bool import = false;
+    QVERIFY(!OpenNewFile(import));
+    QCOMPARE(prompts(env.messages), (QStringList{"Please select the sheet to import",
+                                                 "You have not selected a work sheet to import"}));
+    QCOMPARE(env.messages.boxes[1].style, int(Msg::Critical));
+    QVERIFY(!g_bDirty);
+    QVERIFY(g_sFileName.isEmpty());
+    QCOMPARE(documentLabels()[0], QStringLiteral("stays||"));
+    QVERIFY(g_oWorkbook == nullptr);
+}
+
+QTEST_MAIN(TestOpenRoad)
+#include "tst_openroad.moc"

@@ -1,0 +1,165 @@
+#include "core/Main.h"
+#include "core/GlobalSettings.h"
+#include "core/MainWindow.h"
+#include "core/PendingCommands.h"
+#include "core/WindowServices.h"
+#include "core/frmSettings.h"
+#include "document/FileLocator.h"
+#include "document/LabelDocument.h"
+#include "document/PathHelpers.h"
+#include "platform/Application.h"
+#include "platform/MessageBox.h"
+#include "printing/frmPageSetUp.h"
+#include "printing/PrintState.h"
+#include "settings/SettingsStore.h"
+
+#include <QApplication>
+#include <QFont>
+
+namespace {
+
+FolderLocator g_locator;
+
+const QString kPaths = QStringLiteral("Paths");
+
+QString withSlash(QString folder)
+{
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    return folder;
+}
+
+QString readFolder(const QString &key, const QString &defaultValue)
+{
+    QString folder = ReadSetting(g_sAppName, kPaths, key, defaultValue);
+    return AddBackSlash(folder);
+}
+
+QString locate(QString &folder, const QString &probe, const QString &extension, const QString &key, bool createPath)
+{
+    QString fileName = probe;
+    const FolderLocator &locator = g_locator ? g_locator : FolderLocator(GetFilePath);
+    return locator(folder, probe, extension, kPaths, key, QStringLiteral("OPEN"), fileName, false, key, createPath,
+                   true);
+}
+
+bool missing(const QString &folder) { return folder.isEmpty() || !ValidatePath(folder, false); }
+
+// The program folder is the one check that counts: after five vain attempts the user may
+// give up the installation.
+void checkProgramFolder()
+{
+    g_sApplicationPath = withSlash(App::Path());
+    g_sApplicationPath = readFolder(QStringLiteral("Application"), g_sApplicationPath);
+    int16_t attempts = 0;
+    while (missing(g_sApplicationPath)) {
+        if (attempts == 5) {
+            g_iResponse = MsgBox(QStringLiteral("Do you want to exit the installtion prosedure of Vandrels"),
+                                 int(Msg::Question) | Msg::YesNo, g_sAppName);
+            if (g_iResponse == Msg::Yes)
+                App::End(0);
+            attempts = 0;
+        }
+        ++attempts;
+        if (g_sApplicationPath.isEmpty())
+            g_sApplicationPath = readFolder(QStringLiteral("Application"), QString());
+        g_sApplicationPath = locate(g_sApplicationPath, App::ExeName(), QString(), QStringLiteral("Application"), false);
+    }
+}
+
+void checkFolder(QString &folder, const QString &key, const QString &defaultSubfolder, const QString &probe,
+                 const QString &extension)
+{
+    const QString defaultFolder = g_sApplicationPath + defaultSubfolder;
+    folder = readFolder(key, defaultFolder);
+    while (missing(folder)) {
+        if (folder.isEmpty())
+            folder = readFolder(key, defaultFolder);
+        QString found = locate(folder, probe, extension, key, true);
+        folder = AddBackSlash(found);
+    }
+}
+
+void offerSetUp(const QString &question, PendingCommand window)
+{
+    g_iResponse = MsgBox(question, int(Msg::Question) | Msg::YesNo, g_sAppName);
+    if (g_iResponse == Msg::Yes)
+        RunCommand(window);
+}
+
+} // namespace
+
+void SetFolderLocator(FolderLocator locator) { g_locator = std::move(locator); }
+
+void SetAppTitle()
+{
+    g_sAppName = App::Title();
+    App::SetTitle(g_sAppName + QStringLiteral(" [Version %1.%2.%3]").arg(App::Major).arg(App::Minor).arg(App::Revision));
+}
+
+bool IsPrinterSetUp()
+{
+    bool complete = true;
+    for (const char *key : {"Printer", "Stationery Type", "Page Size", "OptType"})
+        if (ReadSetting(g_sAppName, QStringLiteral("Settings"), QLatin1String(key), QString()).isEmpty())
+            complete = false;
+    return complete;
+}
+
+void Main()
+{
+    ResetProgramState();
+    App::SetTitle(QStringLiteral("Vandrels"));
+    g_lSaveMode = 1;
+    SetAppTitle();
+
+    if (App::Command().toUpper() == QLatin1String("SETTINGS")) {
+        g_sIniFile = IniFilePath();
+        ShowSettingsEditor();
+        App::End(0);
+    }
+
+    LoadGlobals();
+
+    checkProgramFolder();
+    checkFolder(g_sImagesPath, QStringLiteral("Images"), QStringLiteral("Images/"),
+                QStringLiteral("A4_alpha_New.gif"), QStringLiteral("gif"));
+    checkFolder(g_sLablesPath, QStringLiteral("Lables"), QStringLiteral("Tabs/"), QStringLiteral("Tabs.csv"),
+                QStringLiteral("csv"));
+
+    RunCommand(PendingCommand::LoadMonthNames);
+    RunCommand(PendingCommand::LoadDayNames);
+
+    QWidget *mainWindow = ShowMainWindow();
+
+    if (!IsPrinterSetUp())
+        offerSetUp(QStringLiteral("You have to configure a printer.\nDo you want to do it now?"),
+                   PendingCommand::PrinterSetupWizard);
+    g_bDefaultMarginsSet = RunCommand(PendingCommand::AreMarginsSetUp);
+    if (!g_bDefaultMarginsSet)
+        offerSetUp(QStringLiteral("You have to setup margins for the tabs.\nDo you want to do it now?"),
+                   PendingCommand::MarginSetup);
+    if (g_bStartWithSetup)
+        ShowPageSetup(mainWindow);
+}
+
+int Main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vandrels"));
+    QApplication::setApplicationVersion(
+        QStringLiteral("%1.%2.%3").arg(App::Major).arg(App::Minor).arg(App::Revision));
+    QApplication::setOrganizationName(QStringLiteral("Marrowfield Series"));
+    // The windows are laid out in twips for the 8-point dialog font of the old desktop;
+    // Arial (Liberation Sans here) at that size keeps their captions inside their controls.
+    QApplication::setFont(QFont(QStringLiteral("Arial"), 8));
+    // Qt has taken its own options out of the arguments by now.
+    QStringList words = QApplication::arguments();
+    if (!words.isEmpty())
+        words.removeFirst();
+    App::SetCommand(words.join(u' '));
+
+    InstallWindowServices();
+    Main();
+    return app.exec();
+}

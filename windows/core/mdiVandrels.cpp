@@ -1,0 +1,372 @@
+#include "core/mdiVandrels.h"
+
+#include "services/FormPosition.h"
+#include "core/GlobalSettings.h"
+#include "core/PendingCommands.h"
+#include "core/StatusBar.h"
+#include "core/StatusBarPanels.h"
+#include "core/ToolbarIcons.h"
+#include "core/frmAbout.h"
+#include "core/frmOptionsPage.h"
+#include "document/LabelDocument.h"
+#include "document/PageOperations.h"
+#include "document/SheetLayout.h"
+#include "document/frmGrid2a4.h"
+#include "files/DocumentCommands.h"
+#include "platform/Help.h"
+#include "platform/MessageBox.h"
+#include "platform/Screen.h"
+#include "printing/frmPageSetUp.h"
+#include "printing/PrintReport.h"
+#include "settings/SettingsStore.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QScreen>
+#include <QToolBar>
+
+namespace {
+
+struct ToolbarButton
+{
+    int position;
+    const char *key; // nullptr: a gap or a separator
+    const char *tooltip;
+    bool separator;
+};
+
+constexpr ToolbarButton ToolbarButtons[] = {
+    {1, "New File", "New File", false},
+    {2, "Open File", "Open File", false},
+    {3, "Save File", "Save File", false},
+    {4, nullptr, nullptr, false},
+    {5, "Print Page", "Print the current page", false},
+    {6, "Print File", "Print File", false},
+    {7, "Preview", "Preview", false},
+    {8, nullptr, nullptr, true},
+    {9, "First Page", "First Page", false},
+    {10, "Previous Page", "Previous Page", false},
+    {11, "Next Page", "Next Page", false},
+    {12, "Last Page", "Last Page", false},
+    {13, nullptr, nullptr, true},
+    {14, "Insert New Page", "Insert New Page", false},
+    {15, "Delete Page", "Delete Page", false},
+    {16, "Stationery", "Stationery", false},
+    {17, nullptr, nullptr, false},
+    {18, "Font Setup", "Font Setup", false},
+    {19, "Margin Setup", "Margin Setup", false},
+};
+
+std::function<void()> g_endProgram;
+
+// Big enough on first start that the document window, placed by the screen, sits inside.
+QSize designSize()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QSize available = screen ? screen->availableGeometry().size() : QSize(1024, 768);
+    const QSize wanted(qMax(Twips::ToPixelsX(12000), available.width() * 9 / 10),
+                       qMax(Twips::ToPixelsY(9000), available.height() * 9 / 10));
+    return wanted.boundedTo(available);
+}
+
+} // namespace
+
+mdiVandrels::mdiVandrels(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("mdiVandrels"));
+    setCaption(QStringLiteral("Vandrels"));
+    setWindowIcon(ToolbarIcon(16));
+
+    m_mdiArea = new QMdiArea(this);
+    m_mdiArea->setObjectName(QStringLiteral("MDIClient"));
+    m_mdiArea->setBackground(QColor(0x5b, 0x6f, 0x84));
+    // A document window taller than the area (it takes the main window's height) scrolls.
+    m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(m_mdiArea);
+
+    buildMenus();
+    buildToolbar();
+
+    m_statusBar = new StatusBarPanels(this);
+    setStatusBar(m_statusBar);
+    InstallStatusBar(m_statusBar);
+
+    QList<QKeySequence> shortcuts;
+    for (const QAction *action : findChildren<QAction *>())
+        if (!action->shortcut().isEmpty())
+            shortcuts.append(action->shortcut());
+    frmGrid2a4::SetCommandShortcuts(shortcuts);
+
+    resize(designSize());
+    SetDocumentView(this);
+
+    // Coming back to the program from another one is the user bringing the window back.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive || !isVisible() || isMinimized())
+            return;
+        Activate();
+        if (isDocumentWindowLoaded() && m_mdiArea->activeSubWindow() == m_document)
+            m_document->Activate();
+    });
+}
+
+mdiVandrels::~mdiVandrels()
+{
+    if (GetDocumentView() == this)
+        SetDocumentView(nullptr);
+    if (InstalledStatusBar() == m_statusBar)
+        UninstallStatusBar();
+}
+
+QAction *mdiVandrels::addItem(QMenu *menu, const char *name, const QString &caption, const QKeySequence &shortcut,
+                              std::function<void()> command)
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(QLatin1String(name));
+    action->setShortcut(shortcut);
+    connect(action, &QAction::triggered, this, [command = std::move(command)] { command(); });
+    return action;
+}
+
+void mdiVandrels::addSeparator(QMenu *menu, const char *name)
+{
+    menu->addSeparator()->setObjectName(QLatin1String(name));
+}
+
+void mdiVandrels::buildMenus()
+{
+    auto pending = [](QAction *action, PendingCommand command) { action->setEnabled(IsCommandAvailable(command)); };
+
+    QMenu *file = menuBar()->addMenu(QStringLiteral("File"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    addItem(file, "mnuNew", QStringLiteral("New"), QKeySequence(Qt::CTRL | Qt::Key_N), [this] { NewCommand(); });
+    addItem(file, "mnuOpen", QStringLiteral("Open"), QKeySequence(Qt::CTRL | Qt::Key_O), [this] { OpenCommand(false); });
+    addItem(file, "mnuSave", QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { SaveCommand(); });
+    addItem(file, "mnuSaveAs", QStringLiteral("Save as ..."), {}, [this] { SaveAsCommand(); });
+    addSeparator(file, "mnusep1");
+    addItem(file, "mnuImport", QStringLiteral("Import"), {}, [this] { OpenCommand(true); });
+    addItem(file, "mnuExport", QStringLiteral("Export"), {}, [this] { ExportCommand(); });
+    addSeparator(file, "sep7");
+    addItem(file, "mnuPgSetup", QStringLiteral("Page Setup"), {}, [this] { ShowPageSetup(this); });
+    pending(addItem(file, "mnuPrinterSetup", QStringLiteral("Printer Setup"), {}, ShowPrinterSetupWizard),
+            PendingCommand::PrinterSetupWizard);
+    pending(addItem(file, "mnuMarginSetup", QStringLiteral("Margin Setup"), QKeySequence(Qt::CTRL | Qt::Key_M),
+                    ShowMarginSetup),
+            PendingCommand::MarginSetup);
+    addSeparator(file, "sep8");
+    addItem(file, "mnuPreview", QStringLiteral("Preview"), {}, [this] { PreviewCommand(); });
+    addItem(file, "mnuPrint", QStringLiteral("Print"), QKeySequence(Qt::CTRL | Qt::Key_P), [this] { PrintCommand(); });
+    addItem(file, "mnuPrintPage", QStringLiteral("Print Current Page"), QKeySequence(Qt::CTRL | Qt::Key_R),
+            [this] { PrintPageCommand(); });
+    addSeparator(file, "mnuSep2");
+    addItem(file, "mnuExit", QStringLiteral("Exit"), {}, [this] { close(); });
+
+    QMenu *data = menuBar()->addMenu(QStringLiteral("Data"));
+    data->setObjectName(QStringLiteral("mnuData"));
+    addItem(data, "mnuFirstPage", QStringLiteral("First Page"), {}, FirstPage);
+    addItem(data, "mnuPreviousPage", QStringLiteral("Previous Page"), {}, PreviousPage);
+    addItem(data, "mnuNextPage", QStringLiteral("Next Page"), {}, NextPage);
+    addItem(data, "mnuLastPage", QStringLiteral("Last Page"), {}, LastPage);
+    addSeparator(data, "mnusep3");
+    addItem(data, "mnuNewPage", QStringLiteral("New Page"), QKeySequence(Qt::SHIFT | Qt::Key_Insert),
+            [] { AddPage(g_iLabelsPerPage, g_iLabelsPerPage); });
+    addItem(data, "mnuDeletePage", QStringLiteral("Delete Page"), QKeySequence(Qt::SHIFT | Qt::Key_Delete), DeletePage);
+
+    QMenu *tools = menuBar()->addMenu(QStringLiteral("Tools"));
+    tools->setObjectName(QStringLiteral("mnuTools"));
+    pending(addItem(tools, "mnuAutoRepWiz", QStringLiteral("AutoRepeat Wizard"), QKeySequence(Qt::CTRL | Qt::Key_W),
+                    ShowAutoRepeatWizard),
+            PendingCommand::AutoRepeatWizard);
+    pending(addItem(tools, "mnuPrinterSetupWiz", QStringLiteral("Printer Setup Wizard"), {}, ShowPrinterSetupWizard),
+            PendingCommand::PrinterSetupWizard);
+    addItem(tools, "mnuDeleteEmpries", QStringLiteral("Delete Empty Tabs"), QKeySequence(Qt::CTRL | Qt::Key_D),
+            [this] { CleanLabels(m_document, g_iCurrentPage, g_iLabelsPerPage); });
+    addSeparator(tools, "mnusep4");
+    addItem(tools, "mnuOptions", QStringLiteral("Options ..."), {}, ShowOptionsPage);
+
+    QMenu *help = menuBar()->addMenu(QStringLiteral("Help"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    addItem(help, "mnuVandreHelp", QStringLiteral("Vandrelix Help"), QKeySequence(Qt::Key_F1), [this] { HelpCommand(); });
+    addSeparator(help, "mnusep5");
+    addItem(help, "mnuabout", QStringLiteral("About ..."), {}, ShowAboutBox);
+}
+
+void mdiVandrels::buildToolbar()
+{
+    m_toolbar = addToolBar(QStringLiteral("Toolbar2"));
+    m_toolbar->setObjectName(QStringLiteral("Toolbar2"));
+    m_toolbar->setMovable(false);
+    m_toolbar->setIconSize(QSize(24, 24));
+    for (const ToolbarButton &button : ToolbarButtons) {
+        if (button.separator) {
+            m_toolbar->addSeparator()->setData(button.position);
+            continue;
+        }
+        if (!button.key) { // a placeholder: an empty gap of a button's width
+            auto *gap = new QWidget(m_toolbar);
+            gap->setFixedSize(12, 1);
+            m_toolbar->addWidget(gap)->setData(button.position);
+            continue;
+        }
+        QAction *action = m_toolbar->addAction(ToolbarIcon(button.position), QLatin1String(button.key));
+        action->setObjectName(QLatin1String(button.key));
+        action->setToolTip(QLatin1String(button.tooltip));
+        action->setData(button.position);
+        const int position = button.position;
+        connect(action, &QAction::triggered, this, [this, position] { Toolbar2_ButtonClick(position); });
+    }
+    for (QAction *action : m_toolbar->actions()) {
+        const int position = action->data().toInt();
+        if (position == 18)
+            action->setEnabled(IsCommandAvailable(PendingCommand::FontPage));
+        else if (position == 19)
+            action->setEnabled(IsCommandAvailable(PendingCommand::MarginSetup));
+    }
+}
+
+void mdiVandrels::Load()
+{
+    LoadFormPosition(this);
+    // No document is open yet: the page count is empty, not 0.
+    StorePageCount(std::nullopt);
+    RefreshStatusBar();
+}
+
+void mdiVandrels::Activate() { RefreshStatusBar(); }
+
+void mdiVandrels::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        Activate();
+}
+
+void mdiVandrels::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) {
+        const auto *change = static_cast<QWindowStateChangeEvent *>(event);
+        if ((change->oldState() & Qt::WindowMinimized) && !isMinimized())
+            Activate();
+    }
+}
+
+void mdiVandrels::setCaption(const QString &caption) { setWindowTitle(caption); }
+
+bool mdiVandrels::hasStatusBar() const { return InstalledStatusBar() != nullptr; }
+
+void mdiVandrels::setStatusPanel(int panel, const QString &text)
+{
+    if (StatusBarPanels *bar = InstalledStatusBar())
+        bar->setPanelText(panel, text);
+}
+
+bool mdiVandrels::isDocumentWindowLoaded() const { return m_document && m_document->isLoaded(); }
+
+void mdiVandrels::unloadDocumentWindow()
+{
+    if (isDocumentWindowLoaded())
+        m_document->close();
+}
+
+void mdiVandrels::loadDocumentWindow()
+{
+    if (!m_document) {
+        m_document = new frmGrid2a4;
+        m_document->setWindowIcon(windowIcon());
+        m_mdiArea->addSubWindow(m_document);
+        // One window for the whole run: closing it unloads the page, not the window.
+        m_document->setAttribute(Qt::WA_DeleteOnClose, false);
+    }
+    if (m_document->isLoaded()) {
+        m_document->show();
+        m_mdiArea->setActiveSubWindow(m_document);
+        return;
+    }
+    m_document->Load();
+    m_document->show();
+    m_mdiArea->setActiveSubWindow(m_document);
+    m_document->Activate();
+    m_document->FocusCurrentLabel();
+}
+
+void mdiVandrels::NewCommand() { NewDocumentCommand(); }
+void mdiVandrels::OpenCommand(bool import) { OpenDocumentCommand(import); }
+void mdiVandrels::SaveCommand() { SaveDocumentCommand(false, false); }
+void mdiVandrels::SaveAsCommand() { SaveDocumentCommand(true, false); }
+void mdiVandrels::ExportCommand() { ExportDocumentCommand(); }
+
+void mdiVandrels::PreviewCommand() { PrintDocumentCommand(QStringLiteral("VIEW"), false); }
+void mdiVandrels::PrintCommand() { PrintDocumentCommand(QStringLiteral("PRINT"), false); }
+void mdiVandrels::PrintPageCommand() { PrintDocumentCommand(QStringLiteral("PrintPage"), true); }
+
+void mdiVandrels::HelpCommand() { Help::ShowHelpFile(); }
+
+void mdiVandrels::Toolbar2_ButtonClick(int position)
+{
+    switch (position) {
+    case 1: NewCommand(); break;
+    case 2: OpenCommand(false); break;
+    case 3: SaveCommand(); break;
+    case 5: PrintPageCommand(); break;
+    case 6: PrintCommand(); break;
+    case 7: PreviewCommand(); break;
+    case 9: FirstPage(); break;
+    case 10: PreviousPage(); break;
+    case 11: NextPage(); break;
+    case 12: LastPage(); break;
+    case 14: AddPage(g_iLabelsPerPage, g_iLabelsPerPage); break;
+    case 15: DeletePage(); break;
+    case 16:
+        // The page is copied back here, so the closing before the page set-up must not.
+        SaveLabels(g_frmDoc, g_iCurrentPage, g_iLabelsPerPage, false);
+        FirstPage();
+        if (g_bGridLoaded) {
+            g_bCanSaveLabels = false;
+            unloadDocumentWindow();
+            g_bCanSaveLabels = true;
+        }
+        ShowPageSetup(this);
+        if (g_bGridLoaded) {
+            g_iCurrentPage = 1;
+            loadDocumentWindow();
+            g_bGridLoaded = false;
+        }
+        break;
+    case 18:
+        ShowFontPageFinishOnly();
+        // The boxes take the new fonts and alignments.
+        g_bCanSaveLabels = true;
+        unloadDocumentWindow();
+        loadDocumentWindow();
+        break;
+    case 19: ShowMarginSetup(); break;
+    default: break;
+    }
+}
+
+bool mdiVandrels::QueryUnload()
+{
+    const bool documentShown = isDocumentWindowLoaded();
+    unloadDocumentWindow();
+    SaveFormPosition(this);
+    return AskToSaveAtExit(documentShown);
+}
+
+void mdiVandrels::closeEvent(QCloseEvent *event)
+{
+    if (!QueryUnload()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (g_endProgram)
+        g_endProgram();
+    else
+        QCoreApplication::exit(0);
+}
+
+void mdiVandrels::SetProgramEnd(std::function<void()> end) { g_endProgram = std::move(end); }

@@ -1,0 +1,420 @@
+#include "document/frmGrid2a4.h"
+
+#include "core/Alignment.h"
+#include "core/DocumentView.h"
+#include "core/FieldLimits.h"
+#include "core/FieldStyle.h"
+#include "core/GlobalSettings.h"
+#include "core/StatusBar.h"
+#include "document/LabelDocument.h"
+#include "document/LabelPage.h"
+#include "document/LayoutFitting.h"
+#include "document/PageOperations.h"
+#include "document/SheetLayout.h"
+#include "platform/MessageBox.h"
+#include "platform/RuntimeError.h"
+#include "platform/Screen.h"
+#include "printing/FieldFontWidgets.h"
+#include "services/FormPosition.h"
+#include "settings/SettingsStore.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenu>
+#include <QScrollBar>
+#include <cmath>
+
+namespace {
+
+constexpr double DesignClientWidth = 11115;
+constexpr double DesignClientHeight = 7320;
+// One step of the scroll bar moves the boxes by a millimetre.
+constexpr double ScrollStep = Twips::PerMillimetre;
+
+QList<QKeySequence> g_commandShortcuts;
+
+QRect toPixels(const QRectF &twips)
+{
+    return QRect(Twips::ToPixelsX(twips.left()), Twips::ToPixelsY(twips.top()), Twips::ToPixelsX(twips.width()),
+                 Twips::ToPixelsY(twips.height()));
+}
+
+} // namespace
+
+// A label box: one field of one label of the page. Element 0 of each field is the template.
+class frmGrid2a4::LabelBox : public QLineEdit
+{
+public:
+    LabelBox(frmGrid2a4 *owner, int field, int index, QWidget *parent)
+        : QLineEdit(parent), m_owner(owner), m_field(field), m_index(index)
+    {
+        setObjectName(QStringLiteral("TextA%1(%2)").arg(field).arg(index));
+        connect(this, &QLineEdit::textChanged, this, [this] { m_owner->boxTextChanged(this); });
+    }
+
+    frmGrid2a4 *const m_owner;
+    const int m_field; // 1 A, 2 B, 3 C
+    const int m_index;
+    QRectF m_twips;    // place and size in the page area, before scrolling
+
+protected:
+    bool event(QEvent *e) override
+    {
+        // The text box would keep the commands' keys (Shift+Ins pastes, Shift+Del cuts).
+        if (e->type() == QEvent::ShortcutOverride) {
+            const auto *key = static_cast<QKeyEvent *>(e);
+            if (IsCommandShortcut(QKeySequence(key->keyCombination()))) {
+                e->ignore();
+                return true;
+            }
+        }
+        return QLineEdit::event(e);
+    }
+
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        // A typed key counts as a change even when it leaves the text as it was.
+        if (!e->text().isEmpty())
+            NoteLabelBoxEdited();
+        QLineEdit::keyPressEvent(e);
+    }
+
+    void focusInEvent(QFocusEvent *e) override
+    {
+        m_owner->boxFocused(this);
+        QLineEdit::focusInEvent(e);
+    }
+};
+
+frmGrid2a4::frmGrid2a4(QWidget *parent) : QMdiSubWindow(parent)
+{
+    setObjectName(QStringLiteral("frmGrid2a4"));
+    setWindowTitle(QStringLiteral("Untitled"));
+
+    m_client = new QWidget;
+    lblMsg = new QLabel(
+        QStringLiteral("Please note that lables similar to those that appear on the screen will be printed !"),
+        m_client);
+    lblMsg->setObjectName(QStringLiteral("lblMsg"));
+    QFont noteFont = lblMsg->font();
+    noteFont.setBold(true);
+    lblMsg->setFont(noteFont);
+
+    Frame1 = new QFrame(m_client);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    // The page area in the grey of a label sheet's backing, so that the white boxes read as labels.
+    QPalette sheet = Frame1->palette();
+    sheet.setColor(QPalette::Window, QColor(0xd4, 0xd0, 0xc8));
+    Frame1->setPalette(sheet);
+    Frame1->setAutoFillBackground(true);
+
+    FlatScrollBar1 = new QScrollBar(Qt::Vertical, m_client);
+    FlatScrollBar1->setObjectName(QStringLiteral("FlatScrollBar1"));
+    FlatScrollBar1->setRange(0, 0);
+    connect(FlatScrollBar1, &QScrollBar::valueChanged, this, &frmGrid2a4::scrollBarChanged);
+
+    for (int field = 1; field <= 3; ++field) {
+        auto *templateBox = new LabelBox(this, field, 0, Frame1);
+        templateBox->setVisible(false);
+        m_boxes[field - 1].append(templateBox);
+    }
+
+    setWidget(m_client);
+
+    // The window's own menu closes it with Ctrl+W on this desktop, a key of the commands.
+    if (QMenu *menu = systemMenu()) {
+        for (QAction *action : menu->actions()) {
+            QList<QKeySequence> keys = action->shortcuts();
+            keys.removeIf([](const QKeySequence &k) { return IsCommandShortcut(k); });
+            action->setShortcuts(keys);
+        }
+    }
+}
+
+frmGrid2a4::~frmGrid2a4()
+{
+    if (g_frmDoc == this)
+        g_frmDoc = nullptr;
+}
+
+void frmGrid2a4::SetCommandShortcuts(const QList<QKeySequence> &shortcuts) { g_commandShortcuts = shortcuts; }
+
+bool frmGrid2a4::IsCommandShortcut(const QKeySequence &keys)
+{
+    for (const QKeySequence &shortcut : g_commandShortcuts)
+        if (!shortcut.isEmpty() && shortcut.matches(keys) == QKeySequence::ExactMatch)
+            return true;
+    return false;
+}
+
+void frmGrid2a4::Load()
+{
+    m_loaded = true;
+    setObjectName(QStringLiteral("frmGrid2a4"));
+    setWindowTitle(QStringLiteral("Untitled"));
+    setWindowState(Qt::WindowNoState);
+    m_client->show();
+    m_iScrollPos = 0;
+    {
+        const QSignalBlocker quiet(FlatScrollBar1);
+        FlatScrollBar1->setValue(0);
+    }
+
+    // Each load starts at the design size of the client area.
+    const QMargins frame = contentsMargins();
+    resize(Twips::ToPixelsX(DesignClientWidth) + frame.left() + frame.right(),
+           Twips::ToPixelsY(DesignClientHeight) + frame.top() + frame.bottom());
+
+    LoadFormPosition(this);
+    // The window takes the height of the main window it stands in.
+    if (QMdiArea *area = mdiArea())
+        resize(width(), area->window()->frameGeometry().height());
+    ApplyFieldFonts(box(1, 0), box(2, 0), box(3, 0));
+    SetGridLayout();
+    SetFieldLayout();
+    // Limits of another number of fields would cut or empty the stored texts of a field in use.
+    SetFieldLimits(g_iNoOfFields);
+    SetLablesOnGrid();
+    showWholeRows();
+    RefreshStatusBar();
+
+    g_frmDoc = this;
+    setObjectName(QString::number(g_iCurrentPage));
+    g_bGridLoaded = true;
+}
+
+void frmGrid2a4::Activate()
+{
+    RefreshStatusBar();
+    SetMainCaption(CaptionOfDocument());
+    setWindowTitle(QString());
+}
+
+void frmGrid2a4::FocusCurrentLabel()
+{
+    if (QLineEdit *b = box(1, FocusedBoxIndex()))
+        b->setFocus(Qt::OtherFocusReason);
+}
+
+void frmGrid2a4::SetFieldLayout()
+{
+    // Placing the templates changes no label.
+    const bool dirty = g_bDirty;
+    for (int field = 1; field <= 3; ++field) {
+        LabelBox *t = m_boxes[field - 1][0];
+        if (const std::optional<QRectF> place = FieldTemplateTwips(field, g_iNoOfFields)) {
+            t->m_twips = *place;
+            t->setAlignment(AlignmentOf(g_aiHorizontalAlignment[field - 1]));
+        }
+        t->setGeometry(toPixels(t->m_twips));
+    }
+    g_bDirty = dirty;
+}
+
+void frmGrid2a4::SetLablesOnGrid()
+{
+    int32_t k = 0;
+    for (int16_t r = 1; r <= g_iNoOfRows; ++r) {
+        for (int16_t c = 1; c <= g_iNoOfCols; ++c) {
+            ++k;
+            int32_t labelNo = LabelNoOfBox(k);
+            LoadLabel(c, r, k, labelNo);
+        }
+    }
+    FlatScrollBar1->setRange(0, qMax(0, int(std::ceil(PageHeightTwips() / ScrollStep))));
+    FlatScrollBar1->setSingleStep(1);
+    FlatScrollBar1->setPageStep(10);
+}
+
+void frmGrid2a4::LoadLabel(int16_t &c, int16_t &r, int32_t &k, int32_t &labelNo)
+{
+    if (g_iNoOfFields < 1 || g_iNoOfFields > 3)
+        return;
+    for (int field = 1; field <= g_iNoOfFields; ++field) {
+        LabelBox *b = createBox(field, k);
+        b->m_twips.moveTopLeft(LabelBoxTopLeft(field, c, r));
+        placeBox(b);
+        b->setVisible(true);
+    }
+    PopulateLabels(g_iNoOfFields, g_bLoadState, k, labelNo);
+}
+
+frmGrid2a4::LabelBox *frmGrid2a4::createBox(int field, int index)
+{
+    QList<LabelBox *> &boxes = m_boxes[field - 1];
+    const LabelBox *templateBox = boxes[0];
+    auto *b = new LabelBox(this, field, index, Frame1);
+    b->setFont(templateBox->font());
+    b->setAlignment(templateBox->alignment());
+    b->m_twips.setSize(templateBox->m_twips.size());
+    // The boxes of a page are made in index order, so the list index is the box index.
+    boxes.resize(qMax<qsizetype>(boxes.size(), index + 1));
+    delete boxes[index];
+    boxes[index] = b;
+    return b;
+}
+
+void frmGrid2a4::placeBox(LabelBox *box) const
+{
+    box->setGeometry(toPixels(box->m_twips.translated(0, -m_iScrollPos * ScrollStep)));
+}
+
+void frmGrid2a4::PopulateLabels(int16_t &p_iFields, bool & /*p_bLoadState*/, int32_t &p_iLabelCounter,
+                                int32_t &p_iArrayCounter)
+{
+    const TextArray *fields[] = {&g_asFieldA, &g_asFieldB, &g_asFieldC};
+    if (p_iFields < 1 || p_iFields > 3)
+        return;
+    for (int field = 1; field <= p_iFields; ++field) {
+        try {
+            const QString &text = (*fields[field - 1])[p_iArrayCounter];
+            if (QLineEdit *b = box(field, p_iLabelCounter))
+                b->setText(text);
+        } catch (const RuntimeError &e) {
+            // A label beyond the document leaves its box empty.
+            if (e.number != ErrorNumber::SubscriptOutOfRange)
+                MsgBox(e.description + u'\n' + QStringLiteral("Called form Sub: PopulateLabels"), Msg::Critical,
+                       g_sAppName);
+        }
+    }
+}
+
+void frmGrid2a4::boxTextChanged(LabelBox *box)
+{
+    NoteLabelBoxEdited();
+    if (box->m_index == 0)
+        return;
+    if (const std::optional<QString> kept = CutToFieldLimit(box->m_field, box->text()))
+        box->setText(*kept);
+}
+
+void frmGrid2a4::boxFocused(const LabelBox *box)
+{
+    if (box->m_index == 0)
+        return;
+    LabelBoxFocused(box->m_index);
+}
+
+void frmGrid2a4::scrollBarChanged(int value)
+{
+    if (value == m_iScrollPos)
+        return;
+    // One step per change, however far the bar moved.
+    m_iScrollPos += value > m_iScrollPos ? 1 : -1;
+    for (const QList<LabelBox *> &boxes : m_boxes)
+        for (qsizetype i = 1; i < boxes.size(); ++i)
+            if (boxes[i])
+                placeBox(boxes[i]);
+}
+
+QList<int> frmGrid2a4::labelBoxIndexes() const
+{
+    QList<int> indexes;
+    const QList<LabelBox *> &boxes = m_boxes[0];
+    indexes.reserve(boxes.size());
+    for (qsizetype i = 1; i < boxes.size(); ++i)
+        if (boxes[i])
+            indexes.append(int(i));
+    return indexes;
+}
+
+std::optional<QString> frmGrid2a4::boxText(int field, int index) const
+{
+    if (const QLineEdit *b = box(field, index))
+        return b->text();
+    return std::nullopt;
+}
+
+QLineEdit *frmGrid2a4::box(int field, int index) const
+{
+    if (field < 1 || field > 3 || index < 0)
+        return nullptr;
+    const QList<LabelBox *> &boxes = m_boxes[field - 1];
+    return index < boxes.size() ? boxes[index] : nullptr;
+}
+
+QRectF frmGrid2a4::boxRectTwips(int field, int index) const
+{
+    if (!box(field, index))
+        return {};
+    const LabelBox *b = m_boxes[field - 1][index];
+    return index == 0 ? b->m_twips : b->m_twips.translated(0, -m_iScrollPos * ScrollStep);
+}
+
+void frmGrid2a4::removePageBoxes()
+{
+    for (QList<LabelBox *> &boxes : m_boxes) {
+        for (qsizetype i = 1; i < boxes.size(); ++i)
+            delete boxes[i];
+        boxes.resize(1);
+    }
+}
+
+void frmGrid2a4::closeEvent(QCloseEvent *event)
+{
+    if (!m_loaded) {
+        QMdiSubWindow::closeEvent(event);
+        return;
+    }
+    SaveLabels(this, g_iCurrentPage, g_iLabelsPerPage, false);
+    SaveFormPosition(this);
+    LabelPageClosed();
+    removePageBoxes();
+    m_loaded = false;
+    QMdiSubWindow::closeEvent(event);
+}
+
+void frmGrid2a4::resizeEvent(QResizeEvent *event)
+{
+    QMdiSubWindow::resizeEvent(event);
+    if (!isMinimized())
+        arrangeControls();
+}
+
+void frmGrid2a4::changeEvent(QEvent *event)
+{
+    QMdiSubWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && m_loaded) {
+        const auto *change = static_cast<QWindowStateChangeEvent *>(event);
+        // Restored by the user from its minimised state.
+        if ((change->oldState() & Qt::WindowMinimized) && !isMinimized())
+            Activate();
+    }
+}
+
+void frmGrid2a4::showWholeRows()
+{
+    // The page area is the window's width less 850 twips; at the design width it would
+    // cut off the last column of labels.
+    const int needed = Twips::ToPixelsX(RowWidthTwips() + 850) + 2 * Frame1->frameWidth();
+    if (width() < needed)
+        resize(needed, height());
+
+    // The document area's origin is the window's screen: keep the window where it can be seen.
+    if (QMdiArea *area = mdiArea()) {
+        const QSize room = area->viewport()->size();
+        move(qBound(0, x(), qMax(0, room.width() - width())), qBound(0, y(), qMax(0, room.height() - height())));
+    }
+}
+
+void frmGrid2a4::arrangeControls()
+{
+    const double width = Twips::FromPixelsX(this->width());
+    const double height = Twips::FromPixelsY(this->height());
+
+    const QRectF note(255, 0, width - 850, 255);
+    lblMsg->setGeometry(toPixels(note));
+
+    // A window too low for the page area leaves the area as high as it was.
+    if (height > 1000)
+        m_pageAreaHeight = height - 1000;
+    const QRectF page(note.left(), note.top() + note.height() + 150, note.width(), m_pageAreaHeight);
+    Frame1->setGeometry(toPixels(page));
+
+    FlatScrollBar1->setGeometry(toPixels(QRectF(page.left() + page.width() + 150, page.top(), 255, page.height())));
+}

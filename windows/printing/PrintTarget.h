@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// Where a print without a dialog goes: the report's printer, or, while tests set one, a PDF
+// file written in its place.
+namespace PrintTarget {
+void SetPdfFileForTests(const QString &pdfFile);
+QString PdfFileForTests();
+// Installs the printer and the preview as the output of the tab report.
+void Install();
+}

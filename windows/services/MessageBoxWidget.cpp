@@ -1,0 +1,64 @@
+#include "services/MessageBoxWidget.h"
+#include "platform/MessageBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+struct ButtonSpec { QMessageBox::StandardButton button; int answer; };
+
+QList<ButtonSpec> buttonsFor(int style)
+{
+    switch (Msg::buttonsOf(style)) {
+    case Msg::OKCancel: return {{QMessageBox::Ok, Msg::OK}, {QMessageBox::Cancel, Msg::Cancel}};
+    case Msg::AbortRetryIgnore:
+        return {{QMessageBox::Abort, Msg::Abort}, {QMessageBox::Retry, Msg::Retry}, {QMessageBox::Ignore, Msg::Ignore}};
+    case Msg::YesNoCancel:
+        return {{QMessageBox::Yes, Msg::Yes}, {QMessageBox::No, Msg::No}, {QMessageBox::Cancel, Msg::Cancel}};
+    case Msg::YesNo: return {{QMessageBox::Yes, Msg::Yes}, {QMessageBox::No, Msg::No}};
+    case Msg::RetryCancel: return {{QMessageBox::Retry, Msg::Retry}, {QMessageBox::Cancel, Msg::Cancel}};
+    default: return {{QMessageBox::Ok, Msg::OK}};
+    }
+}
+
+QMessageBox::Icon iconFor(int style)
+{
+    switch (Msg::iconOf(style)) {
+    case Msg::Critical: return QMessageBox::Critical;
+    case Msg::Question: return QMessageBox::Question;
+    case Msg::Exclamation: return QMessageBox::Warning;
+    case Msg::Information: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+int showBox(const MsgBoxRecord &record)
+{
+    QMessageBox box(iconFor(record.style), record.title, record.prompt, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    const QList<ButtonSpec> specs = buttonsFor(record.style);
+    for (const ButtonSpec &spec : specs)
+        box.addButton(spec.button);
+    const int defaultIndex = Msg::defaultOf(record.style) / 256;
+    if (defaultIndex < specs.size())
+        box.setDefaultButton(specs[defaultIndex].button);
+    box.exec();
+    const auto clicked = box.standardButton(box.clickedButton());
+    for (const ButtonSpec &spec : specs)
+        if (spec.button == clicked)
+            return spec.answer;
+    // Closed with Escape or the window's close box: the box's cancel answer, if it has one.
+    for (const ButtonSpec &spec : specs)
+        if (spec.answer == Msg::Cancel || spec.answer == Msg::No)
+            return spec.answer;
+    return specs.first().answer;
+}
+
+} // namespace
+
+void InstallMessageBoxWidgets()
+{
+    InstallMessageBoxService({showBox, [] { QApplication::beep(); }});
+}
