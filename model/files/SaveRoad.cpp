@@ -120,9 +120,11 @@ bool SaveDocument(const LabelBoxes * /*window*/, bool p_bSaveAs, bool p_bExport)
             if (chosen.isEmpty())
                 break;
             if (!QFileInfo::exists(chosen)) {
-                g_sFileName = chosen;
-                SaveFile(g_sFileName, exportLabels);
+                // The document takes the new name only once it is written there: a later
+                // Save must not aim at a file that was never made.
+                SaveFile(chosen, exportLabels);
                 if (!g_bError) {
+                    g_sFileName = chosen;
                     rememberFolder(chosen);
                     g_bDirty = false;
                     written = true;
