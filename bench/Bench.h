@@ -23,12 +23,14 @@ struct Register
     Register(const QString &name, std::function<void()> run) { registry().push_back({name, std::move(run)}); }
 };
 
-// Median and worst of n timed runs of f, in milliseconds.
+// Median and worst of n timed runs of f, in milliseconds, each after a set-up that is not
+// timed.
 struct Figures { double median = 0, worst = 0; };
-inline Figures time(int n, const std::function<void()> &f)
+inline Figures time(int n, const std::function<void()> &setup, const std::function<void()> &f)
 {
     std::vector<double> ms;
     for (int i = 0; i < n; ++i) {
+        setup();
         QElapsedTimer t;
         t.start();
         f();
@@ -37,6 +39,7 @@ inline Figures time(int n, const std::function<void()> &f)
     std::sort(ms.begin(), ms.end());
     return {ms[ms.size() / 2], ms.back()};
 }
+inline Figures time(int n, const std::function<void()> &f) { return time(n, [] {}, f); }
 
 // Prints "name: median X ms, worst Y ms (n runs)".
 void report(const QString &name, const Figures &f, int n);

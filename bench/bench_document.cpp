@@ -65,21 +65,6 @@ void makeDocument(FittingOnlyHost &host, int pages, int16_t page, bool sparse = 
     host.loadDocumentWindow();
 }
 
-// Median and worst of the operation alone, a fresh setup before each run.
-Bench::Figures timed(int runs, const std::function<void()> &setup, const std::function<void()> &operation)
-{
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        setup();
-        QElapsedTimer t;
-        t.start();
-        operation();
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms.back()};
-}
-
 struct Session
 {
     Session()
@@ -100,7 +85,7 @@ void run(const QString &name, int pages, int16_t page, const std::function<void(
     constexpr int runs = 15;
     Session session;
     const Bench::Figures f =
-        timed(runs, [&] { makeDocument(session.host, pages, page, sparse, emptyTail); }, operation);
+        Bench::time(runs, [&] { makeDocument(session.host, pages, page, sparse, emptyTail); }, operation);
     Bench::report(name, f, runs);
 }
 
@@ -151,7 +136,7 @@ const Bench::Register pageOperations(QStringLiteral("document page operations"),
     {
         Session session;
         makeDocument(session.host, 1365, 1);
-        const Bench::Figures f = timed(
+        const Bench::Figures f = Bench::time(
             15, [] { g_iOptType = 0; SetGridLayout(); }, [] { SetGridLayout(); });
         Bench::report(QStringLiteral("document: SetGridLayout alone, nothing to fit"), f, 15);
     }

@@ -1,6 +1,11 @@
 #include "bench/Bench.h"
 
+#include "autorepeat/ApplyAutoRepeat.h"
+#include "autorepeat/AutoRepeatJob.h"
+#include "autorepeat/Sequences.h"
 #include "core/GlobalSettings.h"
+#include "core/StatusBar.h"
+#include "printing/frmAutoRepWiz7.h"
 #include "core/Main.h"
 #include "core/MainWindow.h"
 #include "document/LabelBoxes.h"
@@ -15,7 +20,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QComboBox>
 #include <QWidget>
+#include <cstdio>
 
 namespace {
 
@@ -110,6 +117,60 @@ const Bench::Register pageChangeCase(QStringLiteral("gui: page change, layout 3,
                       QCoreApplication::processEvents();
                   }),
                   runs);
+});
+
+// The AutoRepeat hub's Finish for 32,760 numbered labels of field A into an empty layout-0
+// document: the run written, then the document window closed and loaded again.
+const Bench::Register autoRepeatCase(QStringLiteral("gui: AutoRepeat of 32,760 labels"), [] {
+    startUp();
+    g_iOptType = 0;
+    g_iNoOfFields = 1;
+    const auto emptyDocument = [] {
+        g_bCanSaveLabels = false;
+        UnloadDocumentWindow();
+        g_bCanSaveLabels = true;
+        g_lNoOfTabs = 0;
+        g_iCurrentPage = 0;
+        LoadDocumentWindow(); // one empty page of 24 labels
+        g_iCurrentLabelNo = 1;
+        NewAutoRepeatJob(32760);
+        GenerateNumbers(1, 5, QStringLiteral("No. "), QString(), 32760, g_asAutoRepFieldA);
+        ClearRepeatFlags();
+        g_bRepeatA = true;
+    };
+    const int runs = 21;
+    Bench::report(QStringLiteral("gui: ApplyAutoRepeat, 32,760 numbered labels"),
+                  Bench::time(runs, emptyDocument, [] { ApplyAutoRepeat(); }), runs);
+    Bench::report(QStringLiteral("gui: ApplyAutoRepeat and the document window reloaded"),
+                  Bench::time(runs, emptyDocument, [] {
+                      ApplyAutoRepeat();
+                      RefreshStatusBar();
+                      SaveGlobals();
+                      g_bCanSaveLabels = false;
+                      UnloadDocumentWindow();
+                      g_bCanSaveLabels = true;
+                      LoadDocumentWindow();
+                  }),
+                  runs);
+    if (g_lNoOfTabs != 32760 || g_asFieldA[32760] != QLatin1String("No. 32760"))
+        std::fprintf(stderr, "AutoRepeat benchmark: the run was not written\n");
+});
+
+// Opening the font page in dialog mode, every font of the machine listed, to its first paint.
+const Bench::Register fontPageCase(QStringLiteral("gui: font page"), [] {
+    startUp();
+    g_iNoOfFields = 3;
+    int fonts = 0;
+    const auto open = [&fonts] {
+        frmAutoRepWiz7 page(FontPageMode::Dialog);
+        page.show();
+        QCoreApplication::processEvents();
+        fonts = page.cboFont[0]->count();
+    };
+    Bench::report(QStringLiteral("gui: font page, first opening"), Bench::time(1, open).median, QStringLiteral("ms"));
+    const int runs = 21;
+    Bench::report(QStringLiteral("gui: font page opened and painted, %1 fonts listed").arg(fonts),
+                  Bench::time(runs, open), runs);
 });
 
 } // namespace

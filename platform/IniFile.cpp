@@ -213,8 +213,17 @@ bool IniText::removeSection(const QString &section)
 
 // ---- the file ---------------------------------------------------------------------------
 
+IniFile IniFile::inMemory(QByteArray *bytes)
+{
+    IniFile file{QString()};
+    file.m_memory = bytes;
+    return file;
+}
+
 std::optional<IniText> IniFile::read(QString *error) const
 {
+    if (m_memory)
+        return IniText(*m_memory);
     QFile file(m_path);
     if (!file.exists())
         return IniText{};
@@ -233,7 +242,13 @@ bool IniFile::change(QString *error, Change change)
     std::optional<IniText> text = read(error);
     if (!text)
         return false;
-    return !change(*text) || WriteFileAtomically(m_path, text->toBytes(), error);
+    if (!change(*text))
+        return true;
+    if (m_memory) {
+        *m_memory = text->toBytes();
+        return true;
+    }
+    return WriteFileAtomically(m_path, text->toBytes(), error);
 }
 
 QString IniFile::refusalReason(const QString &section, const QString &key, const QString &value)

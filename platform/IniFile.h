@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QByteArrayView>
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -26,6 +26,9 @@ class IniFile
 {
 public:
     explicit IniFile(QString path) : m_path(std::move(path)) {}
+    // An INI file held in `*bytes` in place of a file on disk: every call reads and rewrites
+    // the bytes as it would the file. The bytes must outlive the object.
+    static IniFile inMemory(QByteArray *bytes);
 
     const QString &path() const { return m_path; }
 
@@ -52,6 +55,7 @@ private:
     bool change(QString *error, Change change);
 
     QString m_path;
+    QByteArray *m_memory = nullptr;
 };
 
 // The lines of an INI file held in memory, read and changed by the same rules as the file

@@ -1,22 +1,32 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
-// Reads old-format (.xls) workbooks, read-only, through FreeXL. Failures are RuntimeError
-// with the number a spreadsheet application gives them (53 for a missing file) and a
-// description the user can act on.
+#include <memory>
+
+class BiffWorkbook;
+
+// Reads old-format (.xls) workbooks, read-only: Excel 97-2003 and Excel 5.0/95. Failures
+// are RuntimeError with the number a spreadsheet application gives them (53 for a missing
+// file) and a description that names the file and says what is wrong with it.
 class WorkbookReader
 {
 public:
-    WorkbookReader() = default;
+    // The largest file taken for a workbook.
+    static constexpr qint64 MaxFileBytes = 256 * 1024 * 1024;
+
+    WorkbookReader();
     ~WorkbookReader();
     WorkbookReader(const WorkbookReader &) = delete;
     WorkbookReader &operator=(const WorkbookReader &) = delete;
 
     void open(const QString &path);
+    // The same for a workbook file's bytes already in memory; `path` names it in messages.
+    void openBytes(const QByteArray &bytes, const QString &path);
     void close();
-    bool isOpen() const { return m_handle != nullptr; }
+    bool isOpen() const { return m_book != nullptr; }
     const QString &path() const { return m_path; }
 
     // Worksheet names in workbook order.
@@ -26,15 +36,17 @@ public:
     // outside the sheet's used area reads as empty. Sheet from 0, row and column from 1.
     QString cellText(int sheet, int row, int column);
 
-private:
-    void selectSheet(int sheet);
+    // The last row of the sheet's used area (from 1), 0 for an empty sheet.
+    int usedRows(int sheet);
 
-    const void *m_handle = nullptr;
+private:
+    // What `read` gives from the open workbook, after the sheet's number is checked.
+    template<typename Read>
+    auto fromSheet(int sheet, Read read);
+
+    std::unique_ptr<BiffWorkbook> m_book;
     QString m_path;
     QStringList m_sheetNames;
-    int m_activeSheet = -1;
-    unsigned int m_rows = 0;
-    unsigned short m_columns = 0;
 };
 
 // One worksheet of an open workbook, as the document reader addresses it.

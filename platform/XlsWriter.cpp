@@ -6,6 +6,7 @@
 
 #include "platform/XlsWriter.h"
 #include "platform/AtomicFile.h"
+#include "platform/BiffRecords.h"
 #include "platform/RuntimeError.h"
 
 #include <QHash>
@@ -15,28 +16,11 @@
 
 namespace {
 
+using namespace Biff;
+
 constexpr long InvalidArgument = 5;
 constexpr long DeviceIoError = 57;
 
-// BIFF8 record types.
-enum : uint16_t {
-    BOF = 0x0809,
-    EOF_ = 0x000A,
-    CODEPAGE = 0x0042,
-    WINDOW1 = 0x003D,
-    FONT = 0x0031,
-    XF = 0x00E0,
-    STYLE = 0x0293,
-    BOUNDSHEET = 0x0085,
-    SST = 0x00FC,
-    CONTINUE = 0x003C,
-    EXTSST = 0x00FF,
-    DIMENSIONS = 0x0200,
-    WINDOW2 = 0x023E,
-    LABELSST = 0x00FD,
-};
-
-constexpr int MaxRecordData = 8224;
 constexpr int MinStreamSize = 4096; // smaller streams would go into the compound file's mini stream
 constexpr uint16_t CellFormat = 15; // the default cell XF
 
@@ -173,7 +157,6 @@ public:
 private:
     void begin(uint16_t type)
     {
-        m_inTable = type == SST;
         m_recordStart = m_out.size();
         put16(m_out, type);
         put16(m_out, 0);
@@ -186,13 +169,8 @@ private:
     {
         const bool twoBytes = needsTwoBytes(text);
         const int charSize = twoBytes ? 2 : 1;
-        // The length and flags never part from the first character. FreeXL reads a string
-        // across one record boundary only, so one that would cross two from here starts
-        // in a record of its own, where it crosses one if it can.
-        const qsizetype firstPart = (room() - 3) / charSize * charSize;
-        const bool fresh = used() == (m_inTable ? 8 : 0);
-        if (room() < 3 + charSize
-            || (!fresh && text.size() * charSize - firstPart > MaxRecordData - 1)) {
+        // The length and flags never part from the first character.
+        if (room() < 3 + charSize) {
             finish();
             begin(CONTINUE);
         }
@@ -218,7 +196,6 @@ private:
 
     QByteArray &m_out;
     qsizetype m_recordStart = 0;
-    bool m_inTable = true;
     qsizetype m_bucketSize = 8;
     std::vector<std::pair<uint32_t, uint16_t>> m_buckets;
 };
@@ -247,7 +224,11 @@ void XlsWriter::setCellText(int row, int column, const QString &text)
     if (row < 0 || row >= MaxRows || column < 0 || column >= MaxColumns)
         throw RuntimeError(InvalidArgument, QStringLiteral("Invalid procedure call or argument"),
                            QStringLiteral("XlsWriter.setCellText"));
-    m_cells.push_back({row, column, text.left(MaxCellText)});
+    // A cut never separates the halves of a surrogate pair.
+    qsizetype keep = std::min<qsizetype>(text.size(), MaxCellText);
+    if (keep < text.size() && text[keep - 1].isHighSurrogate())
+        --keep;
+    m_cells.push_back({row, column, text.left(keep)});
 }
 
 QByteArray XlsWriter::workbookStream() const

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 
 verbose=${1:-}
 folders=(platform settings model/core model/document model/printing model/files model/autorepeat
-         windows/services windows/core windows/document windows/printing windows/files app bench)
+         windows/services windows/core windows/document windows/printing windows/files windows/autorepeat app bench)
 
 layer_of() {
   case $1 in

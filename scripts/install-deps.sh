@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libqt6printsupport6 qt6-qpa-plugins
-  libfreexl-dev libgsf-1-dev
+  libgsf-1-dev
   fonts-liberation2
   cups cups-client printer-driver-cups-pdf
   poppler-utils imagemagick xvfb xauth

@@ -24,11 +24,6 @@ bool stub(PendingCommand command)
     switch (command) {
     case PendingCommand::PrinterSetupWizard: return notAvailable("the printer set-up wizard");
     case PendingCommand::MarginSetup: return notAvailable("the margin set-up");
-    case PendingCommand::AutoRepeatWizard: return notAvailable("the AutoRepeat wizard");
-    case PendingCommand::FontPage: return notAvailable("the font page");
-    // Only the AutoRepeat wizard reads the name tables: nothing worth telling at every start.
-    case PendingCommand::LoadMonthNames:
-    case PendingCommand::LoadDayNames: return true;
     case PendingCommand::AreMarginsSetUp: return true;
     case PendingCommand::Count: break;
     }

@@ -9,10 +9,6 @@
 enum class PendingCommand {
     PrinterSetupWizard, // frmAutoPrtWiz1: menus "Printer Setup", "Printer Setup Wizard", start-up
     MarginSetup,        // frmFix3: menu and toolbar "Margin Setup", start-up
-    AutoRepeatWizard,   // frmAutoRepWiz1: menu "AutoRepeat Wizard"
-    FontPage,           // frmAutoRepWiz7 with Finish as its only way on: toolbar "Font Setup"
-    LoadMonthNames,     // the AutoRepeat wizard's name tables; stub does nothing, quietly
-    LoadDayNames,
     AreMarginsSetUp,    // whether the stationery has default margins; stub answers true, so
                         // that start-up offers no window it cannot show
     Count               // not a command: how many there are
@@ -26,5 +22,3 @@ bool RunCommand(PendingCommand command);
 // The windows' entry points, as the menus call them.
 inline void ShowPrinterSetupWizard() { RunCommand(PendingCommand::PrinterSetupWizard); }
 inline void ShowMarginSetup() { RunCommand(PendingCommand::MarginSetup); }
-inline void ShowAutoRepeatWizard() { RunCommand(PendingCommand::AutoRepeatWizard); }
-inline void ShowFontPageFinishOnly() { RunCommand(PendingCommand::FontPage); }

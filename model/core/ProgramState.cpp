@@ -20,4 +20,7 @@ void ResetProgramState()
     g_state.style = FieldStyle();
     g_state.print = PrintState();
     g_state.file = FileState();
+    g_state.autoRepeat = AutoRepeatJob();
+    g_state.wizard = AutoRepeatWizardState();
+    g_state.names = NameTables();
 }

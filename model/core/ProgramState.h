@@ -119,6 +119,41 @@ struct FileState
     QString foundFile; // full path of the picked file
 };
 
+// AutoRepeatJob: what the AutoRepeat wizard generates and its Finish writes into the
+// document. The count page fixes N and creates the three arrays anew (1 to N, empty); a
+// generator page fills the whole array of the field being set up. A field takes part in
+// the run (is written) when its hub button was pressed.
+struct AutoRepeatJob
+{
+    int16_t noOfTabs = 0; // N, 1 to 32766
+    TextArray fieldA, fieldB, fieldC;
+    bool repeatA = false;
+    bool repeatB = false;
+    bool repeatC = false;
+};
+
+// AutoRepeatWizardState: where the wizard stands, alive for the whole run of the program.
+struct AutoRepeatWizardState
+{
+    QString currentWizForm;  // "frmAutoRepWiz2b", "frmAutoRepWiz5a", "frmAutoRepWiz5b", "frmAutoRepWiz6a" or "frmAutoRepWiz5d"
+    QString currentField;    // "FieldA", "FieldB" or "FieldC"
+    int16_t currentFieldNo = 0; // 1, 2 or 3
+    int16_t fieldMaxChars = 0;  // the text limit of the field being set up
+    QString fieldDoneStatus; // "", "Num_Yes", "Yes_Mon", "Yes_Day" or "Yes_Text"
+    bool isMonthWizard = false;
+    int16_t monthStyle = 0;
+    int16_t dayStyle = 0;
+};
+
+// NameTables: month and day names by style 1 to 4 (1 English full, 2 Afrikaans full,
+// 3 English abbreviated, 4 Afrikaans abbreviated); month 1 is January, day 1 Monday.
+// Element 0 of each dimension is unused, so that styles, months and days read as numbers.
+struct NameTables
+{
+    std::array<std::array<QString, 13>, 5> monthNames;
+    std::array<std::array<QString, 8>, 5> dayNames;
+};
+
 struct ProgramState
 {
     LabelDocument document;
@@ -128,6 +163,9 @@ struct ProgramState
     FieldStyle style;
     PrintState print;
     FileState file;
+    AutoRepeatJob autoRepeat;
+    AutoRepeatWizardState wizard;
+    NameTables names;
 };
 extern ProgramState g_state;
 
@@ -210,3 +248,23 @@ inline WorkbookReader *&g_oWorkbook = g_state.file.workbook;
 inline QString &g_sSelectedSheet = g_state.file.selectedSheet;
 inline QString &g_sFoundPath = g_state.file.foundPath;
 inline QString &g_sFoundFile = g_state.file.foundFile;
+
+inline int16_t &g_iAutoRepNoOfTabs = g_state.autoRepeat.noOfTabs;
+inline TextArray &g_asAutoRepFieldA = g_state.autoRepeat.fieldA;
+inline TextArray &g_asAutoRepFieldB = g_state.autoRepeat.fieldB;
+inline TextArray &g_asAutoRepFieldC = g_state.autoRepeat.fieldC;
+inline bool &g_bRepeatA = g_state.autoRepeat.repeatA;
+inline bool &g_bRepeatB = g_state.autoRepeat.repeatB;
+inline bool &g_bRepeatC = g_state.autoRepeat.repeatC;
+
+inline QString &g_sCurrentWizForm = g_state.wizard.currentWizForm;
+inline QString &g_sCurrentField = g_state.wizard.currentField;
+inline int16_t &g_iCurrentFieldNo = g_state.wizard.currentFieldNo;
+inline int16_t &g_iFieldMaxChars = g_state.wizard.fieldMaxChars;
+inline QString &g_sFieldDoneStatus = g_state.wizard.fieldDoneStatus;
+inline bool &g_bIsMonthWizard = g_state.wizard.isMonthWizard;
+inline int16_t &g_iMonthStyle = g_state.wizard.monthStyle;
+inline int16_t &g_iDayStyle = g_state.wizard.dayStyle;
+
+inline std::array<std::array<QString, 13>, 5> &g_asMonthNames = g_state.names.monthNames;
+inline std::array<std::array<QString, 8>, 5> &g_asDayNames = g_state.names.dayNames;

@@ -2,6 +2,7 @@
 #include "core/GlobalSettings.h"
 #include "core/MainWindow.h"
 #include "core/PendingCommands.h"
+#include "autorepeat/NameTables.h"
 #include "core/WindowServices.h"
 #include "core/frmSettings.h"
 #include "document/FileLocator.h"
@@ -127,8 +128,8 @@ void Main()
     checkFolder(g_sLablesPath, QStringLiteral("Lables"), QStringLiteral("Tabs/"), QStringLiteral("Tabs.csv"),
                 QStringLiteral("csv"));
 
-    RunCommand(PendingCommand::LoadMonthNames);
-    RunCommand(PendingCommand::LoadDayNames);
+    LoadMonthNames();
+    LoadDayNames();
 
     QWidget *mainWindow = ShowMainWindow();
 

@@ -16,6 +16,8 @@
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
 #include "platform/Screen.h"
+#include "autorepeat/AutoRepeatWizard.h"
+#include "printing/frmAutoRepWiz7.h"
 #include "printing/frmPageSetUp.h"
 #include "printing/PrintReport.h"
 #include "settings/SettingsStore.h"
@@ -177,9 +179,8 @@ void mdiVandrels::buildMenus()
 
     QMenu *tools = menuBar()->addMenu(QStringLiteral("Tools"));
     tools->setObjectName(QStringLiteral("mnuTools"));
-    pending(addItem(tools, "mnuAutoRepWiz", QStringLiteral("AutoRepeat Wizard"), QKeySequence(Qt::CTRL | Qt::Key_W),
-                    ShowAutoRepeatWizard),
-            PendingCommand::AutoRepeatWizard);
+    addItem(tools, "mnuAutoRepWiz", QStringLiteral("AutoRepeat Wizard"), QKeySequence(Qt::CTRL | Qt::Key_W),
+            ShowAutoRepeatWizard);
     pending(addItem(tools, "mnuPrinterSetupWiz", QStringLiteral("Printer Setup Wizard"), {}, ShowPrinterSetupWizard),
             PendingCommand::PrinterSetupWizard);
     addItem(tools, "mnuDeleteEmpries", QStringLiteral("Delete Empty Tabs"), QKeySequence(Qt::CTRL | Qt::Key_D),
@@ -220,9 +221,7 @@ void mdiVandrels::buildToolbar()
     }
     for (QAction *action : m_toolbar->actions()) {
         const int position = action->data().toInt();
-        if (position == 18)
-            action->setEnabled(IsCommandAvailable(PendingCommand::FontPage));
-        else if (position == 19)
+        if (position == 19)
             action->setEnabled(IsCommandAvailable(PendingCommand::MarginSetup));
     }
 }

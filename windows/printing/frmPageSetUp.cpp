@@ -11,6 +11,7 @@
 #include "platform/Screen.h"
 #include "printing/PageSetupChoices.h"
 #include "printing/PictureLoader.h"
+#include "services/TwipsGeometry.h"
 #include "services/FormPosition.h"
 
 #include <QFrame>
@@ -23,16 +24,9 @@
 
 namespace {
 
-// The window is laid out in twips, as designed.
-QRect twips(int left, int top, int width, int height)
-{
-    return QRect(Twips::ToPixelsX(left), Twips::ToPixelsY(top), Twips::ToPixelsX(width), Twips::ToPixelsY(height));
-}
+QRect twips(int left, int top, int width, int height) { return TwipsRect(left, top, width, height); }
 
-void place(QWidget *widget, int left, int top, int width, int height)
-{
-    widget->setGeometry(twips(left, top, width, height));
-}
+void place(QWidget *widget, int left, int top, int width, int height) { PlaceTwips(widget, left, top, width, height); }
 
 // Designed places of the tab preview's boxes, in twips inside their frame.
 struct BoxPlace { int left, top, width, height; };

@@ -151,7 +151,7 @@ private slots:
         row("mnuData", "mnuLastPage", "Last Page", "");
         row("mnuData", "mnuNewPage", "New Page", "Shift+Ins");
         row("mnuData", "mnuDeletePage", "Delete Page", "Shift+Del");
-        row("mnuTools", "mnuAutoRepWiz", "AutoRepeat Wizard", "Ctrl+W", false);
+        row("mnuTools", "mnuAutoRepWiz", "AutoRepeat Wizard", "Ctrl+W");
         row("mnuTools", "mnuPrinterSetupWiz", "Printer Setup Wizard", "", false);
         row("mnuTools", "mnuDeleteEmpries", "Delete Empty Tabs", "Ctrl+D");
         row("mnuTools", "mnuOptions", "Options ...", "", true);
@@ -216,8 +216,8 @@ private slots:
             QCOMPARE(actions[position - 1]->toolTip(), tip);
             QVERIFY(!actions[position - 1]->icon().isNull());
         }
-        QVERIFY(!actions[17]->isEnabled()); // the font page does not exist yet
-        QVERIFY(!actions[18]->isEnabled()); // nor the margin set-up
+        QVERIFY(actions[17]->isEnabled());
+        QVERIFY(!actions[18]->isEnabled()); // the margin set-up does not exist yet
     }
 
     // The toolbar dispatches on the clicked button's position.

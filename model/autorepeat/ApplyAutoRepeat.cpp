@@ -1,0 +1,77 @@
+#include "autorepeat/ApplyAutoRepeat.h"
+#include "autorepeat/AutoRepeatJob.h"
+#include "document/PageOperations.h"
+#include "platform/MessageBox.h"
+#include "settings/SettingsStore.h"
+
+#include <cmath>
+
+namespace {
+
+// The page count of a label number: the nearest whole number to labels / per page + 0.49,
+// a half to the even neighbour, as every page count of the document is computed.
+int32_t pagesFor(int64_t labels, int32_t perPage)
+{
+    return int32_t(std::nearbyint(double(labels) / perPage + 0.49));
+}
+
+void refuse(int32_t perPage, int32_t start)
+{
+    Beep();
+    MsgBox(QStringLiteral("The maximum number of pages for this type on label is: %1\nPlease change your number of "
+                          "labels to %2")
+               .arg(32767 / perPage)
+               .arg((32766 - start) / perPage * perPage),
+           Msg::OKOnly | Msg::Information, g_sAppName);
+}
+
+} // namespace
+
+bool ApplyAutoRepeat()
+{
+    const int32_t perPage = g_iLabelsPerPage;
+    const int32_t count = g_iAutoRepNoOfTabs;
+    // The wizard's first page lays the stationery out and its count page sets N; without
+    // either there is nothing to write.
+    if (perPage < 1 || count < 1)
+        return false;
+
+    // The start label is a label of the document: before any box had the focus it is the
+    // first, and a focus left beyond the document's end falls back to its last label.
+    if (g_iCurrentLabelNo < 1)
+        g_iCurrentLabelNo = 1;
+    if (g_lNoOfTabs >= 1 && g_iCurrentLabelNo > g_lNoOfTabs)
+        g_iCurrentLabelNo = int16_t(g_lNoOfTabs);
+    const int32_t start = g_iCurrentLabelNo;
+
+    const int32_t pages = pagesFor(int64_t(count) + start - 1, perPage);
+    const int64_t total = int64_t(pages) * perPage;
+    if (total >= 32767) {
+        refuse(perPage, start);
+        return false;
+    }
+
+    g_iNoOfPages = int16_t(pages);
+    SaveSetting(g_sAppName, QStringLiteral("Settings"), QStringLiteral("No Of Pages"), QString::number(pages));
+    // Typing not yet copied back reaches the labels that stay.
+    SaveLabels(g_frmDoc, g_iCurrentPage, g_iLabelsPerPage, false);
+    g_iCurrentPage = int16_t(pagesFor(start, perPage));
+
+    // Only labels the document has are kept; the rest from the start label on is empty.
+    const int32_t kept = qMin<int32_t>(start - 1, qMax(0, g_lNoOfTabs));
+    g_lNoOfTabs = int32_t(total);
+    ResizeDocument(kept, g_lNoOfTabs);
+
+    const struct { bool repeat; const TextArray &generated; TextArray &document; } fields[] = {
+        {g_bRepeatA, g_asAutoRepFieldA, g_asFieldA},
+        {g_bRepeatB, g_asAutoRepFieldB, g_asFieldB},
+        {g_bRepeatC, g_asAutoRepFieldC, g_asFieldC},
+    };
+    for (const auto &field : fields) {
+        if (!field.repeat)
+            continue;
+        for (int32_t i = 1; i <= count; ++i)
+            field.document[start + i - 1] = field.generated.contains(i) ? field.generated[i] : QString();
+    }
+    return true;
+}

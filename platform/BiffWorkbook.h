@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/CompoundFile.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringDecoder>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// The records of an old-format workbook: Excel 97-2003 (BIFF8) or Excel 5.0/95 (BIFF5),
+// read from the workbook file's bytes. Reads what an import needs: the worksheets' names
+// in order and the cells of one worksheet as text. Every record is checked against its
+// stream and every string against its record; nothing is sized from a count in the file.
+// Errors are XlsReadError.
+class BiffWorkbook
+{
+public:
+    // The file's bytes: a compound file holding a "Workbook" or "Book" stream.
+    explicit BiffWorkbook(QByteArrayView file);
+
+    const QStringList &sheetNames() const { return m_sheetNames; }
+
+    // The cell's value as text: numbers as numbers (dates and times as the reader has always
+    // written them), formulas by their result, Booleans as "True" and "False"; error values
+    // and cells without a value read as empty. Sheet from 0, row and column from 1.
+    QString cellText(int sheet, int row, int column);
+
+    // The highest row (from 1) that holds a cell, 0 for none.
+    int usedRows(int sheet);
+
+private:
+    enum class Kind : uint8_t { Number, SharedText, Text, Boolean };
+    enum class DateKind : uint8_t { None, Date, Time, DateTime };
+    struct Cell
+    {
+        uint16_t row;
+        uint16_t column;
+        uint16_t xf;
+        Kind kind;
+        double number;  // Number; Boolean: 0 or 1
+        uint32_t text;  // SharedText: index into the string table; Text: into m_texts
+    };
+
+    void readGlobals();
+    void readSheet(int sheet);
+    QString sharedString(uint32_t index) const;
+    QString numberText(double value, uint16_t xf) const;
+    QString codePageText(QByteArrayView bytes);
+    DateKind dateKindOf(uint16_t xf) const;
+
+    QByteArray m_stream;
+    bool m_biff8 = true;
+    bool m_1904 = false;
+    QStringDecoder m_codePage; // of the 8-bit texts (BIFF5)
+    QStringList m_sheetNames;
+    std::vector<uint32_t> m_sheetOffsets;
+    std::vector<uint16_t> m_xfFormats;
+    QHash<uint16_t, DateKind> m_dateFormats;
+    std::vector<char16_t> m_strings;     // the shared strings one after the other
+    std::vector<uint32_t> m_stringStarts; // where each begins in m_strings, and the end
+
+    // The cells of one sheet at a time, sorted by row and column.
+    int m_loadedSheet = -1;
+    std::optional<XlsReadError> m_sheetError;
+    std::vector<Cell> m_cells;
+    std::vector<QString> m_texts;
+};

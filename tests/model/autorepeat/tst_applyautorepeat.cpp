@@ -1,0 +1,226 @@
+#include "autorepeat/ApplyAutoRepeat.h"
+#include "autorepeat/AutoRepeatJob.h"
+#include "document/LabelBoxes.h"
+#include "support/DocumentFixture.h"
+#include "support/TestEnvironment.h"
+
+#include <QtTest>
+
+namespace {
+
+QString pagesSetting()
+{
+    return ReadSetting(g_sAppName, QStringLiteral("Settings"), QStringLiteral("No Of Pages"), QStringLiteral("?"));
+}
+
+// The job of a run: N labels, field A "g1".."gN" when generated, flags as given.
+void makeJob(int count, bool repeatA, bool repeatB = false, bool repeatC = false, bool generateA = true)
+{
+    NewAutoRepeatJob(int16_t(count));
+    if (generateA)
+        for (int i = 1; i <= count; ++i)
+            g_asAutoRepFieldA[i] = QStringLiteral("g%1").arg(i);
+    g_bRepeatA = repeatA;
+    g_bRepeatB = repeatB;
+    g_bRepeatC = repeatC;
+}
+
+// One box on screen, label 1 of the page shown, with what the user typed into field A.
+class TypedPage : public LabelBoxes
+{
+public:
+    QList<int> labelBoxIndexes() const override { return {1}; }
+    std::optional<QString> boxText(int field, int index) const override
+    {
+        return field == 1 && index == 1 ? std::optional<QString>(typed) : std::nullopt;
+    }
+    QString typed;
+};
+
+} // namespace
+
+class TestApplyAutoRepeat : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestEnvironment> env;
+
+    // A document of `pages` pages of 24 (layout 0), label n holding a<n>, b<n>, c<n>.
+    void document(int pages, int16_t startLabel, int16_t currentPage = 1)
+    {
+        g_iLabelsPerPage = 24;
+        FillDocument(pages * 24);
+        g_iNoOfPages = int16_t(pages);
+        g_iCurrentPage = currentPage;
+        g_iCurrentLabelNo = startLabel;
+        SaveSetting(g_sAppName, QStringLiteral("Settings"), QStringLiteral("No Of Pages"), QString::number(pages));
+    }
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TestEnvironment>();
+        g_iNoOfFields = 3;
+    }
+    void cleanup() { env.reset(); }
+
+    // Labels before the start label stay, the run follows, the rest of the last page is
+    // empty; the document has the pages that reach the last generated label.
+    void rebuild_data()
+    {
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("newPages");
+        QTest::addColumn<int>("currentPage");
+
+        QTest::newRow("no focus yet: from label 1") << 10 << 0 << 5 << 1 << 1;
+        QTest::newRow("shrinks to one page") << 10 << 1 << 5 << 1 << 1;
+        QTest::newRow("from label 30") << 10 << 30 << 5 << 2 << 2;
+        QTest::newRow("label 25 is on page 2") << 2 << 25 << 1 << 2 << 2;
+        QTest::newRow("grows past the end") << 1 << 20 << 30 << 3 << 1;
+        QTest::newRow("last label of a page") << 2 << 24 << 1 << 1 << 1;
+        QTest::newRow("largest run") << 1 << 1 << 32760 << 1365 << 1;
+    }
+    void rebuild()
+    {
+        QFETCH(int, pages);
+        QFETCH(int, start);
+        QFETCH(int, count);
+        QFETCH(int, newPages);
+        QFETCH(int, currentPage);
+
+        document(pages, int16_t(start));
+        makeJob(count, true);
+        QVERIFY(ApplyAutoRepeat());
+
+        const int s = qMax(1, start);
+        QCOMPARE(g_iCurrentLabelNo, s);
+        QCOMPARE(g_iNoOfPages, newPages);
+        QCOMPARE(g_lNoOfTabs, newPages * 24);
+        QCOMPARE(pagesSetting(), QString::number(newPages));
+        QCOMPARE(g_iCurrentPage, currentPage);
+        for (const TextArray *field : {&g_asFieldA, &g_asFieldB, &g_asFieldC})
+            QCOMPARE(field->upper(), g_lNoOfTabs);
+        for (int n = 1; n <= g_lNoOfTabs; ++n) {
+            const bool before = n < s;
+            const bool generated = n >= s && n < s + count;
+            QCOMPARE(g_asFieldA[n], before ? QStringLiteral("a%1").arg(n)
+                                           : generated ? QStringLiteral("g%1").arg(n - s + 1) : QString());
+            QCOMPARE(g_asFieldB[n], before ? QStringLiteral("b%1").arg(n) : QString());
+            QCOMPARE(g_asFieldC[n], before ? QStringLiteral("c%1").arg(n) : QString());
+        }
+        QVERIFY(env->messages.boxes.isEmpty());
+    }
+
+    // Only the fields whose button was pressed are written; a pressed field that was not
+    // generated gets N empty texts, which empties it from the start label on.
+    void fieldsTakingPart()
+    {
+        document(1, 3);
+        makeJob(2, false, true, false, true);
+        QVERIFY(ApplyAutoRepeat());
+        QCOMPARE(QStringList({g_asFieldA[3], g_asFieldA[4], g_asFieldB[3], g_asFieldB[4], g_asFieldC[3]}),
+                 QStringList({"", "", "", "", ""}));
+        QCOMPARE(g_asFieldB[2], QStringLiteral("b2"));
+    }
+
+    // A run that would reach 32767 labels: a beep, the message, and nothing changed.
+    void limit_data()
+    {
+        QTest::addColumn<int>("perPage");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("message");
+
+        const QString text = QStringLiteral("The maximum number of pages for this type on label is: %1\n"
+                                            "Please change your number of labels to %2");
+        QTest::newRow("24 per page, one too many") << 24 << 1 << 32761 << text.arg(1365).arg(32760);
+        QTest::newRow("24 per page from label 5") << 24 << 5 << 32760 << text.arg(1365).arg(32760);
+        QTest::newRow("12 per page") << 12 << 1 << 32761 << text.arg(2730).arg(32760);
+        QTest::newRow("54 per page, near the end") << 54 << 30000 << 2800 << text.arg(606).arg(2754);
+    }
+    void limit()
+    {
+        QFETCH(int, perPage);
+        QFETCH(int, start);
+        QFETCH(int, count);
+        QFETCH(QString, message);
+
+        g_iLabelsPerPage = int16_t(perPage);
+        const int pages = start / perPage + 1;
+        FillDocument(pages * perPage);
+        g_iNoOfPages = int16_t(pages);
+        g_iCurrentPage = 1;
+        g_iCurrentLabelNo = int16_t(start);
+        SaveSetting(g_sAppName, QStringLiteral("Settings"), QStringLiteral("No Of Pages"), QString::number(pages));
+        makeJob(count, true);
+
+        QVERIFY(!ApplyAutoRepeat());
+        QCOMPARE(env->messages.beeps, 1);
+        QCOMPARE(env->messages.boxes.size(), 1);
+        QCOMPARE(env->messages.boxes[0].prompt, message);
+        QCOMPARE(env->messages.boxes[0].style, int(Msg::OKOnly | Msg::Information));
+        QCOMPARE(env->messages.boxes[0].title, QStringLiteral("Vandrels"));
+        QCOMPARE(g_lNoOfTabs, pages * perPage);
+        QCOMPARE(g_iNoOfPages, pages);
+        QCOMPARE(pagesSetting(), QString::number(pages));
+        QCOMPARE(g_asFieldA[start], QStringLiteral("a%1").arg(start));
+    }
+
+    // Refused without a focused label: the start label 1 survives the refusal.
+    void refusedKeepsStartLabelOne()
+    {
+        document(1, 0);
+        makeJob(32761, true);
+        QVERIFY(!ApplyAutoRepeat());
+        QCOMPARE(g_iCurrentLabelNo, 1);
+        QCOMPARE(g_asFieldA[1], QStringLiteral("a1"));
+    }
+
+    // A focused label beyond the document's end falls back to its last label; nothing is
+    // read or written past the label arrays.
+    void startLabelBeyondTheDocument()
+    {
+        document(2, 100);
+        makeJob(3, true);
+        QVERIFY(ApplyAutoRepeat());
+        QCOMPARE(g_iCurrentLabelNo, 48);
+        QCOMPARE(g_iNoOfPages, 3);
+        QCOMPARE(g_asFieldA[47], QStringLiteral("a47"));
+        QCOMPARE(QStringList({g_asFieldA[48], g_asFieldA[49], g_asFieldA[50], g_asFieldA[51]}),
+                 QStringList({"g1", "g2", "g3", ""}));
+    }
+
+    // What was typed on the page on screen reaches the labels that stay.
+    void typingOnScreenIsKept()
+    {
+        document(2, 30, 1);
+        TypedPage page;
+        page.typed = QStringLiteral("typed");
+        g_frmDoc = &page;
+        g_bCanSaveLabels = true;
+        makeJob(1, true);
+        QVERIFY(ApplyAutoRepeat());
+        QCOMPARE(g_asFieldA[1], QStringLiteral("typed"));
+        QCOMPARE(g_asFieldA[30], QStringLiteral("g1"));
+        g_frmDoc = nullptr;
+    }
+
+    // No layout or no count: nothing to do, nothing changed, no division by zero.
+    void nothingToWrite()
+    {
+        document(1, 1);
+        g_iLabelsPerPage = 0;
+        makeJob(3, true);
+        QVERIFY(!ApplyAutoRepeat());
+        g_iLabelsPerPage = 24;
+        g_iAutoRepNoOfTabs = 0;
+        QVERIFY(!ApplyAutoRepeat());
+        QCOMPARE(g_lNoOfTabs, 24);
+        QCOMPARE(g_asFieldA[1], QStringLiteral("a1"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestApplyAutoRepeat)
+#include "tst_applyautorepeat.moc"

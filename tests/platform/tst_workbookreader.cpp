@@ -1,0 +1,663 @@
+#include "XlsBuilder.h"
+
+#include "platform/RuntimeError.h"
+#include "platform/WorkbookReader.h"
+#include "platform/XlsWriter.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+using namespace xls;
+
+namespace {
+
+QString fixture(const char *name) { return QStringLiteral(VANDREL_TEST_DATA "/") + QLatin1String(name); }
+
+QString repeated(const QString &piece, int times) { return piece.repeated(times); }
+
+// The peak of the process's resident memory since the last reset, in MB; -1 where Linux
+// does not tell (or where a sanitizer's own bookkeeping would drown the figure).
+qint64 peakMemoryMB(bool reset)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return -1;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return -1;
+#endif
+#endif
+    if (reset) {
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+            return -1;
+        return 0;
+    }
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() / 1024;
+    return -1;
+}
+
+// Opens the bytes as the program opens a workbook and reads every cell of every sheet the
+// way an import does; gives the error's text, or "" when everything read.
+QString readAll(const QByteArray &bytes)
+{
+    WorkbookReader reader;
+    try {
+        reader.openBytes(bytes, QStringLiteral("book.xls"));
+        for (int sheet = 0; sheet < reader.sheetNames().size(); ++sheet) {
+            const int rows = reader.usedRows(sheet);
+            for (int row = 1; row <= rows + 1; ++row)
+                for (int column = 1; column <= 4; ++column)
+                    reader.cellText(sheet, row, column);
+        }
+    } catch (const RuntimeError &e) {
+        if (e.number != 1004)
+            return QStringLiteral("unexpected error %1: %2").arg(e.number).arg(e.description);
+        return e.description;
+    }
+    return {};
+}
+
+// A Shared String Table holding `texts`, cut into records of at most `size` bytes. Where
+// characters go on in a new record, that record begins with a flags byte, and each run of
+// characters takes one byte per character when all of its characters allow it: so both a
+// cut and a change between one and two bytes are met at every place. The counts and the
+// formatting data around the characters are cut anywhere.
+QList<QByteArray> sharedStrings(const QStringList &texts, int size, int runs = 0, int phonetic = 0)
+{
+    QList<QByteArray> records{QByteArray()};
+    const auto room = [&] { return size - records.last().size(); };
+    const auto newRecord = [&] { records << QByteArray(); };
+    const auto bytes = [&](const QByteArray &data) {
+        for (char b : data) {
+            if (room() == 0)
+                newRecord();
+            records.last().append(b);
+        }
+    };
+    QByteArray head;
+    put32(head, uint32_t(texts.size()));
+    put32(head, uint32_t(texts.size()));
+    bytes(head);
+    for (const QString &text : texts) {
+        QByteArray h;
+        put16(h, uint16_t(text.size()));
+        bytes(h);
+        bytes(QByteArray(1, char((runs ? 0x08 : 0) | (phonetic ? 0x04 : 0))));
+        // Where the flags byte that tells the width of the next characters is.
+        std::pair<qsizetype, qsizetype> flags{records.size() - 1, records.last().size() - 1};
+        QByteArray counts;
+        if (runs)
+            put16(counts, uint16_t(runs));
+        if (phonetic)
+            put32(counts, uint32_t(phonetic));
+        bytes(counts);
+        QStringView rest(text);
+        while (!rest.isEmpty()) {
+            const QString fit = rest.first(std::min<qsizetype>(rest.size(), room())).toString();
+            const bool narrow = !fit.isEmpty() && fitsOneByte(fit);
+            const qsizetype n = narrow ? fit.size() : std::min<qsizetype>(rest.size(), room() / 2);
+            if (n > 0) {
+                char &flag = records[flags.first][flags.second];
+                flag = char(narrow ? flag & ~0x01 : flag | 0x01);
+                records.last() += chars8(rest.first(n).toString(), !narrow);
+                rest = rest.sliced(n);
+            }
+            if (!rest.isEmpty()) { // the rest goes on in a new record, behind its own flags byte
+                newRecord();
+                records.last().append('\0');
+                flags = {records.size() - 1, 0};
+            }
+        }
+        bytes(QByteArray(4 * runs + phonetic, '\x5A'));
+    }
+    QList<QByteArray> out;
+    for (const QByteArray &data : records)
+        out << record(out.isEmpty() ? 0x00FC : 0x003C, data);
+    return out;
+}
+
+} // namespace
+
+class TestWorkbookReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsLibreOfficeWorkbook_data();
+    void readsLibreOfficeWorkbook();
+    void readsLongStringsOfLibreOffice();
+    void readsStringTableSplitAnywhere_data();
+    void readsStringTableSplitAnywhere();
+    void readsCellsAsText_data();
+    void readsCellsAsText();
+    void listsWorksheetsOnly();
+    void readsStreamInMiniStream();
+    void tellsWhyAWorkbookCannotBeRead_data();
+    void tellsWhyAWorkbookCannotBeRead();
+    void damagedFilesFailCleanly_data();
+    void damagedFilesFailCleanly();
+    void writerCutsOnACharacterBoundary_data();
+    void writerCutsOnACharacterBoundary();
+    void excel95WorkbookReadsAsLibreOfficeReadsIt();
+};
+
+void TestWorkbookReader::readsLibreOfficeWorkbook_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("text"); // of column B; column A names the row
+    const QList<std::pair<const char *, QString>> rows{
+        {"text", "plain"},
+        {"empty text", ""},
+        {"whole number", "42"},
+        {"negative", "-17"},
+        {"decimal", "3.5"},
+        {"hundredths", "12.34"},
+        {"large whole", "1234567890123"},
+        {"huge", "1E+20"},
+        {"tiny", "1E-05"},
+        {"third", "0.333333333333333"},
+        {"currency", "1234.5"},
+        {"percent", "0.25"},
+        {"date", "2024-02-29"},
+        {"time", "13:45:30"},
+        {"date and time", "2024-02-29 13:45:30"},
+        {"true", "1"}, // LibreOffice writes a number shown as a Boolean
+        {"false", "0"},
+        {"formula number", "42"},
+        {"formula text", "abcd"},
+        {"formula empty text", ""},
+        {"formula true", "True"},
+        {"formula date", "2000-01-31"},
+        {"formula error", ""},
+        {"accents", "Étiquette Ärger ß"},
+        {"Greek", "Ωmega"},
+        {"Japanese", "日本語"},
+        {"emoji", "😀 smile"},
+        {"blanks", "  kept  "},
+    };
+    for (int i = 0; i < rows.size(); ++i)
+        QTest::newRow(rows[i].first) << i + 1 << rows[i].second;
+}
+
+void TestWorkbookReader::readsLibreOfficeWorkbook()
+{
+    QFETCH(int, row);
+    QFETCH(QString, text);
+    WorkbookReader reader;
+    reader.open(fixture("values.xls"));
+    QCOMPARE(reader.sheetNames(), (QStringList{"Values", "Long"}));
+    QCOMPARE(reader.cellText(0, row, 1), QString::fromUtf8(QTest::currentDataTag()));
+    QCOMPARE(reader.cellText(0, row, 2), text);
+    QCOMPARE(reader.cellText(0, row, 3), QString());
+}
+
+void TestWorkbookReader::readsLongStringsOfLibreOffice()
+{
+    WorkbookReader reader;
+    reader.open(fixture("values.xls"));
+    QCOMPARE(reader.cellText(1, 1, 1), repeated(QStringLiteral("a"), 20000));
+    QCOMPARE(reader.cellText(1, 2, 1), repeated(QStringLiteral("Ω"), 9000));
+    QCOMPARE(reader.cellText(1, 3, 1), repeated(QStringLiteral("x"), 5000) + repeated(QStringLiteral("λ"), 5000));
+    for (int r = 1; r <= 200; ++r) {
+        const int row = r + 3;
+        if (reader.cellText(1, row, 1) != QStringLiteral("%1 ").arg(r) + repeated(QStringLiteral("m"), 100 + r * 7)
+            || reader.cellText(1, row, 2) != QStringLiteral("é%1 ").arg(r) + repeated(QStringLiteral("ж"), r % 50 + 1))
+            QFAIL(qPrintable(QStringLiteral("row %1 differs").arg(row)));
+    }
+    QCOMPARE(reader.usedRows(1), 203);
+    // The numbers in a row of one record, and a cell right of blank ones.
+    QCOMPARE(reader.cellText(0, 29, 2) + u'|' + reader.cellText(0, 29, 3) + u'|' + reader.cellText(0, 29, 4),
+             QStringLiteral("1|2.5|300"));
+    QCOMPARE(reader.cellText(0, 30, 4), QStringLiteral("D"));
+}
+
+void TestWorkbookReader::readsStringTableSplitAnywhere_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("runs");
+    QTest::addColumn<int>("phonetic");
+    for (int size : {4, 5, 6, 7, 9, 13, 16, 31, 64, 100, 8224})
+        QTest::addRow("records of %d bytes", size) << size << 0 << 0;
+    for (int size : {5, 8, 11, 17})
+        QTest::addRow("formatted, records of %d bytes", size) << size << 3 << 5;
+}
+
+void TestWorkbookReader::readsStringTableSplitAnywhere()
+{
+    QFETCH(int, size);
+    QFETCH(int, runs);
+    QFETCH(int, phonetic);
+    const QStringList texts{QString(), QStringLiteral("plain"), QStringLiteral("Ωmega wide"),
+                            QStringLiteral("mixed é then Ω and back"), QString(), QStringLiteral("x"),
+                            repeated(QStringLiteral("ab日"), 40), QStringLiteral("😀 pair 😀"), QStringLiteral("end")};
+    const QList<QByteArray> sst = sharedStrings(texts, size, runs, phonetic);
+    QVERIFY(!sst.isEmpty());
+    QList<QByteArray> cells;
+    for (int i = 0; i < texts.size(); ++i)
+        cells << labelSst(i, 0, uint32_t(i));
+    WorkbookReader reader;
+    reader.openBytes(workbookFile(true, sst, {{QStringLiteral("S"), cells}}), QStringLiteral("split.xls"));
+    for (int i = 0; i < texts.size(); ++i)
+        QCOMPARE(reader.cellText(0, i + 1, 1), texts[i]);
+}
+
+void TestWorkbookReader::readsCellsAsText_data()
+{
+    QTest::addColumn<bool>("biff8");
+    QTest::addColumn<QList<QByteArray>>("globals");
+    QTest::addColumn<QList<QByteArray>>("cells");
+    QTest::addColumn<QStringList>("texts"); // of A1, B1, C1 ...
+
+    const auto row8 = [](const char *name, QList<QByteArray> globals, QList<QByteArray> cells, QStringList texts) {
+        QTest::newRow(name) << true << globals << cells << texts;
+    };
+    // XF 16 shows a date (built-in format 14), 17 a time (20), 18 date and time (22),
+    // 19 to 21 the workbook's own formats 164 to 166.
+    const QList<QByteArray> formats{xf(14), xf(20), xf(22), xf(164), xf(165), xf(166),
+                                    format8(164, "dd/mm/yyyy"), format8(165, "[h]:mm"), format8(166, "[Red]0.00")};
+    uint32_t rkDouble = 0;
+    {
+        const double d = 1.5;
+        uint64_t bits;
+        std::memcpy(&bits, &d, sizeof bits);
+        rkDouble = uint32_t(bits >> 32);
+    }
+    QByteArray mulrk = cellHead(0, 0).left(4);
+    for (uint32_t v : {7u, 8u, 9u}) {
+        put16(mulrk, 15);
+        put32(mulrk, v << 2 | 0x02);
+    }
+    put16(mulrk, 2);
+
+    row8("numbers", {}, {number(0, 0, 3.5), number(0, 1, 1e20), number(0, 2, -0.0), number(0, 3, 0.1 + 0.2)},
+         {"3.5", "1E+20", "0", "0.3"});
+    row8("RK values", {}, {rk(0, 0, 42u << 2 | 0x02), rk(0, 1, 1234u << 2 | 0x03), rk(0, 2, rkDouble), rk(0, 3, uint32_t(-17) << 2 | 0x02)},
+         {"42", "12.34", "1.5", "-17"});
+    row8("several RK values in one record", {}, {record(0x00BD, mulrk)}, {"7", "8", "9"});
+    row8("dates and times", formats,
+         {number(0, 0, 45351, 16), number(0, 1, 0.5729166666666666, 17), number(0, 2, 45351.75, 18), rk(0, 3, 61u << 2 | 0x02, 16)},
+         {"2024-02-29", "13:45:00", "2024-02-29 18:00:00", "1900-03-01"});
+    row8("the leap day of 1900 and the first day", formats, {number(0, 0, 60, 16), number(0, 1, 59, 16), number(0, 2, 1, 16)},
+         {"1900-02-29", "1900-02-28", "1900-01-01"});
+    row8("the workbook's own formats", formats,
+         {number(0, 0, 36556, 19), number(0, 1, 1.25, 20), number(0, 2, 36556, 21)}, {"2000-01-31", "06:00:00", "36556"});
+    row8("dates counted from 1904", formats + QList<QByteArray>{record(0x0022, QByteArray("\x01\x00", 2))},
+         {number(0, 0, 0, 16), number(0, 1, 35094, 16)}, {"1904-01-01", "2000-01-31"});
+    row8("out of the calendar", formats, {number(0, 0, -3, 16), number(0, 1, 3e6, 16)}, {"-3", "3000000"});
+    row8("formula results", {},
+         {formula(0, 0, numberResult(6.25)), formula(0, 1, otherResult(0)), record(0x0207, unicodeString("Ωtext")),
+          formula(0, 2, otherResult(1, 1)), formula(0, 3, otherResult(1, 0)), formula(0, 4, otherResult(2, 7)),
+          formula(0, 5, otherResult(3))},
+         {"6.25", "Ωtext", "True", "False", "", ""});
+    row8("a text result without its STRING record", {},
+         {formula(0, 0, otherResult(0)), number(0, 1, 2), record(0x0207, unicodeString("late"))}, {"", "2"});
+    row8("Booleans and error values", {}, {boolErr(0, 0, 1, false), boolErr(0, 1, 0, false), boolErr(0, 2, 7, true)},
+         {"True", "False", ""});
+    row8("inline texts", {},
+         {label8(0, 0, "label"), label8(0, 1, ""), record(0x00D6, cellHead(0, 2) + unicodeString("rich") + QByteArray("\x01\x00\x00\x00\x00\x00", 6)),
+          record(0x0201, cellHead(0, 3))},
+         {"label", "", "rich", ""});
+    row8("a later record replaces an earlier one", {}, {label8(0, 0, "first"), number(0, 0, 2)}, {"2"});
+    QByteArray longLabel = cellHead(0, 0);
+    put16(longLabel, 9000);
+    put8(longLabel, 0);
+    longLabel += QByteArray(8224 - longLabel.size(), 'q');
+    const int firstPart = 8224 - 9;
+    QByteArray rest("\x01", 1);
+    rest += chars8(repeated(QStringLiteral("ж"), 9000 - firstPart), true);
+    row8("a long inline text that goes on in a CONTINUE record", {}, {record(0x0204, longLabel), record(0x003C, rest)},
+         {repeated(QStringLiteral("q"), firstPart) + repeated(QStringLiteral("ж"), 9000 - firstPart)});
+
+    // Excel 95: texts in the workbook's code page.
+    const auto row5 = [](const char *name, QList<QByteArray> globals, QList<QByteArray> cells, QStringList texts) {
+        QTest::newRow(name) << false << globals << cells << texts;
+    };
+    row5("Excel 95, Windows-1252 without a code page record", {},
+         {label5(0, 0, "\x80 caf\xE9"), number(0, 1, 2.5), formula(0, 2, otherResult(0)), record(0x0207, byteString("t\xFC")),
+          record(0x00D6, cellHead(0, 3) + byteString("rich") + QByteArray("\x00", 1))},
+         {"€ café", "2.5", "tü", "rich"});
+    row5("Excel 95, Cyrillic", {codePage(1251)}, {label5(0, 0, "\xCF\xF0\xE8\xE2\xE5\xF2")}, {"Привет"});
+    row5("Excel 95, DOS Latin", {codePage(850)}, {label5(0, 0, "\x82t\x82")}, {"été"});
+}
+
+void TestWorkbookReader::readsCellsAsText()
+{
+    QFETCH(bool, biff8);
+    QFETCH(QList<QByteArray>, globals);
+    QFETCH(QList<QByteArray>, cells);
+    QFETCH(QStringList, texts);
+    WorkbookReader reader;
+    reader.openBytes(workbookFile(biff8, globals, {{QStringLiteral("Sheet"), cells}}), QStringLiteral("cells.xls"));
+    QStringList read;
+    for (int column = 1; column <= texts.size(); ++column)
+        read << reader.cellText(0, 1, column);
+    QCOMPARE(read, texts);
+    QCOMPARE(reader.usedRows(0), 1);
+    QCOMPARE(reader.cellText(0, 2, 1), QString());
+}
+
+void TestWorkbookReader::listsWorksheetsOnly()
+{
+    QList<Sheet> sheets{{QStringLiteral("First"), {label8(0, 0, "one")}},
+                        {QStringLiteral("Chart"), {}, 2},
+                        {QStringLiteral("Macros"), {label8(0, 0, "no")}, 1},
+                        {QStringLiteral("Hidden Ω"), {label8(0, 0, "two")}, 0, 1},
+                        // an embedded chart's substream inside a worksheet
+                        {QStringLiteral("Third"), {bof(true, 0x0020), label8(0, 0, "chart's"), eof(), label8(1, 0, "three")}}};
+    WorkbookReader reader;
+    reader.openBytes(workbookFile(true, {}, sheets), QStringLiteral("sheets.xls"));
+    QCOMPARE(reader.sheetNames(), (QStringList{"First", "Hidden Ω", "Third"}));
+    QCOMPARE(reader.cellText(0, 1, 1), QStringLiteral("one"));
+    QCOMPARE(reader.cellText(1, 1, 1), QStringLiteral("two"));
+    QCOMPARE(reader.cellText(2, 1, 1), QString());
+    QCOMPARE(reader.cellText(2, 2, 1), QStringLiteral("three"));
+
+    sheets[0].name8 = QByteArray("\xC0\xE1\xE2", 3);
+    reader.openBytes(workbookFile(false, {codePage(1251)}, {sheets[0]}), QStringLiteral("sheets95.xls"));
+    QCOMPARE(reader.sheetNames(), QStringList{QStringLiteral("Абв")});
+}
+
+void TestWorkbookReader::readsStreamInMiniStream()
+{
+    // Workbooks under 4096 bytes may lie in the compound file's mini stream, here beside
+    // a stream of full sectors.
+    const QByteArray stream = workbookStream(true, {}, {{QStringLiteral("Small"), {label8(0, 0, "tiny"), number(1, 0, 9)}}});
+    QVERIFY(stream.size() < 4096);
+    const Compound file = compoundFile({{QStringLiteral("Big"), QByteArray(5000, 'b')}, {QStringLiteral("workbook"), stream}});
+    WorkbookReader reader;
+    reader.openBytes(file.bytes, QStringLiteral("mini.xls"));
+    QCOMPARE(reader.cellText(0, 1, 1), QStringLiteral("tiny"));
+    QCOMPARE(reader.cellText(0, 2, 1), QStringLiteral("9"));
+}
+
+void TestWorkbookReader::tellsWhyAWorkbookCannotBeRead_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    const QByteArray valid = workbookFile(true, {}, {{QStringLiteral("S"), {label8(0, 0, "x")}}});
+    QTest::newRow("empty") << QByteArray() << "the file is not an Excel 97-2003 workbook";
+    QTest::newRow("text") << QByteArray("Version 8\r\nPDF,A4,0,3\r\n") << "the file is not an Excel 97-2003 workbook";
+    QTest::newRow("xlsx") << QByteArray("PK\x03\x04\x14\x00\x06\x00", 8) + QByteArray(100, 0)
+                          << "it is a workbook of Excel 2007 or later (.xlsx); save it as an Excel 97-2003 workbook first";
+    QByteArray biff4 = record(0x0409, QByteArray("\x00\x00\x10\x00\x00\x00", 6)) + eof();
+    QTest::newRow("Excel 4.0") << biff4
+                               << "it was saved by Excel 4.0 or older, a format too old to be read; save it as an Excel "
+                                  "97-2003 workbook first";
+    QTest::newRow("Excel 4.0 in a compound file")
+        << compoundFile({{QStringLiteral("Book"), biff4 + QByteArray(5000, 0)}}).bytes
+        << "it was saved by Excel 4.0 or older, a format too old to be read; save it as an Excel 97-2003 workbook first";
+    QTest::newRow("encrypted") << workbookFile(true, {record(0x002F, QByteArray(54, 1))}, {{QStringLiteral("S"), {}}})
+                               << "it is encrypted with a password";
+    QTest::newRow("no workbook stream") << compoundFile({{QStringLiteral("WordDocument"), QByteArray(5000, 'w')}}).bytes
+                                        << "the file holds no Excel workbook";
+    QTest::newRow("cut short") << valid.left(1500) << "the file is damaged or cut short";
+    QTest::newRow("unknown code page") << workbookFile(false, {codePage(1361)}, {{QStringLiteral("S"), {}}})
+                                       << "the workbook uses a character set that cannot be read";
+}
+
+void TestWorkbookReader::tellsWhyAWorkbookCannotBeRead()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("book.xls"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    WorkbookReader reader;
+    try {
+        reader.open(path);
+        QFAIL("opened");
+    } catch (const RuntimeError &e) {
+        QCOMPARE(e.number, 1004L);
+        QCOMPARE(e.description, QStringLiteral("The workbook [%1] cannot be read: %2.").arg(path, reason));
+        QVERIFY(!reader.isOpen());
+    }
+}
+
+void TestWorkbookReader::damagedFilesFailCleanly_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason"); // "" when the damage may go unseen
+
+    const QByteArray damaged = QStringLiteral("The workbook [book.xls] cannot be read: the workbook is damaged.").toUtf8();
+    const QByteArray cut = QStringLiteral("The workbook [book.xls] cannot be read: the file is damaged or cut short.").toUtf8();
+    const QList<QByteArray> cells{label8(0, 0, "a"), number(1, 0, 1)};
+    const QByteArray stream = workbookStream(true, {}, {{QStringLiteral("S"), cells}}) + QByteArray(9000, 0);
+    const Compound good = compoundFile({{QStringLiteral("Workbook"), stream}});
+    const auto patched = [&](qsizetype at, uint32_t value) {
+        QByteArray b = good.bytes;
+        set32(b, at, value);
+        return b;
+    };
+    const uint32_t first = good.streamStart[0];
+    QTest::newRow("chain loops on itself") << patched(good.fatEntry(first + 3), first + 3) << QString(damaged);
+    QTest::newRow("chain loops back") << patched(good.fatEntry(first + 5), first) << QString(damaged);
+    QTest::newRow("chain runs past the file") << patched(good.fatEntry(first + 1), 0x00FFFFFF) << QString(cut);
+    QTest::newRow("chain ends early") << patched(good.fatEntry(first + 1), 0xFFFFFFFE) << QString(damaged);
+    QTest::newRow("chain into a free sector") << patched(good.fatEntry(first + 1), 0xFFFFFFFF) << QString(damaged);
+    QTest::newRow("stream of 4 GB") << patched(good.entry(1) + 120, 0xFFFFFFF0) << QString(cut);
+    QTest::newRow("directory chain loops") << patched(good.fatEntry(good.directorySector), good.directorySector) << QString(damaged);
+    QTest::newRow("directory past the file") << patched(48, 0x7FFFFFFF) << QString(cut);
+    QTest::newRow("allocation table past the file") << patched(76, 0x10000000) << QString(cut);
+    QTest::newRow("no allocation table") << patched(76, 0xFFFFFFFF) << QString(damaged);
+    QTest::newRow("root is no root") << patched(good.entry(0) + 64, 0x00020016) << QString(damaged);
+    QTest::newRow("sectors of 128 bytes") << patched(28, 0x0007FFFE) << QString(damaged);
+    QTest::newRow("sectors of 64 KB") << patched(28, 0x0010FFFE) << QString(damaged);
+
+    // Damage in the directory before the walk reaches the workbook stream.
+    const Compound two = compoundFile({{QStringLiteral("A"), QByteArray(5000, 'a')}, {QStringLiteral("Workbook"), stream}});
+    const auto sibling = [&](int offset, uint32_t value) {
+        QByteArray b = two.bytes;
+        set32(b, two.entry(1) + offset, value);
+        return b;
+    };
+    QTest::newRow("sibling is itself") << sibling(72, 1) << QString(damaged);
+    QTest::newRow("sibling past the directory") << sibling(72, 4000) << QString(damaged);
+    QByteArray each = two.bytes;
+    set32(each, two.entry(1) + 72, 2);
+    set32(each, two.entry(2) + 68, 1);
+    set16(each, two.entry(2) + 2, 'x'); // "Wxrkbook": not found on the first visit
+    QTest::newRow("siblings point at each other") << each << QString(damaged);
+
+    // A directory thousands of entries deep: walked without recursion, each entry once.
+    {
+        QList<std::pair<QString, QByteArray>> streams;
+        for (int i = 0; i < 5000; ++i)
+            streams.append({QStringLiteral("s%1").arg(i), QByteArray()});
+        streams.append({QStringLiteral("Workbook"), stream});
+        QTest::newRow("directory 5000 entries deep") << compoundFile(streams).bytes << QString();
+    }
+
+    // The mini stream.
+    {
+        const QByteArray small = workbookStream(true, {}, {{QStringLiteral("S"), cells}});
+        const Compound mini = compoundFile({{QStringLiteral("Workbook"), small}});
+        QByteArray loop = mini.bytes;
+        set32(loop, mini.sector(mini.miniFatSector) + 4, 1);
+        QTest::newRow("mini chain loops") << loop << QString(damaged);
+        QByteArray huge = mini.bytes;
+        set32(huge, mini.entry(0) + 120, 0x7FFFFFFF);
+        QTest::newRow("mini stream of 2 GB") << huge << QString(cut);
+        QByteArray lost = mini.bytes;
+        set32(lost, 60, 0xFFFFFFFE);
+        QTest::newRow("no mini allocation table") << lost << QString(damaged);
+    }
+
+    // More allocation-table sectors than the header lists, through a chain that loops.
+    {
+        const Compound big = compoundFile({{QStringLiteral("Workbook"), stream + QByteArray(7400000, 0)}});
+        QByteArray b = big.bytes;
+        const uint32_t last = uint32_t(b.size() / 512 - 2);
+        set32(b, 68, last);
+        set32(b, big.sector(last) + 508, last);
+        QTest::newRow("extension chain loops") << b << QString(damaged);
+    }
+
+    // Records.
+    const auto book = [&](const QList<QByteArray> &globals, const QList<QByteArray> &sheet) {
+        return workbookFile(true, globals, {{QStringLiteral("S"), sheet}});
+    };
+    QByteArray runsPast = workbookStream(true, {}, {{QStringLiteral("S"), cells}});
+    set16(runsPast, runsPast.size() - 2, 0xFFFF); // the last EOF claims 64 KB
+    QTest::newRow("record runs past the stream") << compoundFile({{QStringLiteral("Workbook"), runsPast}}).bytes
+                                                 << QString(damaged);
+    QByteArray sst;
+    put32(sst, 1);
+    put32(sst, 0xFFFFFFFF); // four thousand million strings, one there
+    sst += unicodeString("only");
+    QTest::newRow("string count of 4 G") << book({record(0x00FC, sst)}, {labelSst(0, 0, 0)}) << QString();
+    QTest::newRow("string index past the table") << book({record(0x00FC, sst)}, {labelSst(0, 0, 5)}) << QString(damaged);
+    QByteArray tooLong;
+    put32(tooLong, 1);
+    put32(tooLong, 1);
+    put16(tooLong, 0xFFFF);
+    put8(tooLong, 1);
+    tooLong += "abc";
+    QTest::newRow("string longer than its records") << book({record(0x00FC, tooLong)}, {}) << QString(damaged);
+    QByteArray runs;
+    put32(runs, 1);
+    put32(runs, 1);
+    put16(runs, 1);
+    put8(runs, 0x0C);
+    put16(runs, 0xFFFF);
+    put32(runs, 0xFFFFFFFF);
+    runs += "a";
+    QTest::newRow("formatting runs past the records") << book({record(0x00FC, runs)}, {}) << QString(damaged);
+    QList<QByteArray> continues{record(0x00FC, tooLong)};
+    for (int i = 0; i < 20000; ++i)
+        continues << record(0x003C, {});
+    QTest::newRow("20000 empty CONTINUE records") << book(continues, {}) << QString(damaged);
+    QTest::newRow("cell record too short") << book({}, {record(0x0203, cellHead(0, 0))}) << QString(damaged);
+    QTest::newRow("several RK values of no length") << book({}, {record(0x00BD, cellHead(0, 0))}) << QString(damaged);
+    QTest::newRow("label longer than its record") << book({}, {record(0x0204, cellHead(0, 0) + QByteArray("\xFF\xFF\x00zz", 5))})
+                                                  << QString(damaged);
+    QByteArray far = workbookStream(true, {}, {{QStringLiteral("S"), cells}});
+    const qsizetype sheetAt = far.indexOf(QByteArray("\x85\x00", 2)) + 4;
+    set32(far, sheetAt, 0x7FFFFFF0);
+    QTest::newRow("sheet past the stream") << compoundFile({{QStringLiteral("Workbook"), far + QByteArray(5000, 0)}}).bytes
+                                           << QString(damaged);
+    QByteArray nowhere = far;
+    set32(nowhere, sheetAt, 8);
+    QTest::newRow("sheet offset not at a sheet") << compoundFile({{QStringLiteral("Workbook"), nowhere + QByteArray(5000, 0)}}).bytes
+                                                 << QString(damaged);
+    QList<QByteArray> deep;
+    for (int i = 0; i < 30000; ++i)
+        deep << bof(true, 0x0020);
+    QTest::newRow("30000 nested substreams") << book({}, deep) << QString();
+}
+
+void TestWorkbookReader::damagedFilesFailCleanly()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    const qint64 before = peakMemoryMB(true);
+    QElapsedTimer clock;
+    clock.start();
+    const QString error = readAll(bytes);
+    const qint64 elapsed = clock.elapsed();
+    const qint64 peak = peakMemoryMB(false);
+    QVERIFY2(!error.startsWith(QStringLiteral("unexpected")), qPrintable(error));
+    if (!reason.isEmpty())
+        QCOMPARE(error, reason);
+    QVERIFY2(elapsed < 3000, qPrintable(QStringLiteral("took %1 ms").arg(elapsed)));
+    if (before == 0 && peak >= 0) // the file itself, a copy of its stream and some tables
+        QVERIFY2(peak * 1024 * 1024 < 200 * 1024 * 1024 + 3 * bytes.size(), qPrintable(QStringLiteral("peak %1 MB").arg(peak)));
+}
+
+void TestWorkbookReader::writerCutsOnACharacterBoundary_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("kept");
+    const QString a32766 = repeated(QStringLiteral("a"), 32766);
+    QTest::newRow("pair across the limit") << a32766 + QStringLiteral("😀") << a32766;
+    QTest::newRow("pair across the limit, more after") << a32766 + QStringLiteral("😀b") << a32766;
+    QTest::newRow("pair ends at the limit") << a32766.left(32765) + QStringLiteral("😀") << a32766.left(32765) + QStringLiteral("😀");
+    QTest::newRow("pair ends at the limit, more after") << a32766.left(32765) + QStringLiteral("😀c")
+                                                        << a32766.left(32765) + QStringLiteral("😀");
+    QTest::newRow("plain text over the limit") << repeated(QStringLiteral("ж"), 40000) << repeated(QStringLiteral("ж"), 32767);
+    QTest::newRow("pairs only") << repeated(QStringLiteral("😀"), 20000) << repeated(QStringLiteral("😀"), 16383);
+}
+
+void TestWorkbookReader::writerCutsOnACharacterBoundary()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, kept);
+    XlsWriter writer;
+    writer.setCellText(0, 0, text);
+    writer.setCellText(0, 1, QStringLiteral("next"));
+    WorkbookReader reader;
+    reader.openBytes(writer.toBytes(), QStringLiteral("cut.xls"));
+    const QString read = reader.cellText(0, 1, 1);
+    QVERIFY(read.isValidUtf16());
+    QCOMPARE(read.size(), kept.size());
+    QCOMPARE(read, kept);
+    QCOMPARE(reader.cellText(0, 1, 2), QStringLiteral("next"));
+}
+
+void TestWorkbookReader::excel95WorkbookReadsAsLibreOfficeReadsIt()
+{
+    // LibreOffice no longer writes Excel 95 workbooks, so the test builds one; LibreOffice
+    // reading it the same way shows that what the test builds is what Excel 95 wrote.
+    const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (office.isEmpty())
+        QSKIP("LibreOffice is not installed");
+    QList<QByteArray> cells;
+    const QList<QByteArray> texts{"Gr\xFC\xDF" "e", "\x80 5", "na\xEF" "ve", "plain text", "  blanks  "};
+    for (int r = 0; r < texts.size(); ++r)
+        cells << label5(r, 0, texts[r]) << rk(r, 1, uint32_t(r * 10 + 1) << 2 | 0x02) << number(r, 2, r + 0.25);
+    // Formulas of constants, so that their results are the same when LibreOffice works
+    // them out again.
+    cells << formula(5, 0, otherResult(0), 15, QByteArray("\x17\x06r\xE9sult", 8)) << record(0x0207, byteString("r\xE9sult"))
+          << formula(5, 1, numberResult(7.5), 15, QByteArray("\x1F", 1) + numberResult(7.5));
+    const QByteArray bytes = workbookFile(false, {codePage(1252)}, {{QStringLiteral("Old"), cells}});
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("old.xls")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    QProcess convert;
+    convert.setWorkingDirectory(dir.path());
+    convert.start(office, {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
+                           QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                           QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"), QStringLiteral("old.xls")});
+    QVERIFY(convert.waitForFinished(180000));
+    QFile csv(dir.filePath(QStringLiteral("old.csv")));
+    QVERIFY2(csv.open(QIODevice::ReadOnly), qPrintable(QString::fromLocal8Bit(convert.readAllStandardError())));
+    QStringList expected;
+    WorkbookReader reader;
+    reader.openBytes(bytes, file.fileName());
+    for (int row = 1; row <= reader.usedRows(0); ++row) {
+        QStringList line;
+        for (int column = 1; column <= 3; ++column)
+            line << reader.cellText(0, row, column);
+        while (!line.isEmpty() && line.back().isEmpty())
+            line.removeLast();
+        expected << line.join(u',');
+    }
+    QStringList lines = QString::fromUtf8(csv.readAll()).split(QStringLiteral("\n"), Qt::SkipEmptyParts);
+    for (QString &line : lines) {
+        line.remove(u'\r');
+        while (line.endsWith(u','))
+            line.chop(1);
+    }
+    QCOMPARE(lines, expected);
+    QCOMPARE(expected.first(), QStringLiteral("Grüße,1,0.25"));
+}
+
+QTEST_GUILESS_MAIN(TestWorkbookReader)
+#include "tst_workbookreader.moc"

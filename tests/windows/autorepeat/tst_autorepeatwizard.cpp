@@ -1,0 +1,831 @@
+#include "autorepeat/AutoRepeatJob.h"
+#include "autorepeat/AutoRepeatWizard.h"
+#include "autorepeat/NameTables.h"
+#include "core/MainWindow.h"
+#include "core/mdiVandrels.h"
+#include "document/frmGrid2a4.h"
+#include "support/PageScript.h"
+#include "support/TestEnvironment.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+template<typename T = QWidget> T *child(QWidget *window, const QString &name)
+{
+    T *widget = window->findChild<T *>(name);
+    if (!widget)
+        qWarning("no child %s in %s", qPrintable(name), qPrintable(window->objectName()));
+    return widget;
+}
+
+// A click on a push button's middle, or on a tick box's or option's box.
+void click(QWidget *window, const QString &name)
+{
+    auto *button = child<QAbstractButton>(window, name);
+    if (!button)
+        return;
+    const QPoint at = qobject_cast<QPushButton *>(button) ? button->rect().center() : QPoint(6, button->height() / 2);
+    QTest::mouseClick(button, Qt::LeftButton, {}, at);
+}
+
+void type(QWidget *window, const QString &box, const QString &text)
+{
+    auto *edit = child<QLineEdit>(window, box);
+    if (!edit)
+        return;
+    edit->setFocus(Qt::MouseFocusReason);
+    edit->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(edit, Qt::Key_Delete);
+    else
+        QTest::keyClicks(edit, text);
+}
+
+QString label(QWidget *window, const QString &name)
+{
+    const auto *l = child<QLabel>(window, name);
+    return l ? l->text() : QStringLiteral("<none>");
+}
+
+const QString AskCancel1 =
+    QStringLiteral("If you cancel this wizard, none of the settings will be saved. Are you sure you want to cancel ?");
+const QString AskCancel2 =
+    QStringLiteral("If you cancel this wizard, none of the settings will be saved.  Are you sure you want to cancel ?");
+const QString AskCancel3 =
+    QStringLiteral("If you cancel this wizard, none of the settings will be saved.  Are you sure you want to cancel?");
+
+QStringList split(const char *joined) { return QString::fromUtf8(joined).split(u'|'); }
+
+} // namespace
+
+// Plays the wizard and leaves the test function when the run went wrong.
+#define RUN_WIZARD(script)                                                                                            \
+    do {                                                                                                               \
+        runWizard(script);                                                                                             \
+        if (QTest::currentTestFailed())                                                                                \
+            return;                                                                                                    \
+    } while (false)
+
+class TestAutoRepeatWizard : public QObject
+{
+    Q_OBJECT
+
+    TestEnvironment env;
+
+    static mdiVandrels *main() { return static_cast<mdiVandrels *>(MainWindow()); }
+    static frmGrid2a4 *doc() { return main()->documentWindow(); }
+
+    // A layout-0 document of `pages` pages holding a<n>, b<n>, c<n>, shown on the page of
+    // the start label, whose box has the focus (0: no box had it).
+    static void document(int16_t fields, int pages, int16_t start)
+    {
+        g_bCanSaveLabels = false;
+        UnloadDocumentWindow();
+        g_bCanSaveLabels = true;
+        g_iOptType = 0;
+        g_iNoOfFields = fields;
+        g_iLabelsPerPage = 24;
+        g_lNoOfTabs = pages * 24;
+        for (TextArray *field : {&g_asFieldA, &g_asFieldB, &g_asFieldC})
+            field->redim(1, g_lNoOfTabs);
+        for (int n = 1; n <= g_lNoOfTabs; ++n) {
+            g_asFieldA[n] = QStringLiteral("a%1").arg(n);
+            g_asFieldB[n] = QStringLiteral("b%1").arg(n);
+            g_asFieldC[n] = QStringLiteral("c%1").arg(n);
+        }
+        g_iCurrentPage = int16_t(start < 1 ? 1 : (start - 1) / 24 + 1);
+        LoadDocumentWindow();
+        g_iCurrentLabelNo = 0;
+        main()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main()));
+        if (start > 0) {
+            doc()->box(1, (start - 1) % 24 + 1)->setFocus(Qt::MouseFocusReason);
+            QCOMPARE(g_iCurrentLabelNo, start);
+        }
+        g_bDirty = false;
+    }
+
+    // The wizard from the menu item, played by the script.
+    static void runWizard(PageScript &script)
+    {
+        script.start();
+        main()->findChild<QAction *>(QStringLiteral("mnuAutoRepWiz"))->trigger();
+        QVERIFY2(script.finished(), qPrintable(QStringLiteral("waited in vain for ") + script.gaveUpAt));
+    }
+
+    // The first pages of a run: intro, count N, the field's button on the hub, the type.
+    static void toType(PageScript &script, const QString &count, const QString &field, const QString &kind)
+    {
+        script.on("frmAutoRepWiz1", [](QDialog *p) { click(p, "cmdNext"); })
+            .on("frmAutoRepWiz2", [count](QDialog *p) {
+                type(p, "txtNoOfPages", count);
+                click(p, "cmdNext");
+            })
+            .on("frmAutoRepWiz2a", [field](QDialog *p) { click(p, "cmdField" + field); })
+            .on("frmAutoRepWiz2b", [kind](QDialog *p) {
+                click(p, kind);
+                click(p, "cmdNext");
+            });
+    }
+
+    // The labels of the document from label 1 on, field A, B or C.
+    static QStringList labels(const TextArray &field, int from, int to)
+    {
+        QStringList list;
+        for (int n = from; n <= to; ++n)
+            list << field[n];
+        return list;
+    }
+
+    // Labels before start keep their texts, the run follows, the rest to the last page is
+    // empty, and the document window shows the page of the start label.
+    static void verifyRun(const TextArray &field, const QString &prefix, int start, const QStringList &run)
+    {
+        const int end = start + int(run.size()) - 1;
+        QCOMPARE(g_lNoOfTabs, ((end - 1) / 24 + 1) * 24);
+        for (int n = 1; n < start; ++n)
+            QCOMPARE(field[n], prefix + QString::number(n));
+        QCOMPARE(labels(field, start, end), run);
+        for (int n = end + 1; n <= g_lNoOfTabs; ++n)
+            QCOMPARE(field[n], QString());
+        QVERIFY(doc()->isLoaded());
+        QVERIFY(g_bDirty);
+        QCOMPARE(g_iCurrentPage, (start - 1) / 24 + 1);
+        const int box = (start - 1) % 24 + 1;
+        const int fieldNo = &field == &g_asFieldA ? 1 : &field == &g_asFieldB ? 2 : 3;
+        QCOMPARE(doc()->box(fieldNo, box)->text(), run.first());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        LoadGlobals();
+        LoadMonthNames();
+        LoadDayNames();
+        g_sLablesPath = env.programFolder();
+        g_bAskBeforeDelete = false;
+        QWidget *window = ShowMainWindow();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+
+    void init()
+    {
+        AutoRepeatWizard::Instance().Reset();
+        env.messages.boxes.clear();
+        env.messages.beeps = 0;
+        env.messages.answerer = {};
+    }
+
+    void menuItem()
+    {
+        auto *item = main()->findChild<QAction *>(QStringLiteral("mnuAutoRepWiz"));
+        QVERIFY(item && item->isEnabled());
+        QCOMPARE(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_W));
+    }
+
+    // The numbering examples, from the focused label on, one field: the font page opens as
+    // soon as field A is generated, and the hub's Finish writes the run.
+    void numbering_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<QStringList>("expected");
+
+        QTest::newRow("plain") << "1" << 0 << "x" << "y" << 5 << split("1|2|3");
+        QTest::newRow("No. 08") << "8" << 1 << "No. " << "" << 30 << split("No. 08|No. 09|No. 10|No. 11");
+        QTest::newRow("98 on") << "98" << 1 << "" << "" << 1 << split("98|99|100");
+        QTest::newRow("negative") << "-2" << 2 << "" << "" << 24 << split("-002|-001|000|001");
+        QTest::newRow("letters") << "abc" << 0 << "" << "" << 2 << split("1|2");
+        QTest::newRow("7.5") << "7.5" << 0 << "" << "" << 2 << split("8|9");
+        QTest::newRow("fifteen digits") << "1" << 14 << "" << "" << 2 << split("000000000000001");
+    }
+    void numbering()
+    {
+        QFETCH(QString, first);
+        QFETCH(int, entry);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(int, start);
+        QFETCH(QStringList, expected);
+
+        document(1, 3, int16_t(start));
+        PageScript script;
+        toType(script, QString::number(expected.size()), "A", "optNum");
+        script
+            .on("frmAutoRepWiz5a", [=](QDialog *p) {
+                type(p, "txtFirstNumber", first);
+                child<QComboBox>(p, "cboNumberFormat")->setCurrentIndex(entry);
+                type(p, "Text1", before);
+                type(p, "Text2", after);
+                click(p, "cmdNext");
+            })
+            .on("frmAutoRepWiz7", [](QDialog *p) { click(p, "cmdNext"); })
+            .on("frmAutoRepWiz2a", [](QDialog *p) {
+                QVERIFY(child<QPushButton>(p, "cmdFinish")->isEnabled());
+                click(p, "cmdFinish");
+            });
+        RUN_WIZARD(script);
+
+        verifyRun(g_asFieldA, "a", start, expected);
+        QVERIFY(env.messages.boxes.isEmpty());
+        QCOMPARE(ReadSetting(g_sAppName, "Settings", "No Of Pages", "?"), QString::number(g_iNoOfPages));
+    }
+
+    // The name examples: style, the ticked names, Select All and Upper Case all text.
+    void names_data()
+    {
+        QTest::addColumn<bool>("months");
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QList<int>>("ticked"); // empty: Select All
+        QTest::addColumn<bool>("upperCase");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QStringList>("expected");
+
+        QTest::newRow("quarters") << true << 3 << QList<int>{1, 4, 7, 10} << false << 6
+                                  << split("Jan.|Apr.|Jul.|Oct.|Jan.|Apr.");
+        QTest::newRow("all days, Afrikaans") << false << 2 << QList<int>{} << false << 9
+            << split("Maandag|Dinsdag|Woensdag|Donderdag|Vrydag|Saterdag|Sondag|Maandag|Dinsdag");
+        QTest::newRow("weekend in capitals") << false << 4 << QList<int>{6, 7} << true << 3 << split("SAT.|SON.|SAT.");
+        QTest::newRow("only May") << true << 1 << QList<int>{5} << false << 3 << split("May|May|May");
+        QTest::newRow("all months, five labels") << true << 1 << QList<int>{} << false << 5
+                                                 << split("January|February|March|April|May");
+        QTest::newRow("Afrikaans months abbreviated") << true << 4 << QList<int>{3, 12} << false << 2
+                                                      << split("Mrt.|Des.");
+        QTest::newRow("English days abbreviated") << false << 3 << QList<int>{2, 4, 6} << false << 3
+                                                  << split("Tues.|Thur.|Sat.");
+    }
+    void names()
+    {
+        QFETCH(bool, months);
+        QFETCH(int, style);
+        QFETCH(QList<int>, ticked);
+        QFETCH(bool, upperCase);
+        QFETCH(int, count);
+        QFETCH(QStringList, expected);
+
+        document(1, 1, 3);
+        PageScript script;
+        toType(script, QString::number(count), "A", months ? "optMth" : "optDay");
+        script
+            .on("frmAutoRepWiz5b", [=](QDialog *p) {
+                QCOMPARE(label(p, "lblAutoRepWiz1"), months ? "MONTH SETTINGS" : "DAY SETTINGS");
+                QVERIFY(!child<QPushButton>(p, "cmdNext")->isEnabled());
+                click(p, QStringLiteral("OptDayMon(%1)").arg(style));
+                click(p, "cmdNext");
+            })
+            .on("frmAutoRepWiz6a", [=](QDialog *p) {
+                const QString kind = months ? "chkMonth(%1)" : "chkDay(%1)";
+                QCOMPARE(child<QCheckBox>(p, kind.arg(1))->text(),
+                         months ? g_asMonthNames[size_t(style)][1] : g_asDayNames[size_t(style)][1]);
+                QVERIFY(!child<QCheckBox>(p, QString(months ? "chkDay(%1)" : "chkMonth(%1)").arg(1))->isVisible());
+                if (ticked.isEmpty())
+                    click(p, "chkTagAll");
+                for (int i : ticked)
+                    click(p, kind.arg(i));
+                if (upperCase)
+                    click(p, "chkUpperCase");
+                click(p, "cmdNext");
+            })
+            .on("frmAutoRepWiz7", [](QDialog *p) { click(p, "cmdNext"); })
+            .on("frmAutoRepWiz2a", [](QDialog *p) { click(p, "cmdFinish"); });
+        RUN_WIZARD(script);
+        verifyRun(g_asFieldA, "a", 3, expected);
+    }
+
+    // Fixed text into field C of a three-field document: only field C is written, A and B
+    // are emptied from the start label on; no font page, as fields A and B are not done.
+    void text_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("blanks around, cut by the box") << "  File  one " << "File  on";
+        QTest::newRow("shorter") << "Annual" << "Annual";
+        QTest::newRow("empty") << "" << "";
+    }
+    void text()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+
+        document(3, 2, 26);
+        PageScript script;
+        toType(script, "3", "C", "optText");
+        script
+            .on("frmAutoRepWiz5d", [typed](QDialog *p) {
+                auto *box = child<QLineEdit>(p, "txtInput");
+                QCOMPARE(box->text(), QStringLiteral("1234567890"));
+                QCOMPARE(box->maxLength(), 10);
+                QCOMPARE(label(p, "lblAutoRepWiz1"), QStringLiteral("TEXT SETTINGS"));
+                QVERIFY(!child<QLabel>(p, "lblAutoRepWiz2")->isVisible());
+                type(p, "txtInput", typed);
+                click(p, "cmdNext");
+            })
+            .on("frmAutoRepWiz2a", [](QDialog *p) {
+                QCOMPARE(child<QPushButton>(p, "cmdFieldC")->palette().color(QPalette::Button), QColor(255, 0, 255));
+                QVERIFY(child<QPushButton>(p, "cmdFieldA")->palette().color(QPalette::Button) != QColor(255, 0, 255));
+                click(p, "cmdFinish");
+            });
+        RUN_WIZARD(script);
+        verifyRun(g_asFieldC, "c", 26, {written, written, written});
+        QCOMPARE(labels(g_asFieldA, 25, 28), QStringList({"a25", "", "", ""}));
+        QCOMPARE(labels(g_asFieldB, 25, 28), QStringList({"b25", "", "", ""}));
+    }
+
+    // The count box: blanks go, numbers outside 1 to 32766 become 32766 with the message,
+    // a text that is not a number disables Next.
+    void countBox_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("nextEnabled");
+        QTest::addColumn<int>("messages");
+        QTest::newRow("blanks around") << " 25 " << "25" << true << 0;
+        QTest::newRow("0") << "0" << "32766" << true << 1;
+        QTest::newRow("-3") << "-3" << "32766" << true << 1;
+        QTest::newRow("40000") << "40000" << "32766" << true << 1;
+        QTest::newRow("9e99") << "9e99" << "32766" << true << 1;
+        QTest::newRow("letters") << "abc" << "abc" << false << 0;
+        QTest::newRow("12.5") << "12.5" << "12.5" << true << 0;
+    }
+    void countBox()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(bool, nextEnabled);
+        QFETCH(int, messages);
+
+        document(1, 1, 1);
+        PageScript script;
+        script.on("frmAutoRepWiz1", [](QDialog *p) { click(p, "cmdNext"); })
+            .on("frmAutoRepWiz2", [=, this](QDialog *p) {
+                QCOMPARE(child<QLineEdit>(p, "txtNoOfPages")->text(), QStringLiteral("12"));
+                QCOMPARE(child<QLineEdit>(p, "txtNoOfPages")->maxLength(), 5);
+                auto *box = child<QLineEdit>(p, "txtNoOfPages");
+                box->setFocus(Qt::MouseFocusReason);
+                box->clear();
+                box->insert(typed);
+                QCOMPARE(box->text(), shown);
+                QCOMPARE(child<QPushButton>(p, "cmdNext")->isEnabled(), nextEnabled);
+                QCOMPARE(env.messages.boxes.size(), messages);
+                if (messages)
+                    QCOMPARE(env.messages.boxes[0].prompt, QStringLiteral("The value must be between 1 and 32766"));
+                if (nextEnabled)
+                    click(p, "cmdNext");
+                else
+                    p->done(0);
+            });
+        if (nextEnabled)
+            script.on("frmAutoRepWiz2a", [](QDialog *p) { p->done(0); });
+        RUN_WIZARD(script);
+        if (nextEnabled) {
+            QCOMPARE(g_iAutoRepNoOfTabs, typed == "12.5" ? 12 : shown.toInt());
+            QCOMPARE(g_asAutoRepFieldA.upper(), int(g_iAutoRepNoOfTabs));
+        }
+    }
+
+    // Leaving the count box with letters: the message, and "12" again.
+    void countBoxLeftWithLetters()
+    {
+        document(1, 1, 1);
+        PageScript script;
+        script.on("frmAutoRepWiz1", [](QDialog *p) { click(p, "cmdNext"); })
+            .on("frmAutoRepWiz2", [this](QDialog *p) {
+                type(p, "txtNoOfPages", "ab");
+                QVERIFY(!child<QPushButton>(p, "cmdNext")->isEnabled());
+                child<QPushButton>(p, "cmdPrevious")->setFocus(Qt::TabFocusReason);
+                QCOMPARE(env.messages.boxes.size(), 1);
+                QCOMPARE(env.messages.boxes[0].prompt, QStringLiteral("Please use numerics only!"));
+                QCOMPARE(env.messages.boxes[0].style, int(Msg::OKOnly | Msg::Information));
+                QCOMPARE(child<QLineEdit>(p, "txtNoOfPages")->text(), QStringLiteral("12"));
+                QVERIFY(child<QPushButton>(p, "cmdNext")->isEnabled());
+                p->done(0);
+            });
+        RUN_WIZARD(script);
+    }
+
+    // Cancel asks in the page's own wording; No keeps the page, Yes closes it.
+    void cancelWording_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("intro") << "frmAutoRepWiz1" << AskCancel2;
+        QTest::newRow("count") << "frmAutoRepWiz2" << AskCancel1;
+        QTest::newRow("hub") << "frmAutoRepWiz2a" << AskCancel1;
+        QTest::newRow("type") << "frmAutoRepWiz2b" << AskCancel1;
+        QTest::newRow("numbering") << "frmAutoRepWiz5a" << AskCancel1;
+        QTest::newRow("style") << "frmAutoRepWiz5b" << AskCancel3;
+        QTest::newRow("names") << "frmAutoRepWiz6a" << AskCancel2;
+        QTest::newRow("text") << "frmAutoRepWiz5d" << AskCancel2;
+    }
+    void cancelWording()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, question);
+
+        document(1, 1, 1);
+        const QStringList path = {"frmAutoRepWiz1", "frmAutoRepWiz2", "frmAutoRepWiz2a", "frmAutoRepWiz2b"};
+        const QString kind = page == "frmAutoRepWiz5a" ? "optNum" : page == "frmAutoRepWiz5d" ? "optText" : "optMth";
+        PageScript script;
+        for (const QString &step : path) {
+            if (step == page)
+                break;
+            script.on(step, [kind](QDialog *p) {
+                if (p->objectName() == "frmAutoRepWiz2a")
+                    return click(p, "cmdFieldA");
+                if (p->objectName() == "frmAutoRepWiz2b")
+                    click(p, kind);
+                click(p, "cmdNext");
+            });
+        }
+        if (page == "frmAutoRepWiz6a")
+            script.on("frmAutoRepWiz5b", [](QDialog *p) {
+                click(p, "OptDayMon(1)");
+                click(p, "cmdNext");
+            });
+        script.on(page, [this, question](QDialog *p) {
+            env.messages.queue({Msg::No});
+            click(p, "cmdCancel");
+            QVERIFY(p->isVisible());
+            env.messages.queue({Msg::Yes});
+            click(p, "cmdCancel");
+            QVERIFY(!p->isVisible());
+        });
+        RUN_WIZARD(script);
+        QCOMPARE(env.messages.boxes.size(), 2);
+        for (const MsgBoxRecord &box : env.messages.boxes) {
+            QCOMPARE(box.prompt, question);
+            QCOMPARE(box.style, int(Msg::YesNo) | Msg::Exclamation | Msg::DefaultButton2);
+            QCOMPARE(box.title, QStringLiteral("Vandrels"));
+        }
+        QCOMPARE(g_lNoOfTabs, 24);
+        QCOMPARE(g_asFieldA[1], QStringLiteral("a1"));
+    }
+
+    // A run that would pass the label limit: the message; the hub stays, the document and
+    // its page count are as they were; Previous shows the count page afresh.
+    void limitRefused()
+    {
+        document(1, 1, 1);
+        SaveSetting(g_sAppName, "Settings", "No Of Pages", "1");
+        PageScript script;
+        toType(script, "32761", "A", "optText");
+        script.on("frmAutoRepWiz5d", [](QDialog *p) { click(p, "cmdNext"); })
+            .on("frmAutoRepWiz7", [](QDialog *p) { click(p, "cmdPrevious"); })
+            .on("frmAutoRepWiz2a", [this](QDialog *p) {
+                click(p, "cmdFinish");
+                QVERIFY(p->isVisible());
+                QCOMPARE(env.messages.beeps, 1);
+                QCOMPARE(env.messages.boxes.size(), 1);
+                QCOMPARE(env.messages.boxes[0].prompt,
+                         QStringLiteral("The maximum number of pages for this type on label is: 1365\nPlease change "
+                                        "your number of labels to 32760"));
+                click(p, "cmdPrevious");
+            })
+            .on("frmAutoRepWiz2", [this](QDialog *p) {
+                QCOMPARE(child<QLineEdit>(p, "txtNoOfPages")->text(), QStringLiteral("12"));
+                env.messages.queue({Msg::Yes});
+                click(p, "cmdCancel");
+            });
+        RUN_WIZARD(script);
+        QCOMPARE(g_lNoOfTabs, 24);
+        QCOMPARE(g_iNoOfPages, 1);
+        QCOMPARE(ReadSetting(g_sAppName, "Settings", "No Of Pages", "?"), QStringLiteral("1"));
+        QCOMPARE(labels(g_asFieldA, 1, 2), QStringList({"a1", "a2"}));
+    }
+
+    // Finish before any field was set up empties every label from the start label on; the
+    // document counts as changed although the page shown holds no text.
+    void finishAtOnce()
+    {
+        document(2, 2, 25);
+        PageScript script;
+        script.on("frmAutoRepWiz1", [](QDialog *p) { click(p, "cmdNext"); })
+            .on("frmAutoRepWiz2", [](QDialog *p) {
+                type(p, "txtNoOfPages", "30");
+                click(p, "cmdNext");
+            })
+            .on("frmAutoRepWiz2a", [](QDialog *p) { click(p, "cmdFinish"); });
+        RUN_WIZARD(script);
+        QCOMPARE(g_iNoOfPages, 3); // labels 25 to 54
+        QCOMPARE(g_iCurrentPage, 2);
+        QCOMPARE(labels(g_asFieldA, 24, 25), QStringList({"a24", ""}));
+        QCOMPARE(labels(g_asFieldB, 24, 25), QStringList({"b24", ""}));
+        QCOMPARE(g_asFieldA[48], QString());
+        QVERIFY(g_bDirty);
+    }
+
+    // The wizard opened before any document: its first page lays the stationery out, and
+    // Finish builds the document.
+    void beforeAnyDocument()
+    {
+        g_bCanSaveLabels = false;
+        UnloadDocumentWindow();
+        g_bCanSaveLabels = true;
+        for (TextArray *field : {&g_asFieldA, &g_asFieldB, &g_asFieldC})
+            field->clear();
+        g_lNoOfTabs = 0;
+        g_iNoOfPages = 0;
+        g_iCurrentPage = 0;
+        g_iLabelsPerPage = 0;
+        g_iCurrentLabelNo = 0;
+        g_iOptType = 4;
+        g_iNoOfFields = 1;
+        PageScript script;
+        toType(script, "25", "A", "optNum");
+        script.on("frmAutoRepWiz5a", [](QDialog *p) { click(p, "cmdNext"); })
+            .on("frmAutoRepWiz7", [](QDialog *p) { click(p, "cmdNext"); })
+            .on("frmAutoRepWiz2a", [](QDialog *p) { click(p, "cmdFinish"); });
+        RUN_WIZARD(script);
+        QCOMPARE(g_iLabelsPerPage, 21);
+        QCOMPARE(g_iNoOfPages, 2);
+        QCOMPARE(labels(g_asFieldA, 24, 26), QStringList({"24", "25", ""}));
+        QVERIFY(doc()->isLoaded());
+        QCOMPARE(doc()->box(1, 1)->text(), QStringLiteral("1"));
+    }
+
+    // A first number beyond 32 bits is refused with a message; the page stays.
+    void firstNumberOutOfRange()
+    {
+        document(1, 1, 1);
+        PageScript script;
+        toType(script, "2", "A", "optNum");
+        script.on("frmAutoRepWiz5a", [this](QDialog *p) {
+            type(p, "txtFirstNumber", "3000000000");
+            click(p, "cmdNext");
+            QVERIFY(p->isVisible());
+            QCOMPARE(env.messages.boxes.size(), 1);
+            QCOMPARE(env.messages.boxes[0].prompt,
+                     QStringLiteral("The value must be between -2147483648 and 2147483647"));
+            QCOMPARE(labels(g_asAutoRepFieldA, 1, 2), QStringList({"", ""}));
+            env.messages.queue({Msg::Yes});
+            click(p, "cmdCancel");
+        });
+        RUN_WIZARD(script);
+    }
+
+    // A later run meets the hub with the earlier marks: with every field in use marked, its
+    // Next opens the font page although nothing of the new run was generated. Pages that
+    // close store their window position; pages that hide do not.
+    void hubNextWithEarlierMarks()
+    {
+        document(1, 1, 1);
+        for (const char *key : {"autowiz2a", "autowiz2b", "autowiz5a"})
+            DeleteSetting(g_sAppName, QStringLiteral("Form Position"), QLatin1String(key));
+        PageScript script;
+        toType(script, "2", "A", "optNum");
+        script.on("frmAutoRepWiz5a", [](QDialog *p) { click(p, "cmdNext"); })
+            .on("frmAutoRepWiz7", [](QDialog *p) { click(p, "cmdPrevious"); })
+            .on("frmAutoRepWiz2a", [](QDialog *p) { click(p, "cmdFieldA"); })
+            .on("frmAutoRepWiz2b", [this](QDialog *p) {
+                env.messages.queue({Msg::Yes});
+                click(p, "cmdCancel");
+            });
+        RUN_WIZARD(script);
+        const auto stored = [](const char *key) {
+            return !ReadSetting(g_sAppName, QStringLiteral("Form Position"), QLatin1String(key), QString()).isEmpty();
+        };
+        QVERIFY(stored("autowiz2b"));
+        QVERIFY(!stored("autowiz2a"));
+        QVERIFY(!stored("autowiz5a"));
+
+        PageScript again;
+        again.on("frmAutoRepWiz1", [](QDialog *p) { click(p, "cmdNext"); })
+            .on("frmAutoRepWiz2", [](QDialog *p) { click(p, "cmdNext"); })
+            .on("frmAutoRepWiz2a", [](QDialog *p) { click(p, "cmdNext"); })
+            .on("frmAutoRepWiz7", [](QDialog *p) { click(p, "cmdNext"); })
+            .on("frmAutoRepWiz2a", [this](QDialog *p) {
+                env.messages.queue({Msg::Yes});
+                click(p, "cmdCancel");
+            });
+        RUN_WIZARD(again);
+        QVERIFY(stored("autowiz2a"));
+    }
+
+    // Pages that hide keep their state across fields and runs: the numbering page its
+    // inputs, the hub its marks; the text page, left with Previous, its text, cut to the
+    // next field's limit.
+    void hiddenPagesKeepTheirState()
+    {
+        document(3, 1, 1);
+        PageScript script;
+        toType(script, "2", "A", "optNum");
+        script
+            .on("frmAutoRepWiz5a", [](QDialog *p) {
+                type(p, "txtFirstNumber", "8");
+                child<QComboBox>(p, "cboNumberFormat")->setCurrentIndex(1);
+                type(p, "Text1", "No. ");
+                click(p, "cmdNext");
+            })
+            .on("frmAutoRepWiz2a", [](QDialog *p) { click(p, "cmdFieldB"); })
+            .on("frmAutoRepWiz2b", [](QDialog *p) {
+                QCOMPARE(label(p, "lblAutoRepWiz2"), QStringLiteral("Field B can be set to one of four type of settings."));
+                click(p, "optNum");
+                click(p, "cmdNext");
+            })
+            .on("frmAutoRepWiz5a", [](QDialog *p) {
+                QCOMPARE(child<QLineEdit>(p, "txtFirstNumber")->text(), QStringLiteral("8"));
+                QCOMPARE(child<QLineEdit>(p, "Text1")->text(), QStringLiteral("No. "));
+                QCOMPARE(child<QComboBox>(p, "cboNumberFormat")->currentIndex(), 1);
+                QCOMPARE(child<QComboBox>(p, "cboNumberFormat")->count(), 15);
+                QCOMPARE(TextColour(child(p, "lblFieldB")), QColor(255, 0, 0));
+                QCOMPARE(TextColour(child(p, "lblFieldA")), QColor(0, 0, 0));
+                QCOMPARE(TextColour(child(p, "lblAutoRepWiz1")), QColor(0, 192, 0));
+                click(p, "cmdNext");
+            })
+            .on("frmAutoRepWiz2a", [](QDialog *p) { click(p, "cmdFieldA"); })
+            .on("frmAutoRepWiz2b", [](QDialog *p) {
+                click(p, "optText");
+                click(p, "cmdNext");
+            })
+            .on("frmAutoRepWiz5d", [](QDialog *p) {
+                QCOMPARE(child<QLineEdit>(p, "txtInput")->text(), QStringLiteral("12345678901234567890"));
+                child<QLineEdit>(p, "txtInput")->setText(QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
+                click(p, "cmdPrevious");
+            })
+            .on("frmAutoRepWiz2b", [this](QDialog *p) {
+                env.messages.queue({Msg::Yes});
+                click(p, "cmdCancel");
+            });
+        RUN_WIZARD(script);
+
+        // The next run meets the same hub, with fields A and B marked; field C's text page
+        // comes back with the earlier text, cut to ten characters.
+        PageScript again;
+        again.on("frmAutoRepWiz1", [](QDialog *p) { click(p, "cmdNext"); })
+            .on("frmAutoRepWiz2", [](QDialog *p) { click(p, "cmdNext"); })
+            .on("frmAutoRepWiz2a", [](QDialog *p) {
+                QCOMPARE(child<QPushButton>(p, "cmdFieldA")->palette().color(QPalette::Button), QColor(255, 0, 255));
+                QCOMPARE(child<QPushButton>(p, "cmdFieldB")->palette().color(QPalette::Button), QColor(255, 0, 255));
+                click(p, "cmdFieldC");
+            })
+            .on("frmAutoRepWiz2b", [](QDialog *p) {
+                QVERIFY(!child<QRadioButton>(p, "optText")->isChecked()); // made anew
+                click(p, "optText");
+                click(p, "cmdNext");
+            })
+            .on("frmAutoRepWiz5d", [](QDialog *p) {
+                QCOMPARE(child<QLineEdit>(p, "txtInput")->text(), QStringLiteral("ABCDEFGHIJ"));
+                QCOMPARE(label(p, "Label4"), QStringLiteral("Field C will be set to a LIMITED amount of 10 characters."));
+                click(p, "cmdNext");
+            })
+            // Every field is marked now: the font page, then the hub.
+            .on("frmAutoRepWiz7", [](QDialog *p) { click(p, "cmdNext"); })
+            .on("frmAutoRepWiz2a", [](QDialog *p) { click(p, "cmdFinish"); });
+        RUN_WIZARD(again);
+        // The intro page cleared the earlier run's flags: only field C takes part, and
+        // fields A and B are emptied from the start label on.
+        QCOMPARE(labels(g_asFieldC, 1, 13), QStringList(12, "ABCDEFGHIJ") << QString());
+        QCOMPARE(labels(g_asFieldA, 1, 2), QStringList({"", ""}));
+    }
+
+    // The hub enables the field buttons each time it is shown, also when it comes back
+    // hidden from an earlier run with another number of fields.
+    void hubFollowsTheFieldCount()
+    {
+        document(3, 1, 1);
+        PageScript script;
+        toType(script, "2", "C", "optText");
+        script.on("frmAutoRepWiz5d", [this](QDialog *p) {
+            env.messages.queue({Msg::Yes});
+            click(p, "cmdCancel");
+        });
+        RUN_WIZARD(script);
+
+        document(1, 1, 1);
+        PageScript again;
+        again.on("frmAutoRepWiz1", [](QDialog *p) { click(p, "cmdNext"); })
+            .on("frmAutoRepWiz2", [](QDialog *p) {
+                QVERIFY(!child(p, "lblFieldB")->isVisible());
+                QVERIFY(!child(p, "Line5")->isVisible());
+                click(p, "cmdNext");
+            })
+            .on("frmAutoRepWiz2a", [](QDialog *p) {
+                QVERIFY(child<QPushButton>(p, "cmdFieldA")->isEnabled());
+                QVERIFY(!child<QPushButton>(p, "cmdFieldB")->isEnabled());
+                QVERIFY(!child<QPushButton>(p, "cmdFieldC")->isEnabled());
+                p->done(0);
+            });
+        RUN_WIZARD(again);
+    }
+
+    // The type page: Next waits for an option; Month then Day leaves days.
+    void typePage()
+    {
+        document(2, 1, 1);
+        PageScript script;
+        script.on("frmAutoRepWiz1", [](QDialog *p) { click(p, "cmdNext"); })
+            .on("frmAutoRepWiz2", [](QDialog *p) { click(p, "cmdNext"); })
+            .on("frmAutoRepWiz2a", [](QDialog *p) { click(p, "cmdFieldB"); })
+            .on("frmAutoRepWiz2b", [](QDialog *p) {
+                QVERIFY(!child<QPushButton>(p, "cmdNext")->isEnabled());
+                QVERIFY(!child<QPushButton>(p, "cmdFinish")->isEnabled());
+                QCOMPARE(TextColour(child(p, "lblFieldB")), QColor(255, 0, 0));
+                click(p, "optMth");
+                click(p, "optDay");
+                QVERIFY(child<QPushButton>(p, "cmdNext")->isEnabled());
+                click(p, "cmdNext");
+            })
+            .on("frmAutoRepWiz5b", [](QDialog *p) {
+                QCOMPARE(label(p, "lblAutoRepWiz1"), QStringLiteral("DAY SETTINGS"));
+                QCOMPARE(label(p, "lblAutoRepWiz2"),
+                         QStringLiteral("Field B can be set to one of two LANGUAGE and STYLES selections."));
+                QCOMPARE(child<QRadioButton>(p, "OptDayMon(3)")->text(), QStringLiteral("English Abbreviated"));
+                click(p, "cmdPrevious");
+            })
+            .on("frmAutoRepWiz2b", [](QDialog *p) {
+                QVERIFY(!child<QRadioButton>(p, "optDay")->isChecked());
+                p->done(0);
+            });
+        RUN_WIZARD(script);
+        QVERIFY(!g_bIsMonthWizard);
+        QCOMPARE(g_iFieldMaxChars, 20); // field B of two fields
+    }
+
+    // The name page: nothing ticked is refused; Select All clears what was ticked by hand;
+    // Upper Case all text and back restores the names and the option's colour.
+    void namePage()
+    {
+        document(1, 1, 1);
+        PageScript script;
+        toType(script, "2", "A", "optMth");
+        script
+            .on("frmAutoRepWiz5b", [](QDialog *p) {
+                click(p, "OptDayMon(2)");
+                click(p, "cmdNext");
+            })
+            .on("frmAutoRepWiz6a", [this](QDialog *p) {
+                click(p, "cmdNext");
+                QVERIFY(p->isVisible());
+                QCOMPARE(env.messages.boxes.size(), 1);
+                QCOMPARE(env.messages.boxes[0].prompt,
+                         QStringLiteral("Please make a selection before you click next or click on Cancel."));
+                QCOMPARE(env.messages.boxes[0].style, int(Msg::OKOnly | Msg::Critical));
+
+                click(p, "chkMonth(3)");
+                click(p, "chkTagAll");
+                QCOMPARE(TextColour(child(p, "chkTagAll")), QColor(255, 0, 0));
+                click(p, "chkTagAll");
+                QCOMPARE(TextColour(child(p, "chkTagAll")), QColor(0, 0, 0));
+                for (int m = 1; m <= 12; ++m)
+                    QVERIFY(!child<QCheckBox>(p, QStringLiteral("chkMonth(%1)").arg(m))->isChecked());
+
+                click(p, "chkUpperCase");
+                QCOMPARE(child<QCheckBox>(p, "chkMonth(3)")->text(), QStringLiteral("MAART"));
+                QCOMPARE(TextColour(child(p, "chkUpperCase")), QColor(255, 0, 0));
+                QCOMPARE(child<QCheckBox>(p, "chkTagAll")->text(), QStringLiteral("Select All"));
+                click(p, "chkUpperCase");
+                QCOMPARE(child<QCheckBox>(p, "chkMonth(3)")->text(), QStringLiteral("Maart"));
+                QCOMPARE(TextColour(child(p, "chkUpperCase")), QColor(0, 0, 0));
+                env.messages.queue({Msg::Yes});
+                click(p, "cmdCancel");
+            });
+        RUN_WIZARD(script);
+    }
+
+    // The limit notes of the text page follow the number of fields.
+    void textPageNotes_data()
+    {
+        QTest::addColumn<int>("fields");
+        QTest::addColumn<QString>("noteB");
+        QTest::newRow("1") << 1 << "";
+        QTest::newRow("2") << 2 << "Field B will be set to a LIMITED amount of 20 characters.";
+        QTest::newRow("3") << 3 << "Field B will be set to a LIMITED amount of 10 characters.";
+    }
+    void textPageNotes()
+    {
+        QFETCH(int, fields);
+        QFETCH(QString, noteB);
+        document(int16_t(fields), 1, 1);
+        PageScript script;
+        toType(script, "2", "A", "optText");
+        script.on("frmAutoRepWiz5d", [=](QDialog *p) {
+            QCOMPARE(label(p, "Label2"), QStringLiteral("Field A will be set to a LIMITED amount of 20 characters."));
+            QCOMPARE(child(p, "Label1")->isVisible(), fields >= 2);
+            if (fields >= 2)
+                QCOMPARE(label(p, "Label1"), noteB);
+            QCOMPARE(child(p, "Label4")->isVisible(), fields == 3);
+            QCOMPARE(label(p, "lblFontNote"),
+                     QStringLiteral("Text fields will be set to a LIMITED amount of characters.  Font size 10 was "
+                                    "used to determine this limited.  The text may not fit on the label if you use "
+                                    "a larger font."));
+            QCOMPARE(label(p, "Label6"), QStringLiteral("Note :"));
+            p->done(0);
+        });
+        RUN_WIZARD(script);
+    }
+};
+
+QTEST_MAIN(TestAutoRepeatWizard)
+#include "tst_autorepeatwizard.moc"

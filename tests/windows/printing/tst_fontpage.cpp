@@ -1,0 +1,356 @@
+#include "core/FieldFonts.h"
+#include "core/FieldStyle.h"
+#include "core/MainWindow.h"
+#include "core/mdiVandrels.h"
+#include "document/frmGrid2a4.h"
+#include "platform/Screen.h"
+#include "printing/TabReport.h"
+#include "printing/frmAutoRepWiz7.h"
+#include "support/PageScript.h"
+#include "support/TestEnvironment.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+
+namespace {
+
+const QString Section = QStringLiteral("Font Settings");
+const char *const Attributes[7] = {"Font Name",  "Font Size",           "Font Bold",         "Font Italic",
+                                   "Font Underline", "Horizontal Alignment", "Vertical Alignment"};
+
+// The 21 keys of "Font Settings" as stored.
+QStringList storedFonts()
+{
+    QStringList values;
+    for (int field = 1; field <= 3; ++field)
+        for (const char *attribute : Attributes)
+            values << ReadSetting(g_sAppName, Section, QStringLiteral("%1 %2").arg(QLatin1String(attribute)).arg(field),
+                                  QStringLiteral("<absent>"));
+    return values;
+}
+
+// Fields A, B and C stored in the fonts that print through Liberation, with styles and
+// alignments of every kind.
+void storeFonts(TestEnvironment &env, const QString &nameA = QStringLiteral("Arial"), int sizeA = 12)
+{
+    env.writeIni(QStringLiteral("[Font Settings]\n"
+                                "Font Name 1=%1\nFont Size 1=%2\nFont Bold 1=True\nFont Italic 1=False\n"
+                                "Font Underline 1=False\nHorizontal Alignment 1=2\nVertical Alignment 1=0\n"
+                                "Font Name 2=Times New Roman\nFont Size 2=10\nFont Bold 2=False\nFont Italic 2=True\n"
+                                "Font Underline 2=False\nHorizontal Alignment 2=1\nVertical Alignment 2=2\n"
+                                "Font Name 3=Courier New\nFont Size 3=9\nFont Bold 3=False\nFont Italic 3=False\n"
+                                "Font Underline 3=True\nHorizontal Alignment 3=0\nVertical Alignment 3=1\n")
+                     .arg(nameA)
+                     .arg(sizeA));
+}
+
+QAction *button(QToolBar *bar, int number) { return bar->actions().at(number - 1); }
+
+// Which button of an alignment toolbar is down: 1 to 3, or 0 for none.
+int pressed(QToolBar *bar)
+{
+    for (int i = 1; i <= 3; ++i)
+        if (button(bar, i)->isChecked())
+            return i;
+    return 0;
+}
+
+// A place in twips, within a pixel.
+void verifyTwips(const QWidget *widget, double left, double top, double width)
+{
+    QVERIFY2(qAbs(widget->x() - Twips::ToPixelsX(left)) <= 1, qPrintable(widget->objectName()));
+    QVERIFY2(qAbs(widget->y() - Twips::ToPixelsY(top)) <= 1, qPrintable(widget->objectName()));
+    QVERIFY2(qAbs(widget->width() - Twips::ToPixelsX(width)) <= 1, qPrintable(widget->objectName()));
+}
+
+} // namespace
+
+class TestFontPage : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestEnvironment> env;
+
+private slots:
+    void init()
+    {
+        env = std::make_unique<TestEnvironment>();
+        g_iNoOfFields = 3;
+    }
+    void cleanup() { env.reset(); }
+
+    // The preview and the toolbars of the fields in use; field C never gets a horizontal
+    // alignment, and no field a vertical one.
+    void layout_data()
+    {
+        QTest::addColumn<int>("fields");
+        QTest::newRow("one field") << 1;
+        QTest::newRow("two fields") << 2;
+        QTest::newRow("three fields") << 3;
+    }
+    void layout()
+    {
+        QFETCH(int, fields);
+        storeFonts(*env);
+        g_iNoOfFields = int16_t(fields);
+        frmAutoRepWiz7 page(FontPageMode::Wizard);
+        page.show();
+
+        QCOMPARE(page.windowTitle(), QStringLiteral("Auto Repeat Wizard ..."));
+        for (int i = 0; i < 3; ++i) {
+            const bool used = i < fields;
+            QCOMPARE(page.Text[i]->isVisible(), used);
+            QCOMPARE(page.Label[i]->isVisible(), used);
+            QCOMPARE(page.fmeField[i]->isVisible(), used);
+            QCOMPARE(page.Toolbar1[i]->isVisible(), used);
+            QCOMPARE(page.Toolbar1[i]->isEnabled(), used);
+            QCOMPARE(page.frmHorAlignField[i]->isVisible(), used && i < 2);
+            QVERIFY(!page.frmVertAlignField[i]->isVisible());
+            QCOMPARE(page.cboFont[i]->count() > 0, used);
+            QCOMPARE(page.cboSize[i]->count(), used ? 13 : 0);
+            QCOMPARE(page.fmeField[i]->palette().color(QPalette::WindowText), used ? QColor(255, 0, 0) : QColor(0, 0, 0));
+        }
+        QCOMPARE(page.fmeField[1]->title(), QStringLiteral("Field B Font ToolBar"));
+        QCOMPARE(page.Text[0]->text(), QStringLiteral("A0001B"));
+        verifyTwips(page.Label[0], 240, 120, 960);
+        verifyTwips(page.Text[0], 240, 317.475, 4935);
+        if (fields == 2)
+            verifyTwips(page.Text[1], 240, 1012.425, 4935);
+        if (fields == 3) {
+            // B starts at A's left edge, C ends at A's right edge; they share A's width.
+            verifyTwips(page.Text[1], 240, 1012.425, 2457.6);
+            verifyTwips(page.Label[2], 2707.5, 814.95, 960);
+            verifyTwips(page.Text[2], 2717.4, 1012.425, 2457.6);
+        }
+        QCOMPARE(page.lblNote->text(), QStringLiteral("Note:\nYou will only be able to see the effect of the Vertical "
+                                                      "Alignment settings in the preview or the print out."));
+        QCOMPARE(button(page.Toolbar1[0], 1)->toolTip(), QStringLiteral("Font Name"));
+        QCOMPARE(button(page.Toolbar1[0], 2)->toolTip(), QStringLiteral("Font Size"));
+        QCOMPARE(button(page.Toolbar1[1], 4)->toolTip(), QStringLiteral("Italics"));
+        QCOMPARE(button(page.Toolbar1[2], 4)->toolTip(), QStringLiteral("Italic"));
+        QCOMPARE(button(page.Toolbar1[0], 5)->toolTip(), QStringLiteral("Under Line"));
+        QVERIFY(env->messages.boxes.isEmpty());
+    }
+
+    // At open the stored styles are the buttons pressed, the stored fonts, sizes and
+    // alignments the preview; bold, italic and underline show in the preview once toggled.
+    void openingShowsTheStoredStyles()
+    {
+        storeFonts(*env);
+        frmAutoRepWiz7 page(FontPageMode::Wizard);
+        QCOMPARE(page.cboFont[0]->currentText(), QStringLiteral("Arial"));
+        QCOMPARE(page.cboFont[1]->currentText(), QStringLiteral("Times New Roman"));
+        QCOMPARE(page.cboFont[2]->currentText(), QStringLiteral("Courier New"));
+        QCOMPARE(QFontInfo(page.Text[1]->font()).family(), QStringLiteral("Liberation Serif"));
+        QCOMPARE(page.cboSize[0]->currentText(), QStringLiteral("12"));
+        QCOMPARE(page.Text[0]->font().pointSize(), 12);
+        QVERIFY(button(page.Toolbar1[0], 3)->isChecked());
+        QVERIFY(!page.Text[0]->font().bold());
+        QVERIFY(button(page.Toolbar1[1], 4)->isChecked());
+        QVERIFY(button(page.Toolbar1[2], 5)->isChecked());
+        QCOMPARE(pressed(page.Toolbar2[0]), 2); // value 2 presses "Centre"
+        QCOMPARE(pressed(page.Toolbar2[1]), 3); // value 1 presses "Right"
+        QCOMPARE(pressed(page.Toolbar2[2]), 1);
+        QCOMPARE(pressed(page.Toolbar3[0]), 1);
+        QCOMPARE(pressed(page.Toolbar3[1]), 3);
+        QCOMPARE(page.Text[0]->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        QCOMPARE(page.Text[1]->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        QVERIFY(!page.cmdFinish->isEnabled());
+        QVERIFY(page.cmdNext->isEnabled());
+    }
+
+    // The buttons write their values into the field styles and the preview.
+    void buttons()
+    {
+        storeFonts(*env);
+        frmAutoRepWiz7 page(FontPageMode::Wizard);
+        button(page.Toolbar2[1], 2)->trigger();
+        QCOMPARE(g_aiHorizontalAlignment[1], 2);
+        QCOMPARE(page.Text[1]->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        QCOMPARE(pressed(page.Toolbar2[1]), 2);
+        button(page.Toolbar2[0], 3)->trigger();
+        QCOMPARE(g_aiHorizontalAlignment[0], 1);
+
+        button(page.Toolbar1[1], 3)->trigger(); // not bold: twice leaves it not bold
+        QVERIFY(page.Text[1]->font().bold());
+        QVERIFY(g_abFontBold[1]);
+        button(page.Toolbar1[1], 3)->trigger();
+        QVERIFY(!page.Text[1]->font().bold());
+        QVERIFY(!g_abFontBold[1]);
+        button(page.Toolbar1[2], 4)->trigger();
+        QVERIFY(g_abFontItalic[2]);
+        QVERIFY(page.Text[2]->font().italic());
+
+        page.cboFont[2]->setCurrentText(QStringLiteral("Liberation Serif"));
+        QCOMPARE(page.Text[2]->font().family(), QStringLiteral("Liberation Serif"));
+        page.cboSize[2]->setCurrentText(QStringLiteral("16"));
+        QCOMPARE(page.Text[2]->font().pointSize(), 16);
+        QCOMPARE(g_asFontName[2], QStringLiteral("Courier New")); // the lists do not touch the styles
+        QCOMPARE(g_aiFontSize[2], 9);
+    }
+
+    // A stored font the printer does not offer selects the printer's font; a stored size
+    // outside 8 to 20 selects 8 and leaves 8 in the field style.
+    void unknownFontAndSize()
+    {
+        storeFonts(*env, QStringLiteral("No Such Font"), 25);
+        frmAutoRepWiz7 page(FontPageMode::Wizard);
+        QCOMPARE(page.cboFont[0]->currentText(), QFontInfo(QApplication::font()).family());
+        QCOMPARE(page.cboFont[0]->findText(QStringLiteral("No Such Font")), -1);
+        QCOMPARE(page.cboSize[0]->currentText(), QStringLiteral("8"));
+        QCOMPARE(g_aiFontSize[0], 8);
+    }
+
+    // Finish and Next store the choices; opened and confirmed without a click, the stored
+    // fonts stay exactly as they were; Cancel and Previous store nothing.
+    void leaving_data()
+    {
+        QTest::addColumn<bool>("dialog");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("stores");
+        QTest::addColumn<int>("result");
+        QTest::newRow("wizard, Next") << false << "cmdNext" << true << int(FontPageResult::Next);
+        QTest::newRow("wizard, Previous") << false << "cmdPrevious" << false << int(FontPageResult::Previous);
+        QTest::newRow("wizard, Cancel") << false << "cmdCancel" << false << int(FontPageResult::Cancelled);
+        QTest::newRow("dialog, Finish") << true << "cmdFinish" << true << int(FontPageResult::Finished);
+        QTest::newRow("dialog, Cancel") << true << "cmdCancel" << false << int(FontPageResult::Cancelled);
+    }
+    void leaving()
+    {
+        QFETCH(bool, dialog);
+        QFETCH(QString, way);
+        QFETCH(bool, stores);
+        QFETCH(int, result);
+
+        storeFonts(*env);
+        const QStringList before = storedFonts();
+        QCOMPARE(before.count(QStringLiteral("<absent>")), 0);
+
+        // Confirmed without a click: nothing changes.
+        PageScript untouched;
+        untouched.on("frmAutoRepWiz7", [&](QDialog *p) {
+            if (way == "cmdCancel")
+                env->messages.queue({Msg::Yes});
+            QTest::mouseClick(p->findChild<QPushButton *>(way), Qt::LeftButton);
+        });
+        untouched.start();
+        QCOMPARE(int(ShowFontPageModal(dialog ? FontPageMode::Dialog : FontPageMode::Wizard)), result);
+        QVERIFY(untouched.finished());
+        QCOMPARE(storedFonts(), before);
+
+        // With a new font, size and style for field B.
+        env->messages.boxes.clear();
+        PageScript changed;
+        changed.on("frmAutoRepWiz7", [&](QDialog *p) {
+            auto *page = static_cast<frmAutoRepWiz7 *>(p);
+            QCOMPARE(page->cmdNext->isEnabled(), !dialog);
+            QCOMPARE(page->cmdPrevious->isEnabled(), !dialog);
+            QCOMPARE(page->cmdFinish->isEnabled(), dialog);
+            page->cboFont[1]->setCurrentText(QStringLiteral("Liberation Mono"));
+            page->cboSize[1]->setCurrentText(QStringLiteral("14"));
+            button(page->Toolbar1[1], 5)->trigger();
+            if (way == "cmdCancel") { // No keeps the page open
+                env->messages.queue({Msg::No, Msg::Yes});
+                QTest::mouseClick(page->cmdCancel, Qt::LeftButton);
+                QVERIFY(page->isVisible());
+            }
+            QTest::mouseClick(page->findChild<QPushButton *>(way), Qt::LeftButton);
+        });
+        changed.start();
+        ShowFontPageModal(dialog ? FontPageMode::Dialog : FontPageMode::Wizard);
+        QVERIFY(changed.finished());
+        QStringList expected = before;
+        if (stores) {
+            expected[7] = QStringLiteral("Liberation Mono");
+            expected[8] = QStringLiteral("14");
+            expected[11] = QStringLiteral("True");
+        }
+        QCOMPARE(storedFonts(), expected);
+        if (way == "cmdCancel") {
+            QCOMPARE(env->messages.boxes.size(), 2);
+            QCOMPARE(env->messages.boxes[0].prompt,
+                     QStringLiteral("If you cancel this wizard, none of the settings will be saved.  Are you sure you "
+                                    "want to cancel?"));
+            QCOMPARE(env->messages.boxes[0].style, int(Msg::YesNo) | Msg::Exclamation | Msg::DefaultButton2);
+        }
+
+        // Printing takes the stored fonts.
+        LoadFontSettings();
+        rptVandrel report;
+        report.FormatFields(3, 3, 0);
+        QCOMPARE(report.fldField2.FontName, stores ? QStringLiteral("Liberation Mono") : QStringLiteral("Times New Roman"));
+        QCOMPARE(report.fldField2.FontSize, stores ? 14.0f : 10.0f);
+    }
+
+    // Without a printer the page still opens, after the printer messages, in its designed
+    // state.
+    void noPrinter()
+    {
+        env.reset();
+        env = std::make_unique<TestEnvironment>(QStringList());
+        g_iNoOfFields = 2;
+        frmAutoRepWiz7 page(FontPageMode::Wizard);
+        QStringList prompts;
+        for (const MsgBoxRecord &box : env->messages.boxes) {
+            prompts << box.prompt;
+            QCOMPARE(box.style, int(Msg::OKOnly | Msg::Critical));
+        }
+        QCOMPARE(prompts, QStringList({"Printer error.  Please check the printer.\nCalled from Sub: FillFontType",
+                                       "Printer error.  Please check the printer.\nCalled from Sub: FillFontSize",
+                                       "Problem getting printer information from the system. Make sure the printer "
+                                       "is set up correctly.\nCalled from Sub: Load Wizard 7"}));
+        QVERIFY(g_bPrinterError);
+        QVERIFY(page.cmdFinish->isEnabled());
+        QCOMPARE(page.cboFont[0]->count(), 0);
+        QCOMPARE(page.cursor().shape(), Qt::ArrowCursor);
+    }
+
+    // The toolbar's "Font Setup": Finish only, then the document window is built anew in
+    // the new fonts, on the same page.
+    void fromTheToolbar()
+    {
+        storeFonts(*env);
+        LoadGlobals();
+        g_iNoOfFields = 1;
+        auto *main = static_cast<mdiVandrels *>(ShowMainWindow());
+        g_iOptType = 0;
+        g_lNoOfTabs = 48;
+        for (TextArray *field : {&g_asFieldA, &g_asFieldB, &g_asFieldC})
+            field->redim(1, 48);
+        g_asFieldA[30] = QStringLiteral("on page two");
+        g_iCurrentPage = 2;
+        LoadDocumentWindow();
+
+        PageScript script;
+        script.on("frmAutoRepWiz7", [](QDialog *p) {
+            auto *page = static_cast<frmAutoRepWiz7 *>(p);
+            QVERIFY(page->cmdFinish->isEnabled());
+            QVERIFY(!page->cmdNext->isEnabled());
+            QVERIFY(!page->cmdPrevious->isEnabled());
+            page->cboFont[0]->setCurrentText(QStringLiteral("Liberation Serif"));
+            button(page->Toolbar2[0], 3)->trigger();
+            QTest::mouseClick(page->cmdFinish, Qt::LeftButton);
+        });
+        script.start();
+        QAction *fontSetup = main->toolbar()->actions().at(17);
+        QVERIFY(fontSetup->isEnabled());
+        fontSetup->trigger();
+        QVERIFY(script.finished());
+
+        QCOMPARE(g_iCurrentPage, 2);
+        QLineEdit *box = main->documentWindow()->box(1, 6);
+        QCOMPARE(box->text(), QStringLiteral("on page two"));
+        QCOMPARE(box->font().family(), QStringLiteral("Liberation Serif"));
+        QCOMPARE(box->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    }
+};
+
+QTEST_MAIN(TestFontPage)
+#include "tst_fontpage.moc"

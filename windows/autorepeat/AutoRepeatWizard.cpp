@@ -1,0 +1,250 @@
+#include "autorepeat/AutoRepeatWizard.h"
+#include "autorepeat/frmAutoRepWiz1.h"
+#include "autorepeat/frmAutoRepWiz2.h"
+#include "autorepeat/frmAutoRepWiz2a.h"
+#include "autorepeat/frmAutoRepWiz2b.h"
+#include "autorepeat/frmAutoRepWiz5a.h"
+#include "autorepeat/frmAutoRepWiz5b.h"
+#include "autorepeat/frmAutoRepWiz5d.h"
+#include "autorepeat/frmAutoRepWiz6a.h"
+
+#include "autorepeat/AutoRepeatWizardState.h"
+#include "core/GlobalSettings.h"
+#include "printing/frmAutoRepWiz7.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+template<typename T = QWidget> T *control(QWidget *page, const char *name)
+{
+    return page ? page->findChild<T *>(QLatin1String(name)) : nullptr;
+}
+
+void setText(QWidget *page, const char *name, const QString &text)
+{
+    if (auto *label = control<QLabel>(page, name))
+        label->setText(text);
+}
+
+void setShown(QWidget *page, const char *name, bool shown)
+{
+    if (QWidget *widget = control(page, name))
+        widget->setVisible(shown);
+}
+
+// "A", "B" or "C" of the field being set up.
+QString fieldLetter() { return g_sCurrentField.right(1); }
+
+QPushButton *fieldButton(frmAutoRepWiz2a *hub, const QString &field)
+{
+    if (!hub)
+        return nullptr;
+    if (field == QLatin1String("FieldA"))
+        return hub->cmdFieldA;
+    if (field == QLatin1String("FieldB"))
+        return hub->cmdFieldB;
+    if (field == QLatin1String("FieldC"))
+        return hub->cmdFieldC;
+    return nullptr;
+}
+
+bool isMarked(const QPushButton *button)
+{
+    return button && button->palette().color(QPalette::Button) == WizardColour::Magenta;
+}
+
+} // namespace
+
+AutoRepeatWizard &AutoRepeatWizard::Instance()
+{
+    static AutoRepeatWizard wizard;
+    return wizard;
+}
+
+void AutoRepeatWizard::Run(WizardStep first)
+{
+    WizardStep step = first;
+    while (step != WizardStep::None) {
+        AutoRepeatPage *page = pageFor(step);
+        if (!page)
+            break;
+        m_next = WizardStep::None;
+        page->exec();
+        deleteClosed();
+        step = m_next;
+    }
+}
+
+AutoRepeatPage *AutoRepeatWizard::Page(WizardStep step) const
+{
+    const auto found = m_pages.find(step);
+    return found == m_pages.end() ? nullptr : found->second.data();
+}
+
+frmAutoRepWiz2a *AutoRepeatWizard::Hub() const { return static_cast<frmAutoRepWiz2a *>(Page(WizardStep::Hub)); }
+
+AutoRepeatPage *AutoRepeatWizard::pageFor(WizardStep step)
+{
+    if (AutoRepeatPage *page = Page(step))
+        return page;
+    AutoRepeatPage *page = nullptr;
+    switch (step) {
+    case WizardStep::Intro: page = new frmAutoRepWiz1; break;
+    case WizardStep::Count: page = new frmAutoRepWiz2; break;
+    case WizardStep::Hub: page = new frmAutoRepWiz2a; break;
+    case WizardStep::Type: page = new frmAutoRepWiz2b; break;
+    case WizardStep::Numbering: page = new frmAutoRepWiz5a; break;
+    case WizardStep::Style: page = new frmAutoRepWiz5b; break;
+    case WizardStep::Names: page = new frmAutoRepWiz6a; break;
+    case WizardStep::Text: page = new frmAutoRepWiz5d; break;
+    case WizardStep::None: break;
+    }
+    m_pages[step] = page;
+    return page;
+}
+
+void AutoRepeatWizard::Leave(AutoRepeatPage *page, bool close, WizardStep next)
+{
+    m_next = next;
+    if (close) {
+        for (auto it = m_pages.begin(); it != m_pages.end(); ++it) {
+            if (it->second == page) {
+                m_closed.push_back(it->second);
+                m_pages.erase(it);
+                break;
+            }
+        }
+    }
+    page->done(QDialog::Accepted);
+}
+
+void AutoRepeatWizard::deleteClosed()
+{
+    for (const QPointer<AutoRepeatPage> &page : m_closed)
+        delete page.data();
+    m_closed.clear();
+}
+
+void AutoRepeatWizard::Reset()
+{
+    for (auto &[step, page] : m_pages)
+        m_closed.push_back(page);
+    m_pages.clear();
+    deleteClosed();
+    m_next = WizardStep::None;
+}
+
+void ShowAutoRepeatWizard() { AutoRepeatWizard::Instance().Run(); }
+
+void SetFieldPreview(QWidget *page, const QString &field, int16_t noOfFields, bool highlight)
+{
+    if (noOfFields >= 1 && noOfFields <= 3) {
+        for (int line = 1; line <= 6; ++line)
+            setShown(page, qPrintable(QStringLiteral("Line%1").arg(line)), line <= 4 + noOfFields - 1);
+        setShown(page, "lblFieldA", true);
+        setShown(page, "lblFieldB", noOfFields >= 2);
+        setShown(page, "lblFieldC", noOfFields == 3);
+    }
+    for (const char *name : {"lblFieldA", "lblFieldB", "lblFieldC"})
+        if (QWidget *label = control(page, name))
+            SetTextColour(label, WizardColour::Black);
+    if (!highlight)
+        return;
+    const char *highlighted = field == QLatin1String("FieldA")   ? "lblFieldA"
+                              : field == QLatin1String("FieldB") ? "lblFieldB"
+                              : field == QLatin1String("FieldC") ? "lblFieldC"
+                                                                 : nullptr;
+    if (QWidget *label = highlighted ? control(page, highlighted) : nullptr)
+        SetTextColour(label, WizardColour::Red);
+}
+
+void SetWizardLabels(QWidget *page)
+{
+    const QString form = g_sCurrentWizForm;
+    if (form == QLatin1String("frmAutoRepWiz5d") && g_iNoOfFields >= 1 && g_iNoOfFields <= 3) {
+        setText(page, "Label2", QStringLiteral("Field A will be set to a LIMITED amount of 20 characters."));
+        setShown(page, "Label2", true);
+        setText(page, "Label1",
+                g_iNoOfFields == 2 ? QStringLiteral("Field B will be set to a LIMITED amount of 20 characters.")
+                                   : QStringLiteral("Field B will be set to a LIMITED amount of 10 characters."));
+        setShown(page, "Label1", g_iNoOfFields >= 2);
+        setText(page, "Label4", QStringLiteral("Field C will be set to a LIMITED amount of 10 characters."));
+        setShown(page, "Label4", g_iNoOfFields == 3);
+    }
+
+    if (g_sCurrentField != QLatin1String("FieldA") && g_sCurrentField != QLatin1String("FieldB")
+        && g_sCurrentField != QLatin1String("FieldC"))
+        return;
+    SetFieldPreview(page, g_sCurrentField, g_iNoOfFields, true);
+    if (form != QLatin1String("frmAutoRepWiz2b"))
+        if (QWidget *heading = control(page, "lblAutoRepWiz1"))
+            SetTextColour(heading, WizardColour::Green);
+
+    const QString kind = g_bIsMonthWizard ? QStringLiteral("MONTH SETTINGS") : QStringLiteral("DAY SETTINGS");
+    if (form == QLatin1String("frmAutoRepWiz2b")) {
+        setText(page, "lblAutoRepWiz2",
+                QStringLiteral("Field %1 can be set to one of four type of settings.").arg(fieldLetter()));
+    } else if (form == QLatin1String("frmAutoRepWiz5a")) {
+        setText(page, "lblAutoRepWiz1", QStringLiteral("NUMBER SETTINGS"));
+    } else if (form == QLatin1String("frmAutoRepWiz5b")) {
+        setText(page, "lblAutoRepWiz1", kind);
+        setText(page, "lblAutoRepWiz2",
+                QStringLiteral("Field %1 can be set to one of two LANGUAGE and STYLES selections.").arg(fieldLetter()));
+    } else if (form == QLatin1String("frmAutoRepWiz6a")) {
+        setText(page, "lblAutoRepWiz1", kind);
+    } else if (form == QLatin1String("frmAutoRepWiz5d")) {
+        setText(page, "lblAutoRepWiz1", QStringLiteral("TEXT SETTINGS"));
+        setText(page, "lblAutoRepWiz2", QStringLiteral("Text fields will be set to a LIMITED amount of characters."));
+        setShown(page, "lblAutoRepWiz2", false);
+        setText(page, "lblFontNote",
+                QStringLiteral("Text fields will be set to a LIMITED amount of characters.  Font size 10 was used to "
+                               "determine this limited.  The text may not fit on the label if you use a larger "
+                               "font."));
+    }
+}
+
+void MarkFieldDone()
+{
+    static const QStringList done {QStringLiteral("Yes_Mon"), QStringLiteral("Num_Yes"), QStringLiteral("Yes_Day"),
+                                   QStringLiteral("Yes_Text")};
+    if (!done.contains(g_sFieldDoneStatus))
+        return;
+    if (QPushButton *button = fieldButton(AutoRepeatWizard::Instance().Hub(), g_sCurrentField)) {
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::Button, WizardColour::Magenta);
+        button->setPalette(palette);
+    }
+}
+
+void CheckAllFieldsDone()
+{
+    frmAutoRepWiz2a *hub = AutoRepeatWizard::Instance().Hub();
+    if (!hub)
+        return;
+    bool allDone = false;
+    switch (g_iNoOfFields) {
+    case 1: allDone = isMarked(hub->cmdFieldA); break;
+    case 2: allDone = isMarked(hub->cmdFieldA) && isMarked(hub->cmdFieldB); break;
+    case 3: allDone = isMarked(hub->cmdFieldA) && isMarked(hub->cmdFieldB) && isMarked(hub->cmdFieldC); break;
+    default: break;
+    }
+    if (allDone)
+        ShowFontPage();
+}
+
+void ShowFontPage()
+{
+    frmAutoRepWiz2a *hub = AutoRepeatWizard::Instance().Hub();
+    if (hub) {
+        hub->cmdNext->setEnabled(true);
+        hub->update();
+    }
+    const FontPageResult result = ShowFontPageModal(FontPageMode::Wizard);
+    if (!hub)
+        return;
+    if (result == FontPageResult::Next)
+        hub->cmdFinish->setEnabled(true);
+    hub->update();
+}

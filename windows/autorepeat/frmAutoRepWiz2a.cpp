@@ -1,0 +1,84 @@
+#include "autorepeat/frmAutoRepWiz2a.h"
+#include "autorepeat/AutoRepeatWizard.h"
+
+#include "autorepeat/ApplyAutoRepeat.h"
+#include "autorepeat/AutoRepeatWizardState.h"
+#include "core/DocumentView.h"
+#include "core/GlobalSettings.h"
+#include "core/StatusBar.h"
+#include "document/LabelDocument.h"
+#include "services/FormPosition.h"
+#include "services/TwipsGeometry.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+frmAutoRepWiz2a::frmAutoRepWiz2a()
+    : AutoRepeatPage(QStringLiteral("frmAutoRepWiz2a"), QStringLiteral("autowiz2a"),
+                     CancelQuestion::OneBlank)
+{
+    AddLabel("lblAutoRepWiz1",
+             QStringLiteral("Please choose in which field you would like a wizard to assist you in customizing your "
+                            "tab layout."),
+             240, 360, 6720, 720);
+    const auto fieldButton = [this](const char *name, const QString &caption, int top, int16_t fieldNo) {
+        auto *button = new QPushButton(caption, this);
+        button->setObjectName(QLatin1String(name));
+        button->setAutoDefault(false);
+        PlaceTwips(button, 2400, top, 2400, 495);
+        connect(button, &QPushButton::clicked, this, [this, fieldNo] { fieldClicked(fieldNo); });
+        return button;
+    };
+    cmdFieldA = fieldButton("cmdFieldA", QStringLiteral("Field A"), 1320, 1);
+    cmdFieldB = fieldButton("cmdFieldB", QStringLiteral("Field B"), 2040, 2);
+    cmdFieldC = fieldButton("cmdFieldC", QStringLiteral("Field C"), 2760, 3);
+
+    LoadFormPosition(this);
+    EnableFieldButtons();
+    cmdNext->setEnabled(true);
+}
+
+void frmAutoRepWiz2a::Activate()
+{
+    // The number of fields may have changed since the hub was made.
+    EnableFieldButtons();
+}
+
+void frmAutoRepWiz2a::EnableFieldButtons()
+{
+    if (g_iNoOfFields < 1 || g_iNoOfFields > 3)
+        return;
+    cmdFieldA->setEnabled(true);
+    cmdFieldB->setEnabled(g_iNoOfFields >= 2);
+    cmdFieldC->setEnabled(g_iNoOfFields == 3);
+}
+
+void frmAutoRepWiz2a::fieldClicked(int16_t fieldNo)
+{
+    g_iCurrentFieldNo = fieldNo;
+    g_sCurrentField = FieldNameOf(fieldNo);
+    g_iFieldMaxChars = FieldMaxCharsOf(fieldNo, g_iNoOfFields);
+    (fieldNo == 1 ? g_bRepeatA : fieldNo == 2 ? g_bRepeatB : g_bRepeatC) = true;
+    HideAndShow(WizardStep::Type);
+}
+
+void frmAutoRepWiz2a::NextClicked() { CheckAllFieldsDone(); }
+
+void frmAutoRepWiz2a::PreviousClicked() { CloseAndShow(WizardStep::Count); }
+
+void frmAutoRepWiz2a::FinishClicked()
+{
+    if (!ApplyAutoRepeat())
+        return;
+    // The document changed, also where the page shown afterwards holds no text.
+    g_bDirty = true;
+    RefreshStatusBar();
+    SaveGlobals();
+    CloseAndShow(WizardStep::None);
+    g_bLoadState = true;
+    // The boxes still show the old page: they must not reach the rebuilt document.
+    g_bCanSaveLabels = false;
+    UnloadDocumentWindow();
+    g_bCanSaveLabels = true;
+    LoadDocumentWindow();
+}

@@ -1,0 +1,55 @@
+#include "autorepeat/frmAutoRepWiz5d.h"
+#include "autorepeat/AutoRepeatWizard.h"
+
+#include "autorepeat/AutoRepeatJob.h"
+#include "autorepeat/AutoRepeatWizardState.h"
+#include "autorepeat/Sequences.h"
+#include "core/GlobalSettings.h"
+#include "services/FormPosition.h"
+#include "services/TwipsGeometry.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+frmAutoRepWiz5d::frmAutoRepWiz5d()
+    : AutoRepeatPage(QStringLiteral("frmAutoRepWiz5d"), QStringLiteral("autowiz5d"),
+                     CancelQuestion::TwoBlanks)
+{
+    MakeGeneratorPage();
+    AddLabel("lblAutoRepWiz2", QString(), 240, 600, 3960, 300);
+    txtInput = new QLineEdit(QStringLiteral("12345678901234567890"), this);
+    txtInput->setObjectName(QStringLiteral("txtInput"));
+    PlaceTwips(txtInput, 240, 1320, 4200, 330);
+    AddLabel("Label6", QStringLiteral("Note :"), 240, 1920, 840, 300);
+    AddLabel("Label2", QString(), 1080, 1920, 5880, 300);
+    AddLabel("Label1", QString(), 1080, 2220, 5880, 300);
+    AddLabel("Label4", QString(), 1080, 2520, 5880, 300);
+    AddLabel("lblFontNote", QString(), 240, 3000, 6720, 720);
+
+    LoadFormPosition(this);
+    g_sCurrentWizForm = QStringLiteral("frmAutoRepWiz5d");
+    SetWizardLabels(this);
+    txtInput->selectAll();
+    cmdFinish->setEnabled(false);
+}
+
+void frmAutoRepWiz5d::Activate()
+{
+    g_sCurrentWizForm = QStringLiteral("frmAutoRepWiz5d");
+    SetWizardLabels(this);
+    // From now on the box takes the field's limit; a longer text loses its end.
+    txtInput->setMaxLength(g_iFieldMaxChars > 0 ? g_iFieldMaxChars : 32767);
+}
+
+void frmAutoRepWiz5d::NextClicked()
+{
+    GenerateText(txtInput->text(), FieldMaxCharsOf(g_iCurrentFieldNo, g_iNoOfFields), g_iAutoRepNoOfTabs,
+                 AutoRepeatArrayOf(g_iCurrentFieldNo));
+    CloseAndShow(WizardStep::Hub);
+    g_sFieldDoneStatus = QStringLiteral("Yes_Text");
+    MarkFieldDone();
+    CheckAllFieldsDone();
+}
+
+void frmAutoRepWiz5d::PreviousClicked() { HideAndShow(WizardStep::Type); }

@@ -1,0 +1,133 @@
+#include "autorepeat/frmAutoRepWiz6a.h"
+#include "autorepeat/AutoRepeatWizard.h"
+
+#include "autorepeat/AutoRepeatJob.h"
+#include "autorepeat/AutoRepeatWizardState.h"
+#include "autorepeat/NameTables.h"
+#include "core/GlobalSettings.h"
+#include "platform/MessageBox.h"
+#include "services/FormPosition.h"
+#include "services/TwipsGeometry.h"
+#include "settings/SettingsStore.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+QCheckBox *tickBox(QWidget *parent, const QString &name, const QString &caption, int left, int top)
+{
+    auto *box = new QCheckBox(caption, parent);
+    box->setObjectName(name);
+    PlaceTwips(box, left, top, 2040, 300);
+    return box;
+}
+
+} // namespace
+
+frmAutoRepWiz6a::frmAutoRepWiz6a()
+    : AutoRepeatPage(QStringLiteral("frmAutoRepWiz6a"), QStringLiteral("autowiz6a"),
+                     CancelQuestion::TwoBlanks)
+{
+    MakeGeneratorPage();
+    // Months in three columns of four, days in the same places; both made hidden, disabled
+    // and without captions.
+    for (int i = 1; i <= 12; ++i) {
+        const int column = (i - 1) / 4, row = (i - 1) % 4;
+        QCheckBox *box = tickBox(this, QStringLiteral("chkMonth(%1)").arg(i), QString(), 240 + 2160 * column,
+                                 1320 + 420 * row);
+        box->setVisible(false);
+        box->setEnabled(false);
+        chkMonth[size_t(i)] = box;
+        if (i <= 7) {
+            QCheckBox *day = tickBox(this, QStringLiteral("chkDay(%1)").arg(i), QString(), 240 + 2160 * column,
+                                     1320 + 420 * row);
+            day->setVisible(false);
+            day->setEnabled(false);
+            chkDay[size_t(i)] = day;
+        }
+    }
+    chkTagAll = tickBox(this, QStringLiteral("chkTagAll"), QStringLiteral("Select All"), 240, 3240);
+    chkUpperCase = tickBox(this, QStringLiteral("chkUpperCase"), QStringLiteral("Upper Case all text"), 2400, 3240);
+    PlaceTwips(chkUpperCase, 2400, 3240, 3000, 300);
+    connect(chkTagAll, &QCheckBox::toggled, this, [this](bool ticked) { chkTagAll_Click(ticked); });
+    connect(chkUpperCase, &QCheckBox::toggled, this, [this](bool ticked) { chkUpperCase_Click(ticked); });
+
+    LoadFormPosition(this);
+    g_sCurrentWizForm = QStringLiteral("frmAutoRepWiz6a");
+    // The style page always sets a style 1 to 4.
+    const auto style = size_t(qBound(1, int(g_bIsMonthWizard ? g_iMonthStyle : g_iDayStyle), 4));
+    const QList<QCheckBox *> boxes = nameBoxes(g_bIsMonthWizard);
+    for (int i = 1; i <= boxes.size(); ++i) {
+        QCheckBox *box = boxes[i - 1];
+        box->setText(g_bIsMonthWizard ? g_asMonthNames[style][size_t(i)] : g_asDayNames[style][size_t(i)]);
+        box->setEnabled(true);
+        box->setVisible(true);
+    }
+    SetWizardLabels(this);
+    cmdFinish->setEnabled(false);
+}
+
+QList<QCheckBox *> frmAutoRepWiz6a::nameBoxes(bool months) const
+{
+    QList<QCheckBox *> boxes;
+    if (months)
+        boxes.append(QList<QCheckBox *>(chkMonth.begin() + 1, chkMonth.end()));
+    else
+        boxes.append(QList<QCheckBox *>(chkDay.begin() + 1, chkDay.end()));
+    return boxes;
+}
+
+bool frmAutoRepWiz6a::monthMode() const
+{
+    const auto *heading = findChild<QLabel *>(QStringLiteral("lblAutoRepWiz1"));
+    return heading && heading->text().toUpper().contains(QLatin1String("MONTH"));
+}
+
+void frmAutoRepWiz6a::Activate()
+{
+    g_sCurrentWizForm = QStringLiteral("frmAutoRepWiz6a");
+    SetWizardLabels(this);
+}
+
+void frmAutoRepWiz6a::chkTagAll_Click(bool ticked)
+{
+    SetTextColour(chkTagAll, ticked ? WizardColour::Red : WizardColour::Black);
+    for (QCheckBox *box : nameBoxes(monthMode()))
+        box->setChecked(ticked);
+}
+
+void frmAutoRepWiz6a::chkUpperCase_Click(bool ticked)
+{
+    QList<QCheckBox *> boxes = nameBoxes(true) + nameBoxes(false);
+    boxes << chkTagAll << chkUpperCase;
+    QStringList captions;
+    for (const QCheckBox *box : boxes)
+        captions << box->text();
+    const int converted = ConvertNameCaptions(captions, ticked, monthMode() ? 12 : 7);
+    for (int i = 0; i < boxes.size(); ++i)
+        boxes[i]->setText(captions[i]);
+    if (converted > 0)
+        SetTextColour(chkUpperCase, ticked ? WizardColour::Red : WizardColour::Black);
+}
+
+void frmAutoRepWiz6a::NextClicked()
+{
+    const bool months = monthMode();
+    QStringList ticked;
+    for (const QCheckBox *box : nameBoxes(months))
+        if (box->isChecked())
+            ticked << box->text();
+    if (!GenerateNames(ticked, g_iAutoRepNoOfTabs, AutoRepeatArrayOf(g_iCurrentFieldNo))) {
+        MsgBox(QStringLiteral("Please make a selection before you click next or click on Cancel."),
+               Msg::OKOnly | Msg::Critical, g_sAppName);
+        return;
+    }
+    g_sFieldDoneStatus = g_bIsMonthWizard ? QStringLiteral("Yes_Mon") : QStringLiteral("Yes_Day");
+    CloseAndShow(WizardStep::Hub);
+    MarkFieldDone();
+    CheckAllFieldsDone();
+}
+
+void frmAutoRepWiz6a::PreviousClicked() { CloseAndShow(WizardStep::Style); }
