@@ -1,26 +1,14 @@
 #include "platform/IniFile.h"
+#include "platform/AtomicFile.h"
+#include "platform/TextCodec.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QStringDecoder>
 
 namespace {
 
-enum class Kind { Other, Section, Key };
-
-struct Line
-{
-    QString text;
-    Kind kind = Kind::Other;
-    QString name;       // section or key name as spelled in the file, trimmed
-    qsizetype eq = -1;  // position of "=" in a key line
-};
-
-struct Content
-{
-    QList<Line> lines;
-};
+using Kind = IniText::Kind;
+using Line = IniText::Line;
 
 bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
 
@@ -69,25 +57,6 @@ QString valueOf(const Line &line)
     return v;
 }
 
-QList<Line> splitLines(const QString &text)
-{
-    QList<Line> lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.append(classify(text.mid(start, i - start)));
-        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines.append(classify(text.mid(start)));
-    return lines;
-}
-
 bool fail(QString *error, const QString &reason)
 {
     if (error)
@@ -95,48 +64,35 @@ bool fail(QString *error, const QString &reason)
     return false;
 }
 
-Content parse(const QByteArray &bytes) { return Content{splitLines(IniFile::decode(bytes))}; }
+} // namespace
 
-// Reads the file (or the bytes that stand for it); a missing file is an empty one.
-std::optional<Content> load(const QString &path, const QByteArray *memory, QString *error)
+// ---- the text in memory -----------------------------------------------------------------
+
+IniText::IniText(QByteArray bytes)
 {
-    if (memory)
-        return parse(*memory);
-    QFile file(path);
-    if (!file.exists())
-        return Content{};
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
-        fail(error, QStringLiteral("Cannot read %1: %2")
-                        .arg(path, QFileInfo(path).isDir() ? QStringLiteral("it is a folder") : file.errorString()));
-        return std::nullopt;
-    }
-    return parse(file.readAll());
+    ByteLines lines(std::move(bytes));
+    QString line;
+    while (lines.next(line))
+        m_lines.append(classify(line));
 }
 
-bool save(const QString &path, QByteArray *memory, const Content &content, QString *error)
+QByteArray IniText::toBytes() const
 {
     QString text;
-    for (const Line &line : content.lines) {
+    for (const Line &line : m_lines) {
         text += line.text;
         text += QStringLiteral("\r\n");
     }
-    if (memory) {
-        *memory = text.toUtf8();
-        return true;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
-        return fail(error, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    return true;
+    return text.toUtf8();
 }
 
 // Calls f(index, line) for every line inside a section named `section`.
 template<typename F>
-void forEachInSection(const Content &content, const QString &section, F f)
+void IniText::forEachInSection(const QString &section, F f) const
 {
     bool inside = false;
-    for (qsizetype i = 0; i < content.lines.size(); ++i) {
-        const Line &line = content.lines[i];
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        const Line &line = m_lines[i];
         if (line.kind == Kind::Section) {
             inside = sameName(line.name, section);
             continue;
@@ -146,10 +102,10 @@ void forEachInSection(const Content &content, const QString &section, F f)
     }
 }
 
-qsizetype findKey(const Content &content, const QString &section, const QString &key)
+qsizetype IniText::findKey(const QString &section, const QString &key) const
 {
     qsizetype found = -1;
-    forEachInSection(content, section, [&](qsizetype i, const Line &line) {
+    forEachInSection(section, [&](qsizetype i, const Line &line) {
         if (line.kind == Kind::Key && sameName(line.name, key)) {
             found = i;
             return false;
@@ -159,38 +115,140 @@ qsizetype findKey(const Content &content, const QString &section, const QString 
     return found;
 }
 
-// Windows-1252 code points of the bytes 0x80 to 0x9F; the five unassigned bytes map to
-// the control characters of the same number, as Windows itself converts them.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
+std::optional<QString> IniText::value(const QString &section, const QString &key) const
+{
+    const qsizetype i = findKey(trimmed(section), trimmed(key));
+    if (i < 0)
+        return std::nullopt;
+    return valueOf(m_lines[i]);
+}
 
-} // namespace
+QStringList IniText::sectionNames() const
+{
+    QStringList names;
+    for (const Line &line : m_lines)
+        if (line.kind == Kind::Section && !names.contains(line.name, Qt::CaseInsensitive))
+            names.append(line.name);
+    return names;
+}
+
+QStringList IniText::keyNames(const QString &section) const
+{
+    QStringList names;
+    forEachInSection(trimmed(section), [&](qsizetype, const Line &line) {
+        if (line.kind == Kind::Key && !names.contains(line.name, Qt::CaseInsensitive))
+            names.append(line.name);
+        return true;
+    });
+    return names;
+}
+
+bool IniText::setValue(const QString &section, const QString &key, const QString &value)
+{
+    const QString s = trimmed(section);
+    const QString k = trimmed(key);
+
+    const qsizetype at = findKey(s, k);
+    if (at >= 0) {
+        const QString text = m_lines[at].name + u'=' + value;
+        if (valueOf(m_lines[at]) == value || m_lines[at].text == text)
+            return false;
+        m_lines[at] = classify(text);
+        return true;
+    }
+
+    qsizetype header = -1;
+    for (qsizetype i = 0; i < m_lines.size() && header < 0; ++i)
+        if (m_lines[i].kind == Kind::Section && sameName(m_lines[i].name, s))
+            header = i;
+    if (header >= 0) {
+        qsizetype insertAt = header + 1;
+        for (qsizetype i = header + 1; i < m_lines.size() && m_lines[i].kind != Kind::Section; ++i)
+            if (m_lines[i].kind == Kind::Key)
+                insertAt = i + 1;
+        m_lines.insert(insertAt, classify(k + u'=' + value));
+    } else {
+        if (!m_lines.isEmpty() && !trimmed(m_lines.back().text).isEmpty())
+            m_lines.append(Line{});
+        m_lines.append(classify(u'[' + s + u']'));
+        m_lines.append(classify(k + u'=' + value));
+    }
+    return true;
+}
+
+bool IniText::removeKey(const QString &section, const QString &key)
+{
+    QList<qsizetype> doomed;
+    const QString k = trimmed(key);
+    forEachInSection(trimmed(section), [&](qsizetype i, const Line &line) {
+        if (line.kind == Kind::Key && sameName(line.name, k))
+            doomed.append(i);
+        return true;
+    });
+    for (qsizetype n = doomed.size() - 1; n >= 0; --n)
+        m_lines.removeAt(doomed[n]);
+    return !doomed.isEmpty();
+}
+
+bool IniText::removeSection(const QString &section)
+{
+    const QString s = trimmed(section);
+    bool removed = false;
+    // A section runs from its header to its last key; comments and blank lines after
+    // that last key usually introduce the next section, so they stay.
+    for (qsizetype header = 0; header < m_lines.size();) {
+        if (m_lines[header].kind != Kind::Section || !sameName(m_lines[header].name, s)) {
+            ++header;
+            continue;
+        }
+        qsizetype end = header + 1;
+        for (qsizetype i = header + 1; i < m_lines.size() && m_lines[i].kind != Kind::Section; ++i)
+            if (m_lines[i].kind == Kind::Key)
+                end = i + 1;
+        m_lines.remove(header, end - header);
+        removed = true;
+    }
+    return removed;
+}
+
+// ---- the file ---------------------------------------------------------------------------
 
 IniFile IniFile::inMemory(QByteArray *bytes)
 {
-    IniFile file(QStringLiteral("(memory)"));
+    IniFile file{QString()};
     file.m_memory = bytes;
     return file;
 }
 
-QString IniFile::decode(const QByteArray &bytes)
+std::optional<IniText> IniFile::read(QString *error) const
 {
-    QByteArrayView data(bytes);
-    if (data.startsWith("\xEF\xBB\xBF"))
-        data = data.sliced(3);
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8.decode(data);
-    if (!utf8.hasError())
-        return text;
-    text.resize(data.size());
-    for (qsizetype i = 0; i < data.size(); ++i) {
-        const auto b = static_cast<unsigned char>(data[i]);
-        text[i] = (b >= 0x80 && b <= 0x9F) ? QChar(kCp1252High[b - 0x80]) : QChar(b);
+    if (m_memory)
+        return IniText(*m_memory);
+    QFile file(m_path);
+    if (!file.exists())
+        return IniText{};
+    if (QFileInfo(m_path).isDir() || !file.open(QIODevice::ReadOnly)) {
+        fail(error, QStringLiteral("Cannot read %1: %2")
+                        .arg(m_path, QFileInfo(m_path).isDir() ? QStringLiteral("it is a folder") : file.errorString()));
+        return std::nullopt;
     }
-    return text;
+    return IniText(file.readAll());
+}
+
+// Reads the file, applies the change and writes the file again when it changed anything.
+template<typename Change>
+bool IniFile::change(QString *error, Change change)
+{
+    std::optional<IniText> text = read(error);
+    if (!text)
+        return false;
+    if (!change(*text))
+        return true;
+    if (m_memory) {
+        *m_memory = text->toBytes();
+        return true;
+    }
+    return WriteFileAtomically(m_path, text->toBytes(), error);
 }
 
 QString IniFile::refusalReason(const QString &section, const QString &key, const QString &value)
@@ -208,39 +266,20 @@ QString IniFile::refusalReason(const QString &section, const QString &key, const
 
 std::optional<QString> IniFile::value(const QString &section, const QString &key, QString *error) const
 {
-    const auto content = load(m_path, m_memory, error);
-    if (!content)
-        return std::nullopt;
-    const qsizetype i = findKey(*content, trimmed(section), trimmed(key));
-    if (i < 0)
-        return std::nullopt;
-    return valueOf(content->lines[i]);
+    const std::optional<IniText> text = read(error);
+    return text ? text->value(section, key) : std::nullopt;
 }
 
 QStringList IniFile::sectionNames(QString *error) const
 {
-    QStringList names;
-    const auto content = load(m_path, m_memory, error);
-    if (!content)
-        return names;
-    for (const Line &line : content->lines)
-        if (line.kind == Kind::Section && !names.contains(line.name, Qt::CaseInsensitive))
-            names.append(line.name);
-    return names;
+    const std::optional<IniText> text = read(error);
+    return text ? text->sectionNames() : QStringList();
 }
 
 QStringList IniFile::keyNames(const QString &section, QString *error) const
 {
-    QStringList names;
-    const auto content = load(m_path, m_memory, error);
-    if (!content)
-        return names;
-    forEachInSection(*content, trimmed(section), [&](qsizetype, const Line &line) {
-        if (line.kind == Kind::Key && !names.contains(line.name, Qt::CaseInsensitive))
-            names.append(line.name);
-        return true;
-    });
-    return names;
+    const std::optional<IniText> text = read(error);
+    return text ? text->keyNames(section) : QStringList();
 }
 
 bool IniFile::setValue(const QString &section, const QString &key, const QString &value, QString *error)
@@ -248,81 +287,15 @@ bool IniFile::setValue(const QString &section, const QString &key, const QString
     const QString refusal = refusalReason(section, key, value);
     if (!refusal.isEmpty())
         return fail(error, refusal);
-    auto content = load(m_path, m_memory, error);
-    if (!content)
-        return false;
-    const QString s = trimmed(section);
-    const QString k = trimmed(key);
-    QList<Line> &lines = content->lines;
-
-    const qsizetype at = findKey(*content, s, k);
-    if (at >= 0) {
-        const QString text = lines[at].name + u'=' + value;
-        if (valueOf(lines[at]) == value || lines[at].text == text)
-            return true;
-        lines[at] = classify(text);
-        return save(m_path, m_memory, *content, error);
-    }
-
-    qsizetype header = -1;
-    for (qsizetype i = 0; i < lines.size() && header < 0; ++i)
-        if (lines[i].kind == Kind::Section && sameName(lines[i].name, s))
-            header = i;
-    if (header >= 0) {
-        qsizetype insertAt = header + 1;
-        for (qsizetype i = header + 1; i < lines.size() && lines[i].kind != Kind::Section; ++i)
-            if (lines[i].kind == Kind::Key)
-                insertAt = i + 1;
-        lines.insert(insertAt, classify(k + u'=' + value));
-    } else {
-        if (!lines.isEmpty() && !trimmed(lines.back().text).isEmpty())
-            lines.append(Line{});
-        lines.append(classify(u'[' + s + u']'));
-        lines.append(classify(k + u'=' + value));
-    }
-    return save(m_path, m_memory, *content, error);
+    return change(error, [&](IniText &text) { return text.setValue(section, key, value); });
 }
 
 bool IniFile::removeKey(const QString &section, const QString &key, QString *error)
 {
-    auto content = load(m_path, m_memory, error);
-    if (!content)
-        return false;
-    QList<qsizetype> doomed;
-    const QString k = trimmed(key);
-    forEachInSection(*content, trimmed(section), [&](qsizetype i, const Line &line) {
-        if (line.kind == Kind::Key && sameName(line.name, k))
-            doomed.append(i);
-        return true;
-    });
-    if (doomed.isEmpty())
-        return true;
-    for (qsizetype n = doomed.size() - 1; n >= 0; --n)
-        content->lines.removeAt(doomed[n]);
-    return save(m_path, m_memory, *content, error);
+    return change(error, [&](IniText &text) { return text.removeKey(section, key); });
 }
 
 bool IniFile::removeSection(const QString &section, QString *error)
 {
-    auto content = load(m_path, m_memory, error);
-    if (!content)
-        return false;
-    QList<Line> &lines = content->lines;
-    const QString s = trimmed(section);
-    bool removed = false;
-    // A section runs from its header to its last key; comments and blank lines after
-    // that last key usually introduce the next section, so they stay.
-    for (qsizetype header = 0; header < lines.size();) {
-        if (lines[header].kind != Kind::Section || !sameName(lines[header].name, s)) {
-            ++header;
-            continue;
-        }
-        qsizetype end = header + 1;
-        for (qsizetype i = header + 1; i < lines.size() && lines[i].kind != Kind::Section; ++i)
-            if (lines[i].kind == Kind::Key)
-                end = i + 1;
-        lines.remove(header, end - header);
-        removed = true;
-    }
-    return !removed || save(m_path, m_memory, *content, error);
+    return change(error, [&](IniText &text) { return text.removeSection(section); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -13,12 +14,14 @@
 // - values lose surrounding blanks and one pair of matching surrounding quotes;
 // - the file is read again on every call (several programs may share it) and every
 //   rewrite is atomic; a write that changes nothing leaves the file untouched;
-// - read as UTF-8 when the bytes are valid UTF-8, else as Windows-1252, a leading
-//   byte-order mark dropped; written as UTF-8 with CR LF line ends.
+// - read line by line as UTF-8 when the line's bytes are valid UTF-8, else as
+//   Windows-1252, a leading byte-order mark dropped; written as UTF-8 with CR LF line ends.
 //
 // A name or value that would change the file's structure is refused, never mangled:
 // CR, LF or NUL anywhere, and a key that holds "=" or begins with "[", ";" or "#".
 // Every failing call returns false (or nullopt) and puts the reason into *error.
+class IniText;
+
 class IniFile
 {
 public:
@@ -41,13 +44,51 @@ public:
     bool removeKey(const QString &section, const QString &key, QString *error = nullptr);
     bool removeSection(const QString &section, QString *error = nullptr);
 
+    // The whole file as it stands; a missing file is an empty text, an unreadable one nullopt.
+    std::optional<IniText> read(QString *error = nullptr) const;
+
     // Why the name or value cannot be written, or "" when it can.
     static QString refusalReason(const QString &section, const QString &key, const QString &value);
 
-    // Text of file bytes: UTF-8 when valid, else Windows-1252; a leading BOM dropped.
-    static QString decode(const QByteArray &bytes);
-
 private:
+    template<typename Change>
+    bool change(QString *error, Change change);
+
     QString m_path;
     QByteArray *m_memory = nullptr;
+};
+
+// The lines of an INI file held in memory, read and changed by the same rules as the file
+// (a run that cannot use its file keeps its settings this way). Changes answer whether
+// they changed anything.
+class IniText
+{
+public:
+    IniText() = default;
+    explicit IniText(QByteArray bytes);
+    QByteArray toBytes() const;
+
+    std::optional<QString> value(const QString &section, const QString &key) const;
+    QStringList sectionNames() const;
+    QStringList keyNames(const QString &section) const;
+    // The name and value must have passed IniFile::refusalReason.
+    bool setValue(const QString &section, const QString &key, const QString &value);
+    bool removeKey(const QString &section, const QString &key);
+    bool removeSection(const QString &section);
+
+    enum class Kind { Other, Section, Key };
+    struct Line
+    {
+        QString text;
+        Kind kind = Kind::Other;
+        QString name;      // section or key name as spelled in the file, trimmed
+        qsizetype eq = -1; // position of "=" in a key line
+    };
+
+private:
+    template<typename F>
+    void forEachInSection(const QString &section, F f) const;
+    qsizetype findKey(const QString &section, const QString &key) const;
+
+    QList<Line> m_lines;
 };

@@ -1,9 +1,9 @@
 #include "platform/RegistryStore.h"
+#include "platform/AtomicFile.h"
 #include "platform/Application.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <QStringDecoder>
 
@@ -324,11 +324,8 @@ long RegistryStore::load(RegistryKey *root)
 
 long RegistryStore::save(const RegistryKey &root)
 {
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(serialize(root)) < 0 || !file.commit()) {
-        m_problem = QStringLiteral("Cannot write %1: %2").arg(m_path, file.errorString());
+    if (!WriteFileAtomically(m_path, serialize(root), &m_problem))
         return Reg::CantWrite;
-    }
     return Reg::Success;
 }
 

@@ -5,11 +5,11 @@
 #include <gsf/gsf-utils.h>
 
 #include "platform/XlsWriter.h"
+#include "platform/AtomicFile.h"
 #include "platform/BiffRecords.h"
 #include "platform/RuntimeError.h"
 
 #include <QHash>
-#include <QSaveFile>
 #include <QSysInfo>
 
 #include <algorithm>
@@ -390,8 +390,8 @@ QByteArray XlsWriter::toBytes() const
 void XlsWriter::save(const QString &path) const
 {
     const QByteArray bytes = toBytes();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    AtomicFile file(path);
+    if (!file.open() || !file.write(bytes) || !file.commit())
         throw RuntimeError(DeviceIoError, QStringLiteral("The file [%1] could not be written: %2").arg(path, file.errorString()),
                            QStringLiteral("XlsWriter.save"));
 }

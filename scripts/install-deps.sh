@@ -8,6 +8,7 @@ packages=(
   fonts-liberation2
   cups cups-client printer-driver-cups-pdf
   poppler-utils imagemagick xvfb xauth
+  libreoffice-calc-nogui
 )
 missing=()
 for p in "${packages[@]}"; do

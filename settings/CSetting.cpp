@@ -16,11 +16,6 @@ RuntimeError wrapped(long number, const QString &prefix, const RuntimeError &inn
                         source);
 }
 
-[[noreturn]] void fileFailure(const QString &reason)
-{
-    throw RuntimeError(CSettingError::FileAccess, reason);
-}
-
 // Runs body; any RuntimeError leaves as the operation's own error wrapping it.
 template<typename F>
 auto trapped(long number, const QString &prefix, const char *source, F body) -> decltype(body())
@@ -32,6 +27,34 @@ auto trapped(long number, const QString &prefix, const char *source, F body) -> 
     }
 }
 
+// A settings file this run cannot read or write is reported once; the run then keeps its
+// settings in memory, starting from what the file held, and works on with them.
+struct SettingsInMemory
+{
+    QString path;
+    IniText text;
+};
+std::optional<SettingsInMemory> g_inMemory;
+
+IniText *inMemory()
+{
+    return g_inMemory && g_inMemory->path == g_sIniFile ? &g_inMemory->text : nullptr;
+}
+
+IniText &fallBackToMemory(long number, const QString &prefix, const char *source, const QString &reason)
+{
+    std::optional<IniText> held = IniFile(g_sIniFile).read();
+    g_inMemory = SettingsInMemory{g_sIniFile, held ? std::move(*held) : IniText()};
+    ReportSettingsFileFailure(wrapped(number, prefix, RuntimeError(CSettingError::FileAccess, reason),
+                                      QString::fromLatin1(source)));
+    return g_inMemory->text;
+}
+
+IniText &memoryAfterReadFailure(const QString &reason, const char *source)
+{
+    return fallBackToMemory(CSettingError::Read, QStringLiteral("Error reading Setting "), source, reason);
+}
+
 // Both back ends take the same names and values, so that whatever the registry store
 // holds can be moved into the INI file.
 void refuseUnwritable(const QString &section, const QString &key, const QString &value)
@@ -41,21 +64,38 @@ void refuseUnwritable(const QString &section, const QString &key, const QString 
         throw RuntimeError(CSettingError::InvalidArgument, refusal);
 }
 
-void writeIni(const QString &section, const QString &key, const QString &value)
+void writeIni(const QString &section, const QString &key, const QString &value, const char *source)
 {
     refuseUnwritable(section, key, value);
+    if (IniText *memory = inMemory()) {
+        memory->setValue(section, key, value);
+        return;
+    }
     QString error;
     if (!IniFile(g_sIniFile).setValue(section, key, value, &error))
-        fileFailure(error);
+        fallBackToMemory(CSettingError::Write, QStringLiteral("Error writing Setting "), source, error)
+            .setValue(section, key, value);
 }
 
-std::optional<QString> readIni(const QString &section, const QString &key)
+std::optional<QString> readIni(const QString &section, const QString &key, const char *source)
 {
+    if (IniText *memory = inMemory())
+        return memory->value(section, key);
     QString error;
     auto value = IniFile(g_sIniFile).value(section, key, &error);
     if (!error.isEmpty())
-        fileFailure(error);
+        return memoryAfterReadFailure(error, source).value(section, key);
     return value;
+}
+
+// The whole text of the settings, from the file or, after it failed, from memory.
+IniText settingsText(const char *source)
+{
+    if (const IniText *memory = inMemory())
+        return *memory;
+    QString error;
+    std::optional<IniText> text = IniFile(g_sIniFile).read(&error);
+    return text ? std::move(*text) : memoryAfterReadFailure(error, source);
 }
 
 // The profile service's integer reading: the leading whole number of the value, 0 when
@@ -102,7 +142,7 @@ QString CSetting::GetSettingStr(const QString &Section, const QString &KeyName, 
     return trapped(CSettingError::Read, QStringLiteral("Error reading Setting "), "CSetting.GetSettingStr", [&] {
         if (m_saveMode == 0)
             return ReadRegSetting(g_sAppName, Section, KeyName, DefaultValue);
-        const QString result = TrimNull(readIni(Section, KeyName).value_or(DefaultValue));
+        const QString result = TrimNull(readIni(Section, KeyName, "CSetting.GetSettingStr").value_or(DefaultValue));
         if (result == DefaultValue) {
             try {
                 SaveSettingStr(Section, KeyName, DefaultValue);
@@ -138,7 +178,7 @@ int16_t CSetting::GetSettingInt(const QString &Section, const QString &KeyName, 
             const QString text = ReadRegSetting(g_sAppName, Section, KeyName, QString::number(DefaultValue));
             return IsNumeric(text) ? CInt(text) : int16_t(0);
         }
-        const auto value = readIni(Section, KeyName);
+        const auto value = readIni(Section, KeyName, "CSetting.GetSettingInt");
         if (!value || value->isEmpty())
             return DefaultValue;
         return CInt(double(leadingInteger(*value)));
@@ -149,10 +189,7 @@ SettingPairs CSetting::GetSettingAll(const QString &Section)
 {
     initIfNeeded(false);
     return trapped(CSettingError::ReadSection, QStringLiteral("Error reading Section "), "CSetting.GetSettingAll", [&] {
-        QString error;
-        const QStringList keys = IniFile(g_sIniFile).keyNames(Section, &error);
-        if (!error.isEmpty())
-            fileFailure(error);
+        const QStringList keys = settingsText("CSetting.GetSettingAll").keyNames(Section);
         SettingPairs pairs;
         for (const QString &key : keys)
             pairs.append({key, GetSettingStr(Section, key, QString())});
@@ -164,11 +201,7 @@ QStringList CSetting::GetSectionNames()
 {
     initIfNeeded(false);
     return trapped(CSettingError::ReadSection, QStringLiteral("Error reading Section "), "CSetting.GetSectionNames", [&] {
-        QString error;
-        const QStringList names = IniFile(g_sIniFile).sectionNames(&error);
-        if (!error.isEmpty())
-            fileFailure(error);
-        return names;
+        return settingsText("CSetting.GetSectionNames").sectionNames();
     });
 }
 
@@ -180,7 +213,7 @@ void CSetting::SaveSettingStr(const QString &Section, const QString &KeyName, co
             refuseUnwritable(Section, KeyName, Setting);
             SaveRegSetting(g_sAppName, Section, KeyName, Setting);
         } else
-            writeIni(Section, KeyName, Setting);
+            writeIni(Section, KeyName, Setting, "CSetting.SaveSettingStr");
     });
 }
 
@@ -192,7 +225,7 @@ void CSetting::SaveSettingInt(const QString &Section, const QString &KeyName, in
             refuseUnwritable(Section, KeyName, QString());
             SaveRegSetting(g_sAppName, Section, KeyName, QString::number(Setting));
         } else
-            writeIni(Section, KeyName, QString::number(Setting));
+            writeIni(Section, KeyName, QString::number(Setting), "CSetting.SaveSettingInt");
     });
 }
 
@@ -200,10 +233,17 @@ void CSetting::DeleteKey(const QString &Section, const QString &KeyName)
 {
     initIfNeeded(false);
     trapped(CSettingError::Delete, QStringLiteral("Error Deleting Key "), "CSetting.DeleteKey", [&] {
+        const auto remove = [&](auto &store, auto... error) {
+            return KeyName.isEmpty() ? store.removeSection(Section, error...) : store.removeKey(Section, KeyName, error...);
+        };
+        if (IniText *memory = inMemory()) {
+            remove(*memory);
+            return;
+        }
+        QString error;
         IniFile ini(g_sIniFile);
-        const bool deleted = KeyName.isEmpty() ? ini.removeSection(Section) : ini.removeKey(Section, KeyName);
-        if (!deleted)
-            throw RuntimeError(CSettingError::Delete, QStringLiteral("Error Deleting Key (check if file is protected)"),
-                               QStringLiteral("CSetting.DeleteKey"));
+        if (!remove(ini, &error))
+            remove(fallBackToMemory(CSettingError::Delete, QStringLiteral("Error Deleting Key "), "CSetting.DeleteKey",
+                                    error));
     });
 }

@@ -6,16 +6,23 @@
 
 namespace {
 
-void reportFailure(const RuntimeError &e)
+void reportFailure(const RuntimeError &e, const QString &more = QString())
 {
     Beep();
-    MsgBox(QStringLiteral("Error getting setting: ") + QString::number(e.number) + QStringLiteral(", ") + e.description,
+    MsgBox(QStringLiteral("Error getting setting: ") + QString::number(e.number) + QStringLiteral(", ") + e.description
+               + more,
            Msg::Critical, g_sAppName);
 }
 
 void followSelector() { g_oSetting.SetSaveMode(g_lSaveMode); }
 
 } // namespace
+
+void ReportSettingsFileFailure(const RuntimeError &error)
+{
+    reportFailure(error, QStringLiteral("\nVandrels keeps the settings of this run in memory; they are lost when the "
+                                        "program ends."));
+}
 
 bool SaveSetting(const QString &, const QString &section, const QString &key, const QString &value, bool asInteger)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/RuntimeError.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -22,3 +24,7 @@ QString ReadSetting(const QString &appName, const QString &section, const QStrin
 // stores the default of a missing key); a failure is reported as above and gives nullopt.
 std::optional<QString> ReadStoredSetting(const QString &appName, const QString &section, const QString &key);
 bool DeleteSetting(const QString &appName, const QString &section, const QString &key);
+
+// A settings file this run cannot read or write: told once (beep and box, with the file's
+// path and the system's reason) by the store, which then keeps the run's settings in memory.
+void ReportSettingsFileFailure(const RuntimeError &error);

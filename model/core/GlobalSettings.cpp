@@ -58,16 +58,24 @@ void moveRegistryInstallation()
     }
 }
 
-void loadPrinter()
+void loadPrinter(GlobalsLoad when)
 {
+    // Later loads (a document read, the page set-up) never end the program, and a document
+    // that names no printer does not silently replace the one in use.
+    const QString current = g_sPrinter;
     g_sPrinter.clear();
     const QString stored = ReadSetting(g_sAppName, kSettings, QStringLiteral("Printer"), QString());
     if (!Trim(stored).isEmpty()) {
         g_sPrinter = stored;
         return;
     }
-    const QString name = Printers::DefaultPrinter();
+    const QString name = when == GlobalsLoad::Later && !Trim(current).isEmpty() ? current : Printers::DefaultPrinter();
     if (name.isEmpty()) {
+        if (when == GlobalsLoad::Later) {
+            MsgBox(QStringLiteral("You must first install a default printer before you can use this application."),
+                   Msg::Critical, g_sAppName);
+            return;
+        }
         MsgBox(QStringLiteral("You must first install a default printer before you can use this application.\n"
                               "The execution of this application will be aborted."),
                Msg::Critical, g_sAppName);
@@ -123,7 +131,7 @@ bool IsValidHAlign(const QString &value)
 
 bool IsValidVAlign(const QString &value) { return IsValidHAlign(value); }
 
-void LoadGlobals()
+void LoadGlobals(GlobalsLoad when)
 {
     g_sIniFile = IniFilePath();
 
@@ -144,7 +152,7 @@ void LoadGlobals()
             [](const QString &t) { g_sPageSize = t; }, [] { g_sPageSize = QStringLiteral("A4"); });
     loadKey(QStringLiteral("OptType"), QStringLiteral("0"), IsValidOptType,
             [](const QString &t) { g_iOptType = CInt(t); }, [] { g_iOptType = 0; });
-    loadPrinter();
+    loadPrinter(when);
     loadKey(QStringLiteral("No Of Fields"), QStringLiteral("3"), IsValidNoOfFields,
             [](const QString &t) { g_iNoOfFields = CInt(t); }, [] { g_iNoOfFields = 3; });
 

@@ -5,7 +5,10 @@
 
 #include <QString>
 
-void LoadGlobals();
+// Only the load at start-up may end the program for want of a printer; a later load keeps
+// the printer in use when the stored one is empty.
+enum class GlobalsLoad { StartUp, Later };
+void LoadGlobals(GlobalsLoad when = GlobalsLoad::Later);
 void SaveGlobals();
 
 bool IsBoolean(const QString &value);

@@ -111,6 +111,9 @@ struct PrintState
 struct FileState
 {
     bool error = false;
+    // The last reading kept what it could of a file with lines it could not read: the
+    // document then differs from its file and counts as changed.
+    bool readWithErrors = false;
     WorkbookReader *workbook = nullptr;
     QString selectedSheet;
     QString foundPath; // folder of the picked file, without a trailing "/"
@@ -242,6 +245,7 @@ inline double &g_dFieldCGap = g_state.print.fieldCGap;
 inline double &g_dDetailHeight = g_state.print.detailHeight;
 
 inline bool &g_bError = g_state.file.error;
+inline bool &g_bReadWithErrors = g_state.file.readWithErrors;
 inline WorkbookReader *&g_oWorkbook = g_state.file.workbook;
 inline QString &g_sSelectedSheet = g_state.file.selectedSheet;
 inline QString &g_sFoundPath = g_state.file.foundPath;

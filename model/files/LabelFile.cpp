@@ -1,19 +1,22 @@
 #include "files/LabelFile.h"
 
 #include "core/GlobalSettings.h"
+#include "document/LayoutFitting.h"
 #include "files/FileErrors.h"
 #include "files/FileState.h"
 #include "files/Progress.h"
 #include "files/SaveRoad.h"
-#include "platform/IniFile.h"
 #include "platform/MessageBox.h"
 #include "platform/RuntimeError.h"
+#include "platform/TextCodec.h"
 #include "platform/Values.h"
 #include "platform/WorkbookReader.h"
 #include "settings/SettingsStore.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <limits>
 
 
 namespace {
@@ -58,12 +61,13 @@ void appendField(QString &line, const QString &value)
 }
 
 // A value in double quotes that begins at `from`: its text and the index after the
-// closing quote, when the quote closes right before a comma or the end of the line.
-std::optional<std::pair<QString, qsizetype>> quotedValue(const QString &line, qsizetype from)
+// closing quote, when the quote closes right before a comma or the end of the line. A
+// value that grows beyond maxLength is not taken: the caller learns it from the length.
+std::optional<std::pair<QString, qsizetype>> quotedValue(const QString &line, qsizetype from, qsizetype maxLength)
 {
     QString value;
     qsizetype i = from + 1;
-    while (i < line.size()) {
+    while (i < line.size() && value.size() <= maxLength) {
         if (line[i] == Quote) {
             if (i + 1 < line.size() && line[i + 1] == Quote) {
                 value += Quote;
@@ -76,7 +80,40 @@ std::optional<std::pair<QString, qsizetype>> quotedValue(const QString &line, qs
         }
         value += line[i++];
     }
+    if (value.size() > maxLength)
+        return std::make_pair(value, line.size());
     return std::nullopt;
+}
+
+// The first `count` values of a line. Only those are taken, so a line of many values costs
+// no more; and a value longer than maxLength ends the split with that value cut to
+// maxLength + 1 characters, so that a huge value is never copied whole.
+QStringList splitFields(const QString &line, int count, qsizetype maxLength)
+{
+    QStringList values;
+    values.reserve(count);
+    const qsizetype n = line.size();
+    qsizetype i = 0;
+    while (values.size() < count) {
+        if (i < n && line[i] == Quote) {
+            if (const auto quoted = quotedValue(line, i, maxLength)) {
+                values.append(quoted->first);
+                i = quoted->second;
+                if (i >= n || quoted->first.size() > maxLength)
+                    break;
+                ++i; // the comma
+                continue;
+            }
+        }
+        qsizetype comma = line.indexOf(Comma, i);
+        const qsizetype end = comma < 0 ? n : comma;
+        values.append(line.mid(i, std::min(end - i, maxLength + 1)));
+        if (comma < 0 || end - i > maxLength)
+            break;
+        i = comma + 1;
+    }
+    values.resize(count);
+    return values;
 }
 
 // ---- the header --------------------------------------------------------------------
@@ -207,10 +244,9 @@ bool testVersion(int version, const QString &p_sFile, bool p_bWorkbook, bool p_b
             ShowTrappedError(PastEndOfFile, calledFrom);
             return false;
         }
-        text = IniFile::decode(*line).toUpper();
+        text = DecodeLine(*line);
     }
-    const QString n = QString::number(version);
-    return text.contains(QStringLiteral("VERSION") + n) || text.contains(QStringLiteral("VERSION ") + n);
+    return NamesVersion(text, version);
 }
 
 // A worksheet row counts as empty when its columns A to D hold nothing but blanks.
@@ -230,6 +266,29 @@ QString labelText(const Worksheet &sheet, int32_t row, int column)
     } catch (const RuntimeError &) {
         return {}; // a cell that cannot be read leaves its field empty
     }
+}
+
+// Counts the slots of the text file after its header (or of the worksheet) in whole pages
+// of the layout the header leaves, then reads them.
+void readSlots(LabelFileContents &contents, LineReader *file, const Worksheet *sheet, bool sheetChosen,
+               int16_t storedLayout)
+{
+    const DocumentHeader *header = contents.header ? &*contents.header : nullptr;
+    int32_t labelsPerPage = 0;
+    GetLabelsPerPage(LayoutAfterHeader(header, storedLayout), labelsPerPage);
+    {
+        ProgressTask counting(QStringLiteral("Calculating the number of labels.  Please standby..."));
+        counting.hideAtEnd();
+        contents.slotCount = GetNumberOfLables(file, header ? -6 : 0, sheet, sheetChosen, !file,
+                                               int16_t(labelsPerPage), contents.pages);
+    }
+    if (contents.slotCount == 0)
+        return;
+    for (TextArray *a : {&contents.fieldA, &contents.fieldB, &contents.fieldC})
+        a->redim(1, contents.slotCount);
+    const int32_t badLines = LoadData(file, sheet, !file, sheetChosen, 1, contents.fieldA, contents.fieldB,
+                                      contents.fieldC, contents.slotCount);
+    contents.readWithErrors = badLines > 0 || (header && header->bad);
 }
 
 } // namespace
@@ -256,43 +315,7 @@ int16_t PadFields(QString &p_sLine, int16_t p_iMinFields)
 
 QStringList SplitFields(const QString &line, int count)
 {
-    QStringList values;
-    if (!line.contains(Quote)) {
-        QString padded = line;
-        PadFields(padded, int16_t(count));
-        values = padded.split(Comma);
-    } else {
-        qsizetype i = 0;
-        while (values.size() < count) {
-            if (i < line.size() && line[i] == Quote) {
-                if (const auto quoted = quotedValue(line, i)) {
-                    values.append(quoted->first);
-                    i = quoted->second;
-                    if (i >= line.size())
-                        break;
-                    ++i; // the comma
-                    if (i == line.size()) {
-                        values.append(QString());
-                        break;
-                    }
-                    continue;
-                }
-            }
-            const qsizetype comma = line.indexOf(Comma, i);
-            if (comma < 0) {
-                values.append(line.mid(i));
-                break;
-            }
-            values.append(line.mid(i, comma - i));
-            i = comma + 1;
-            if (i == line.size()) {
-                values.append(QString());
-                break;
-            }
-        }
-    }
-    values.resize(count);
-    return values;
+    return splitFields(line, count, std::numeric_limits<qsizetype>::max() - 1);
 }
 
 QString JoinFields(const QStringList &values)
@@ -326,7 +349,7 @@ QStringList SplitLines(const QString &text)
     return lines;
 }
 
-TextFile ReadTextFile(const QString &path, bool decode)
+TextFile ReadTextFile(const QString &path, bool keepBytes)
 {
     TextFile result;
     const QFileInfo info(path);
@@ -348,7 +371,7 @@ TextFile ReadTextFile(const QString &path, bool decode)
             result.errorNumber == 70 ? QStringLiteral("Permission denied") : QStringLiteral("Path/File access error");
         return result;
     }
-    const QByteArray bytes = file.read(MaxTextFileBytes + 1);
+    QByteArray bytes = file.read(MaxTextFileBytes + 1);
     if (file.error() != QFileDevice::NoError) {
         result.problem = TextFile::Problem::Unreadable;
         result.errorNumber = 57;
@@ -359,13 +382,15 @@ TextFile ReadTextFile(const QString &path, bool decode)
         result.problem = TextFile::Problem::TooLarge;
         return result;
     }
-    if (bytes.contains('\0')) {
-        result.problem = TextFile::Problem::NotText;
-        return result;
-    }
-    if (decode)
-        result.lines = SplitLines(IniFile::decode(bytes));
+    result.problem = CheckTextBytes(bytes);
+    if (keepBytes && result.problem == TextFile::Problem::None)
+        result.bytes = std::move(bytes);
     return result;
+}
+
+TextFile::Problem CheckTextBytes(const QByteArray &bytes)
+{
+    return bytes.contains('\0') ? TextFile::Problem::NotText : TextFile::Problem::None;
 }
 
 void ShowTextFileProblem(const TextFile &file, const QString &path, const QString &calledFrom)
@@ -395,12 +420,20 @@ bool TestVersion8(const QString &p_sFile, bool p_bWorkbook, bool p_bSheet, const
     return testVersion(8, p_sFile, p_bWorkbook, p_bSheet, p_oSheet);
 }
 
+bool NamesVersion(const QString &firstLine, int version)
+{
+    const QString text = firstLine.toUpper();
+    const QString n = QString::number(version);
+    return text.contains(QStringLiteral("VERSION") + n) || text.contains(QStringLiteral("VERSION ") + n);
+}
+
 DocumentHeader ReadHeader(LineReader &file)
 {
+    const QString calledFrom = QStringLiteral("Called form Sub:OpenFile");
     DocumentHeader header;
     const std::optional<QString> first = file.next();
     if (!first) {
-        ShowTrappedError(PastEndOfFile, QStringLiteral("Called form Sub:OpenFile"));
+        ShowTrappedError(PastEndOfFile, calledFrom);
         header.complete = false;
         return header;
     }
@@ -411,13 +444,34 @@ DocumentHeader ReadHeader(LineReader &file)
         const std::optional<QString> text = file.next();
         if (!text) {
             // Nothing of a header cut short is kept: its values would go to the wrong keys.
-            ShowTrappedError(PastEndOfFile, QStringLiteral("Called form Sub:OpenFile"));
+            ShowTrappedError(PastEndOfFile, calledFrom);
             header.values.clear();
             header.complete = false;
             return header;
         }
+        if (header.bad)
+            continue; // the rest of the header is only taken, so that the labels start after it
         const QList<HeaderField> fields = headerLine(line);
-        const QStringList values = SplitFields(*text, int(fields.size()));
+        QString problem;
+        QStringList values;
+        try {
+            CountFields(*text);
+            values = splitFields(*text, int(fields.size()), MaxHeaderValue);
+            for (const QString &value : std::as_const(values))
+                if (value.size() > MaxHeaderValue)
+                    problem = QStringLiteral("A header value is longer than %1 characters").arg(MaxHeaderValue);
+        } catch (const RuntimeError &e) {
+            problem = e.description;
+        }
+        if (!problem.isEmpty()) {
+            ShowTrappedError(problem, calledFrom
+                                          + QStringLiteral("\nLine %1 of the file cannot be a header line; no setting "
+                                                           "of the header is used.")
+                                                .arg(file.lineNumber()));
+            header.values.clear();
+            header.bad = true;
+            continue;
+        }
         for (qsizetype i = 0; i < fields.size(); ++i)
             header.values.append({fields[i].section, fields[i].key, readerValue(fields[i], values[i])});
     }
@@ -430,12 +484,17 @@ void StoreHeader(const DocumentHeader &header)
         SaveSetting(g_sAppName, v.section, v.key, v.value);
 }
 
-int16_t LayoutAfterHeader(const DocumentHeader *header)
+int16_t LayoutAfterHeader(const DocumentHeader *header, int16_t storedLayout)
 {
     if (header)
         for (const HeaderValue &v : header->values)
             if (v.section == Settings && v.key == QLatin1String("OptType"))
                 return validLayout(Trim(v.value));
+    return storedLayout;
+}
+
+int16_t StoredLayout()
+{
     return validLayout(ReadSetting(g_sAppName, Settings, QStringLiteral("OptType"), QStringLiteral("0")));
 }
 
@@ -494,8 +553,8 @@ int32_t GetNumberOfLables(const LineReader *p_oFile, int32_t p_lOffset, const Wo
     return int32_t(pages) * labelsPerPage;
 }
 
-void LoadData(LineReader *p_oFile, const Worksheet *p_oSheet, bool p_bWorkbook, bool p_bSheet, int32_t p_lLine,
-              TextArray &p_asFieldA, TextArray &p_asFieldB, TextArray &p_asFieldC, int32_t p_lCount)
+int32_t LoadData(LineReader *p_oFile, const Worksheet *p_oSheet, bool p_bWorkbook, bool p_bSheet, int32_t p_lLine,
+                 TextArray &p_asFieldA, TextArray &p_asFieldB, TextArray &p_asFieldC, int32_t p_lCount)
 {
     g_bError = false;
     const WaitCursor wait;
@@ -514,24 +573,65 @@ void LoadData(LineReader *p_oFile, const Worksheet *p_oSheet, bool p_bWorkbook, 
             }
             progress.step(i);
         }
-        return;
+        return 0;
     }
 
+    // A line that cannot be read whole costs its own label nothing more than what it
+    // cannot hold, and the labels after it nothing at all.
+    int32_t badLines = 0;
+    int32_t firstBadLine = 0;
+    QString firstProblem;
     const QString emptySlot = QStringLiteral(",,");
     for (int32_t i = 1; i <= p_lCount; ++i) {
+        const std::optional<QString> line = p_oFile ? p_oFile->next() : std::nullopt;
+        const QString &text = line ? *line : emptySlot;
         try {
-            const std::optional<QString> line = p_oFile ? p_oFile->next() : std::nullopt;
-            const QStringList fields = SplitFields(line.value_or(emptySlot), 3);
-            p_asFieldA[i] = fields[0];
-            p_asFieldB[i] = fields[1];
-            p_asFieldC[i] = fields[2];
+            CountFields(text);
         } catch (const RuntimeError &e) {
-            // Slots the arrays do not hold: one message, not one per slot.
-            ShowTrappedError(e, QStringLiteral("Called form Sub:LoadData"));
-            break;
+            if (badLines++ == 0) {
+                firstBadLine = p_oFile->lineNumber();
+                firstProblem = e.description;
+            }
         }
+        const QStringList fields = SplitFields(text, 3);
+        p_asFieldA[i] = fields[0];
+        p_asFieldB[i] = fields[1];
+        p_asFieldC[i] = fields[2];
         progress.step(i);
     }
+    if (badLines > 0) {
+        const QString which =
+            badLines == 1 ? QStringLiteral("Line %1 of the file could not be read whole; its label keeps the line's "
+                                           "first three values.")
+                                .arg(firstBadLine)
+                          : QStringLiteral("Line %1 of the file and %2 later %3 could not be read whole; each of "
+                                           "their labels keeps its line's first three values.")
+                                .arg(firstBadLine)
+                                .arg(badLines - 1)
+                                .arg(badLines == 2 ? QStringLiteral("line") : QStringLiteral("lines"));
+        ShowTrappedError(firstProblem, QStringLiteral("Called form Sub:LoadData\n") + which);
+    }
+    return badLines;
+}
+
+LabelFileContents ReadLabelText(QByteArray bytes, bool p_bImport, int16_t storedLayout)
+{
+    LabelFileContents contents;
+    LineReader file(std::move(bytes));
+    if (!p_bImport) {
+        contents.header = ReadHeader(file);
+        if (!contents.header->complete)
+            return contents;
+    }
+    readSlots(contents, &file, nullptr, false, storedLayout);
+    return contents;
+}
+
+LabelFileContents ReadLabelSheet(const Worksheet *p_oSheet, bool p_bSheet, int16_t storedLayout)
+{
+    LabelFileContents contents;
+    readSlots(contents, nullptr, p_oSheet, p_bSheet, storedLayout);
+    return contents;
 }
 
 void GetSettings(QString &p_oFile)

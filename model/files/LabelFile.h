@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/TextArray.h"
+#include "platform/TextCodec.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -34,24 +36,29 @@ QString JoinFields(const QStringList &values);
 // last line, and a text ending in a line end has no empty line after it.
 QStringList SplitLines(const QString &text);
 
-// The lines of an open text file, read front to back.
+// The lines of an open text file, read front to back. Only the file's bytes are held;
+// each line is decoded when it is taken (UTF-8 when valid, else Windows-1252), so that
+// reading costs memory in proportion to the file, whatever its number of lines.
 class LineReader
 {
 public:
     LineReader() = default;
-    explicit LineReader(QStringList lines) : m_lines(std::move(lines)) {}
+    explicit LineReader(QByteArray bytes) : m_lines(std::move(bytes)) {}
     // The next line; nothing past the end of the file.
     std::optional<QString> next()
     {
-        if (m_next >= m_lines.size())
+        QString line;
+        if (!m_lines.next(line))
             return std::nullopt;
-        return m_lines[m_next++];
+        return line;
     }
-    int32_t lineCount() const { return int32_t(m_lines.size()); }
+    // Every line of the file, whatever has been read.
+    int32_t lineCount() const { return int32_t(std::min<qint64>(m_lines.count(), INT32_MAX)); }
+    // The number of the line next() gave last (from 1).
+    int32_t lineNumber() const { return int32_t(m_lines.taken()); }
 
 private:
-    QStringList m_lines;
-    qsizetype m_next = 0;
+    ByteLines m_lines;
 };
 
 // A text file as the reader takes it. Files beyond MaxTextFileBytes, and files holding NUL
@@ -62,11 +69,13 @@ struct TextFile
     Problem problem = Problem::None;
     long errorNumber = 0;
     QString errorDescription;
-    QStringList lines;
+    QByteArray bytes;
 };
 constexpr qint64 MaxTextFileBytes = 64 * 1024 * 1024;
-// Without `decode` only the checks run and no lines are kept.
-TextFile ReadTextFile(const QString &path, bool decode = true);
+// Without `keepBytes` only the checks run and the bytes are dropped.
+TextFile ReadTextFile(const QString &path, bool keepBytes = true);
+// NotText for bytes holding NUL, else None.
+TextFile::Problem CheckTextBytes(const QByteArray &bytes);
 // Tells the user why the file was refused; calledFrom names the procedure for the boxes
 // of run-time errors.
 void ShowTextFileProblem(const TextFile &file, const QString &path, const QString &calledFrom);
@@ -75,6 +84,8 @@ void ShowTextFileProblem(const TextFile &file, const QString &path, const QStrin
 // version 7 (version 8).
 bool TestVersion7(const QString &p_sFile, bool p_bWorkbook, bool p_bSheet, const Worksheet *p_oSheet);
 bool TestVersion8(const QString &p_sFile, bool p_bWorkbook, bool p_bSheet, const Worksheet *p_oSheet);
+// The test itself, on the first line's text: "VERSION7" or "VERSION 7" anywhere, any case.
+bool NamesVersion(const QString &firstLine, int version);
 
 // The settings a document's header carries, as the reader stores them.
 struct HeaderValue
@@ -87,15 +98,25 @@ struct DocumentHeader
 {
     QList<HeaderValue> values; // in the order they are stored
     bool complete = true;      // false when the file ends inside the header
+    bool bad = false;          // a header line could not be read: none of its values is used
 };
 
+// No printer, font or number is this long; a longer header value is no value of a
+// document, and storing it would burden every later start.
+constexpr int MaxHeaderValue = 1024;
+
 // Reads header lines 1 to 6 with the reader's tests and fallbacks; stores nothing. A first
-// value that is not "Version..." ends the header after line 1 with no values.
+// value that is not "Version..." ends the header after line 1 with no values. A line that
+// cannot be read (a value longer than MaxHeaderValue, more values than can be counted)
+// makes the header bad: its message is shown, the six lines are still taken, and no
+// value is kept.
 DocumentHeader ReadHeader(LineReader &file);
 void StoreHeader(const DocumentHeader &header);
 // The layout the settings will hold once the header is stored: its "OptType" when valid,
-// else the default layout, or the stored layout when the header has none.
-int16_t LayoutAfterHeader(const DocumentHeader *header);
+// else the default layout, or storedLayout when the header has none.
+int16_t LayoutAfterHeader(const DocumentHeader *header, int16_t storedLayout);
+// The layout "OptType" holds now, or the default layout.
+int16_t StoredLayout();
 
 // The number of label slots: the lines of the text file (or the data rows of the chosen
 // worksheet) plus p_lOffset, made whole pages of labelsPerPage. Answers 0, after the
@@ -106,9 +127,28 @@ int32_t GetNumberOfLables(const LineReader *p_oFile, int32_t p_lOffset, const Wo
 int32_t CountWorksheetRows(const Worksheet &sheet);
 
 // Fills slots 1 to p_lCount of the arrays (sized so by the caller) from the next lines of
-// the file or from worksheet rows p_lLine on.
-void LoadData(LineReader *p_oFile, const Worksheet *p_oSheet, bool p_bWorkbook, bool p_bSheet, int32_t p_lLine,
-              TextArray &p_asFieldA, TextArray &p_asFieldB, TextArray &p_asFieldC, int32_t p_lCount);
+// the file or from worksheet rows p_lLine on. A line that cannot be read whole (more
+// values than can be counted) keeps its first three values and the reading goes on; one
+// message for the file names the first such line. Answers the number of such lines.
+int32_t LoadData(LineReader *p_oFile, const Worksheet *p_oSheet, bool p_bWorkbook, bool p_bSheet, int32_t p_lLine,
+                 TextArray &p_asFieldA, TextArray &p_asFieldB, TextArray &p_asFieldC, int32_t p_lCount);
+
+// A text file's contents as the open road takes them, read from its bytes before anything
+// is stored: the header (documents only), the slots in whole pages of the layout the
+// header leaves (storedLayout when it names none) and their texts. The reading's own
+// boxes are shown; nothing else changes. The program's files and the fuzzing of the
+// reader go through this one function.
+struct LabelFileContents
+{
+    std::optional<DocumentHeader> header;
+    int16_t pages = 0;
+    int32_t slotCount = 0; // 0: nothing to read
+    TextArray fieldA, fieldB, fieldC;
+    bool readWithErrors = false; // a line or the header could not be read
+};
+LabelFileContents ReadLabelText(QByteArray bytes, bool p_bImport, int16_t storedLayout);
+// The same for the chosen worksheet of a workbook (always an import).
+LabelFileContents ReadLabelSheet(const Worksheet *p_oSheet, bool p_bSheet, int16_t storedLayout);
 
 // Appends header lines 1 to 6, each ended by CR LF, from the settings store.
 void GetSettings(QString &p_oFile);

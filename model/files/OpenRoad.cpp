@@ -159,7 +159,8 @@ bool OpenNewFile(bool &p_bImport)
     }
     if (g_bError)
         g_sFileName = previousName;
-    g_bDirty = false;
+    // A document that kept only what could be read of its file is not that file any more.
+    g_bDirty = !g_bError && g_bReadWithErrors;
     return true;
 }
 
@@ -192,53 +193,39 @@ bool ReadLabelFile(const QString &p_sFile, bool p_bImport, const Worksheet *p_oS
 {
     // Everything is read and checked before anything changes, so that a file that cannot
     // be read leaves the document, its window and the settings as they were.
-    LineReader file;
+    g_bReadWithErrors = false;
+    LabelFileContents contents =
+        p_bWorkbook ? ReadLabelSheet(p_oSheet, p_bSheet, StoredLayout()) : LabelFileContents{};
     if (!p_bWorkbook) {
         TextFile text = ReadTextFile(p_sFile);
         if (text.problem != TextFile::Problem::None) {
             ShowTextFileProblem(text, p_sFile, OpenFileFrom);
             return false;
         }
-        file = LineReader(std::move(text.lines));
+        contents = ReadLabelText(std::move(text.bytes), p_bImport, StoredLayout());
     }
-    const int32_t p_lLine = 1;
-
-    std::optional<DocumentHeader> header;
-    int32_t offset = 0;
-    if (!p_bImport) {
-        header = ReadHeader(file);
-        offset = -6;
-    }
-    int32_t labelsPerPage = 0;
-    GetLabelsPerPage(LayoutAfterHeader(header ? &*header : nullptr), labelsPerPage);
-
-    int16_t pages = 0;
-    int32_t slotCount = 0;
-    {
-        ProgressTask counting(QStringLiteral("Calculating the number of labels.  Please standby..."));
-        counting.hideAtEnd();
-        slotCount = GetNumberOfLables(p_bWorkbook ? nullptr : &file, offset, p_oSheet, p_bSheet, p_bWorkbook,
-                                  int16_t(labelsPerPage), pages);
-    }
-    if (slotCount == 0 || (header && !header->complete)) {
+    if (contents.slotCount == 0) {
         MsgBox(QStringLiteral("There are no information to import."), Msg::Information, g_sAppName);
         return false;
     }
 
     g_bCanSaveLabels = true;
     UnloadDocumentWindow();
-    if (header)
-        StoreHeader(*header);
+    if (contents.header)
+        StoreHeader(*contents.header);
     LoadGlobals();
     SetLabelsPerPage();
-    g_iNoOfPages = pages;
-    StorePageCount(pages);
-    g_lNoOfTabs = slotCount;
-    g_asFieldA.redim(1, slotCount);
-    g_asFieldB.redim(1, slotCount);
-    g_asFieldC.redim(1, slotCount);
-    LoadData(p_bWorkbook ? nullptr : &file, p_oSheet, p_bWorkbook, p_bSheet, p_lLine, g_asFieldA, g_asFieldB,
-             g_asFieldC, g_lNoOfTabs);
+    g_iNoOfPages = contents.pages;
+    StorePageCount(contents.pages);
+    g_lNoOfTabs = contents.slotCount;
+    TextArray *const fields[] = {&g_asFieldA, &g_asFieldB, &g_asFieldC};
+    TextArray *const read[] = {&contents.fieldA, &contents.fieldB, &contents.fieldC};
+    for (int f = 0; f < 3; ++f) {
+        fields[f]->redim(1, g_lNoOfTabs);
+        for (int32_t i = 1; i <= g_lNoOfTabs; ++i)
+            (*fields[f])[i] = std::move((*read[f])[i]);
+    }
+    g_bReadWithErrors = contents.readWithErrors;
     return true;
 }
 

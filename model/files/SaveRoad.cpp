@@ -9,13 +9,14 @@
 #include "files/FileState.h"
 #include "files/LabelFile.h"
 #include "files/Progress.h"
+#include "platform/AtomicFile.h"
 #include "platform/MessageBox.h"
 #include "platform/XlsWriter.h"
 #include "settings/SettingsStore.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -56,7 +57,7 @@ struct WriteProblem
     QString description;
 };
 
-WriteProblem problemOf(const QString &path, const QSaveFile *file)
+WriteProblem problemOf(const QString &path, const AtomicFile *file)
 {
     const QFileInfo info(path);
     if (!QFileInfo(info.absolutePath()).isDir())
@@ -64,21 +65,22 @@ WriteProblem problemOf(const QString &path, const QSaveFile *file)
     if (info.isDir())
         return {75, QStringLiteral("Path/File access error")};
     if ((info.exists() && !writable(path)) || !writable(info.absolutePath())
-        || (file && file->error() == QFileDevice::PermissionsError))
+        || (file && (file->error() == EACCES || file->error() == EPERM)))
         return {70, QStringLiteral("Permission denied")};
-    return {75, file && !file->errorString().isEmpty() ? file->errorString() : QStringLiteral("Path/File access error")};
+    // Anything else in the system's own words (a full disk, a failing device).
+    return {75, file && file->error() ? file->errorString() : QStringLiteral("Path/File access error")};
 }
 
 // Opens the file for output as the write probe. The old file is not touched: it is
 // replaced only when the new one is complete.
-bool probe(QSaveFile &file, const QString &path, WriteProblem &problem)
+bool probe(AtomicFile &file, const QString &path, WriteProblem &problem)
 {
     const QFileInfo info(path);
     if (!QFileInfo(info.absolutePath()).isDir() || info.isDir() || (info.exists() && !writable(path))) {
         problem = problemOf(path, nullptr);
         return false;
     }
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open()) {
         problem = problemOf(path, &file);
         return false;
     }
@@ -118,9 +120,11 @@ bool SaveDocument(const LabelBoxes * /*window*/, bool p_bSaveAs, bool p_bExport)
             if (chosen.isEmpty())
                 break;
             if (!QFileInfo::exists(chosen)) {
-                g_sFileName = chosen;
-                SaveFile(g_sFileName, exportLabels);
+                // The document takes the new name only once it is written there: a later
+                // Save must not aim at a file that was never made.
+                SaveFile(chosen, exportLabels);
                 if (!g_bError) {
+                    g_sFileName = chosen;
                     rememberFolder(chosen);
                     g_bDirty = false;
                     written = true;
@@ -160,7 +164,7 @@ void SaveFile(const QString &p_sFile, bool p_bDataOnly)
     const bool withHeader = !p_bDataOnly && !workbook;
 
     for (;;) {
-        QSaveFile file(p_sFile);
+        AtomicFile file(p_sFile);
         WriteProblem problem;
         if (!probe(file, p_sFile, problem)) {
             const int answer = MsgBox(
@@ -178,7 +182,7 @@ void SaveFile(const QString &p_sFile, bool p_bDataOnly)
 
         bool written = false;
         if (workbook) {
-            file.cancelWriting(); // the export writes the workbook itself
+            file.cancel(); // the export writes the workbook itself
             QString unused;
             written = SaveData(unused, g_asFieldA, g_asFieldB, g_asFieldC, g_lNoOfTabs, true, p_sFile);
         } else {
@@ -187,12 +191,13 @@ void SaveFile(const QString &p_sFile, bool p_bDataOnly)
                 GetSettings(text);
             written = SaveData(text, g_asFieldA, g_asFieldB, g_asFieldC, g_lNoOfTabs, false, p_sFile);
             if (written) {
-                const QByteArray bytes = text.toUtf8();
-                written = file.write(bytes) == bytes.size() && file.commit();
+                // Done only when the bytes, their sync to the disk and the rename all succeeded.
+                written = file.write(text.toUtf8()) && file.commit();
                 if (!written)
-                    ShowTrappedError(file.errorString(), QStringLiteral("Called form Sub:SaveFile"));
+                    ShowTrappedError(QStringLiteral("The file [%1] could not be written: %2").arg(p_sFile, file.errorString()),
+                                     QStringLiteral("Called form Sub:SaveFile"));
             } else {
-                file.cancelWriting();
+                file.cancel();
             }
         }
 

@@ -134,6 +134,17 @@ private slots:
         QCOMPARE(bytes(), QByteArray("[A]\r\nname=Caf\xC3\xA9\r\nk=2\r\n"));
     }
 
+    // One hand-edited Windows-1252 line must not re-encode the UTF-8 lines around it.
+    void encodingIsDecidedLineByLine()
+    {
+        writeBytes("[Paths]\r\nLables=/srv/\xC3\x85lesund/Tabs/\r\n; caf\xE9 by hand\r\nImages=/srv/\xC3\x85/\r\n");
+        IniFile ini(m_path);
+        QCOMPARE(ini.value(u"Paths"_qs, u"Lables"_qs), OptText(u"/srv/Ålesund/Tabs/"_qs));
+        QVERIFY(ini.setValue(u"Paths"_qs, u"Application"_qs, u"/srv/"_qs));
+        QCOMPARE(bytes(), QByteArray("[Paths]\r\nLables=/srv/\xC3\x85lesund/Tabs/\r\n; caf\xC3\xA9 by hand\r\n"
+                                     "Images=/srv/\xC3\x85/\r\nApplication=/srv/\r\n"));
+    }
+
     // Settings are written on every page change: a write that changes nothing must not
     // touch the file. A rewrite would turn these LF line ends into CR LF.
     void unchangedValueLeavesTheFileAlone_data()

@@ -4,6 +4,8 @@
 
 #include <QTest>
 
+#include <optional>
+
 namespace {
 const QString kApp = u"Vandrels"_qs;
 const QString kSettings = u"Settings"_qs;
@@ -165,38 +167,60 @@ private slots:
                  qPrintable(env.messages.boxes[0].prompt));
     }
 
-    void writeFailuresAreReportedAndLoseNothing()
+    // A settings file this run cannot use is told once, with its path and the reason; the
+    // run then keeps its settings in memory, and no failure ever becomes a value.
+    void unusableFileIsToldOnceAndTheRunGoesOnInMemory_data()
     {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("printer"); // as read first
+        QTest::newRow("read-only file") << "read-only file" << "Permission denied" << "PDF";
+        QTest::newRow("folder that cannot be written") << "read-only folder" << "Permission denied" << "";
+        QTest::newRow("file that cannot be read") << "unreadable file" << "Permission denied" << "";
+        QTest::newRow("a folder in its place") << "folder" << "it is a folder" << "";
+    }
+    void unusableFileIsToldOnceAndTheRunGoesOnInMemory()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QFETCH(QString, printer);
         TestEnvironment env;
-        env.writeIni(u"[Settings]\nPrinter=PDF\nNo Of Pages=3\n"_qs);
+        if (kind == u"folder"_qs)
+            QVERIFY(QDir().mkdir(env.iniPath()));
+        else if (kind != u"read-only folder"_qs)
+            env.writeIni(u"[Settings]\nPrinter=PDF\nNo Of Pages=3\n"_qs);
         const QString before = env.iniText();
-        QString readBack, missing;
-        bool saved = true, deleted = true;
+        QStringList values;
+        bool saved = false, deleted = false;
         {
-            ReadOnlyGuard readOnly(env.iniPath());
+            std::optional<ReadOnlyGuard> guard;
+            if (kind == u"read-only folder"_qs)
+                guard.emplace(env.programFolder().chopped(1));
+            else if (kind != u"folder"_qs)
+                guard.emplace(env.iniPath(), kind == u"unreadable file"_qs ? ReadOnlyGuard::Access::Unreadable
+                                                                          : ReadOnlyGuard::Access::ReadOnly);
+            values << ReadSetting(kApp, kSettings, u"Printer"_qs, QString());
             saved = SaveSetting(kApp, kSettings, u"No Of Pages"_qs, u"4"_qs);
+            values << ReadSetting(kApp, kSettings, u"No Of Pages"_qs, QString());
             deleted = DeleteSetting(kApp, kSettings, u"Printer"_qs);
-            readBack = ReadSetting(kApp, kSettings, u"Printer"_qs, QString());
-            missing = ReadSetting(kApp, kSettings, u"OptType"_qs, u"0"_qs);
+            values << ReadSetting(kApp, kSettings, u"Printer"_qs, u"none"_qs);
+            values << ReadSetting(kApp, u"Paths"_qs, u"Lables"_qs, u"/home/tabs/"_qs);
+            for (int page = 0; page < 40; ++page)
+                SaveSetting(kApp, kSettings, u"No Of Pages"_qs, QString::number(page));
         }
-        QVERIFY(!saved);
-        QVERIFY(!deleted);
-        QCOMPARE(readBack, u"PDF"_qs);
-        QCOMPARE(missing, u"0"_qs); // its default could not be stored, but it is the value
+        QVERIFY(saved);
+        QVERIFY(deleted);
+        QCOMPARE(values, (QStringList{printer, u"4"_qs, u"none"_qs, u"/home/tabs/"_qs}));
+        QCOMPARE(env.messages.beeps, 1);
+        QCOMPARE(env.messages.boxes.size(), 1);
+        const QString told = env.messages.boxes[0].prompt;
+        QVERIFY2(told.startsWith(u"Error getting setting: "_qs) && told.contains(env.iniPath()) && told.contains(reason)
+                     && told.endsWith(u"\nVandrels keeps the settings of this run in memory; they are lost when the "
+                                      "program ends."_qs),
+                 qPrintable(told));
+        QCOMPARE(env.messages.boxes[0].style, int(Msg::Critical));
         QCOMPARE(env.iniText(), before);
-        QCOMPARE(env.messages.beeps, 3);
-        QCOMPARE(env.messages.boxes.size(), 3);
-        const QString writeFailure = failureText(CSettingError::Write, u"Error writing Setting (75, Cannot write "_qs);
-        QVERIFY2(env.messages.boxes[0].prompt.startsWith(writeFailure), qPrintable(env.messages.boxes[0].prompt));
-        QVERIFY(env.messages.boxes[0].prompt.contains(env.iniPath()));
-        QCOMPARE(env.messages.boxes[1].prompt,
-                 failureText(CSettingError::Delete,
-                             u"Error Deleting Key (-2147220987, Error Deleting Key (check if file is protected))"_qs));
-        QVERIFY(env.messages.boxes[2].prompt.startsWith(writeFailure));
-        for (const MsgBoxRecord &box : std::as_const(env.messages.boxes)) {
-            QCOMPARE(box.style, int(Msg::Critical));
-            QCOMPARE(box.title, kApp);
-        }
+        QDir().rmdir(env.iniPath());
     }
 
     void listsSectionsAndKeys()

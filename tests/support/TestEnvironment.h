@@ -61,20 +61,26 @@ private:
     QTemporaryDir m_dir;
 };
 
-// Makes a file or folder read-only for the code under test while it lives. Root ignores
+// Makes a file or folder read-only (or unreadable) for the code under test while it lives. Root ignores
 // file modes, so a test run as root acts as the user "nobody" meanwhile (its parent
 // folder is opened up for reading so that the file itself stays readable).
 class ReadOnlyGuard
 {
 public:
-    explicit ReadOnlyGuard(const QString &path)
+    // Unreadable: not even readable (a file or folder the user has no access to).
+    enum class Access { ReadOnly, Unreadable };
+
+    explicit ReadOnlyGuard(const QString &path, Access access = Access::ReadOnly)
         : m_path(path), m_parent(QFileInfo(path).absolutePath()),
           m_pathMode(QFile::permissions(path)), m_parentMode(QFile::permissions(m_parent))
     {
         constexpr auto readable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
         constexpr auto enterable = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
         QFile::setPermissions(m_parent, m_parentMode | readable | enterable);
-        QFile::setPermissions(path, QFileInfo(path).isDir() ? readable | enterable : readable);
+        if (access == Access::Unreadable)
+            QFile::setPermissions(path, {});
+        else
+            QFile::setPermissions(path, QFileInfo(path).isDir() ? readable | enterable : readable);
         if (geteuid() == 0) {
             m_wasRoot = true;
             if (setegid(65534) != 0 || seteuid(65534) != 0)

@@ -120,7 +120,7 @@ void Main()
         App::End(0);
     }
 
-    LoadGlobals();
+    LoadGlobals(GlobalsLoad::StartUp);
 
     checkProgramFolder();
     checkFolder(g_sImagesPath, QStringLiteral("Images"), QStringLiteral("Images/"),

@@ -203,7 +203,7 @@ private slots:
         TestEnvironment env(QStringList{});
         g_iNoOfFields = 0;
         try {
-            LoadGlobals();
+            LoadGlobals(GlobalsLoad::StartUp);
             QFAIL("the program went on without a printer");
         } catch (const ProgramEnded &ended) {
             QVERIFY(ended.exitStatus != 0);
@@ -216,6 +216,35 @@ private slots:
         QCOMPARE(env.messages.boxes[0].title, u"Vandrels"_qs);
         QCOMPARE(g_iNoOfFields, 0); // nothing after the printer was loaded
         QVERIFY(!env.iniText().contains(u"No Of Fields"_qs));
+    }
+
+    // After start-up a load with no stored printer keeps the printer in use, also when the
+    // machine has none or has another default, and never ends the program.
+    void laterLoadKeepsThePrinterInUse_data()
+    {
+        QTest::addColumn<QStringList>("printers");
+        QTest::addColumn<QString>("inUse");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("no printer installed") << QStringList{} << "Office Laser" << "Office Laser";
+        QTest::newRow("another default printer") << QStringList{u"PDF"_qs} << "Office Laser" << "Office Laser";
+        QTest::newRow("none in use takes the default") << QStringList{u"PDF"_qs} << "" << "PDF";
+    }
+    void laterLoadKeepsThePrinterInUse()
+    {
+        QFETCH(QStringList, printers);
+        QFETCH(QString, inUse);
+        QFETCH(QString, after);
+        TestEnvironment env(printers);
+        env.writeIni(u"[Settings]\nPrinter=\nOptType=2\n"_qs); // as a document without a printer leaves it
+        g_sPrinter = inUse;
+        try {
+            LoadGlobals();
+        } catch (const ProgramEnded &) {
+            QFAIL("a later load ended the program");
+        }
+        QCOMPARE(g_sPrinter, after);
+        QVERIFY(env.iniText().contains(u"Printer="_qs + after + u"\r\n"_qs));
+        QVERIFY(env.messages.boxes.isEmpty());
     }
 
     void storedPrinterNeedsNoInstalledPrinter()

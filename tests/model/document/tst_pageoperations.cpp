@@ -315,17 +315,26 @@ private slots:
         QCOMPARE(host.unloads, pagesAfter < pages ? 1 : 0);
     }
 
+    // Three pages of 24 lose their last page: 48 labels stay.
+    void focusedLabelStaysInsideShrunkDocument_data()
+    {
+        QTest::addColumn<int>("focused");
+        QTest::addColumn<int>("after");
+        QTest::newRow("far beyond") << 70 << 48;
+        QTest::newRow("one past the last") << 49 << 48;
+        QTest::newRow("the last") << 48 << 48;
+        QTest::newRow("inside") << 30 << 30;
+    }
     void focusedLabelStaysInsideShrunkDocument()
     {
+        QFETCH(int, focused);
+        QFETCH(int, after);
         FakeWindowHost host;
         makeDocument(host, 0, 3, true, 3);
-        g_iCurrentLabelNo = 70;
+        g_iCurrentLabelNo = int16_t(focused);
         DeletePage();
-        QCOMPARE(g_iCurrentLabelNo, 48);
-
-        g_iCurrentLabelNo = 30;
-        DeletePage();
-        QCOMPARE(g_iCurrentLabelNo, 24);
+        QCOMPARE(g_lNoOfTabs, 48);
+        QCOMPARE(int(g_iCurrentLabelNo), after);
     }
 
     void moves_data()

@@ -1,13 +1,25 @@
 #include "files/FileState.h"
 #include "files/LabelFile.h"
-#include "platform/IniFile.h"
 #include "support/TestEnvironment.h"
 
 #include <QTest>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 QByteArray utf8(const char *text) { return QByteArray(text); }
+
+// An open file holding these lines, each ended by CR LF.
+LineReader fileOf(const QStringList &lines)
+{
+    QByteArray bytes;
+    for (const QString &line : lines)
+        bytes += line.toUtf8() + "\r\n";
+    return LineReader(bytes);
+}
 
 void writeBytes(const QString &path, const QByteArray &bytes)
 {
@@ -64,6 +76,8 @@ private slots:
     void readTextFile_data();
     void readTextFile();
     void readTextFileRefusals();
+    void readingCostsMemoryInProportionToTheFile_data();
+    void readingCostsMemoryInProportionToTheFile();
     void testVersion_data();
     void testVersion();
     void testVersionFailures();
@@ -186,6 +200,9 @@ void TestLabelFile::readTextFile_data()
                            << QStringList{"Café,€", "x"};
     QTest::newRow("Windows-1252") << utf8("Caf\xe9,\x80\r\nx") << int(TextFile::Problem::None)
                                   << QStringList{"Café,€", "x"};
+    QTest::newRow("each line decided on its own") << utf8("\xc3\x85lesund\r\ncaf\xe9\r\n\xc3\xa9t\xc3\xa9")
+                                                  << int(TextFile::Problem::None)
+                                                  << QStringList{"Ålesund", "café", "été"};
     QTest::newRow("byte-order mark dropped") << utf8("\xef\xbb\xbfVersion 8\r\n") << int(TextFile::Problem::None)
                                              << QStringList{"Version 8"};
     QTest::newRow("NUL bytes: no text") << QByteArray("PK\x03\x04\0\0ab", 8) << int(TextFile::Problem::NotText)
@@ -200,9 +217,13 @@ void TestLabelFile::readTextFile()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("file.csv"));
     writeBytes(path, bytes);
-    const TextFile file = ReadTextFile(path);
+    TextFile file = ReadTextFile(path);
     QCOMPARE(int(file.problem), problem);
-    QCOMPARE(file.lines, lines);
+    LineReader reader(file.bytes);
+    QStringList read;
+    while (const auto line = reader.next())
+        read << *line;
+    QCOMPARE(read, lines);
 }
 
 void TestLabelFile::readTextFileRefusals()
@@ -215,6 +236,75 @@ void TestLabelFile::readTextFileRefusals()
     QVERIFY(f.resize(MaxTextFileBytes + 1)); // sparse: costs no disk
     f.close();
     QCOMPARE(int(ReadTextFile(f.fileName()).problem), int(TextFile::Problem::TooLarge));
+}
+
+void TestLabelFile::readingCostsMemoryInProportionToTheFile_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<bool>("import");
+    QTest::addColumn<int>("slotCount");
+    QTest::newRow("line feeds only") << QByteArray("\n") << true << 0;
+    QTest::newRow("long label lines") << QByteArray(2100, 'x') + ",\n" << true << -1; // whole pages of the lines
+    QTest::newRow("one long printer value") << QByteArray() << false << 24;
+}
+
+// The whole largest file readable, in a child process whose peak memory is measured.
+void TestLabelFile::readingCostsMemoryInProportionToTheFile()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(bool, import);
+    QFETCH(int, slotCount);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.csv"));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        if (line.isEmpty()) {
+            const QByteArray head = "Version 8\r\nPDF";
+            const QByteArray tail = ",A4,0,3\r\n0,0\r\nA,10,False,False,False,0,1\r\nA,10,False,False,False,0,1\r\n"
+                                    "A,10,False,False,False,0,1\r\na,b,c\r\n";
+            f.write(head);
+            f.write(QByteArray(MaxTextFileBytes - head.size() - tail.size(), 'P'));
+            f.write(tail);
+        } else {
+            const QByteArray block = line.repeated(qsizetype(1024 * 1024 / line.size()) + 1);
+            while (f.size() + block.size() <= MaxTextFileBytes)
+                f.write(block);
+            f.write(line.repeated((MaxTextFileBytes - f.size()) / line.size()));
+        }
+    }
+    const qint64 fileSize = QFileInfo(path).size();
+    QVERIFY(fileSize > MaxTextFileBytes - 4096);
+    if (slotCount < 0)
+        slotCount = int((fileSize / line.size() + 23) / 24 * 24);
+
+    const auto residentKiB = [] {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return qint64(0);
+        for (const QByteArray &l : status.readAll().split('\n'))
+            if (l.startsWith("VmRSS:"))
+                return l.mid(6).trimmed().split(' ').first().toLongLong();
+        return qint64(0);
+    };
+    const qint64 before = residentKiB();
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        ScriptedMessages quiet;
+        TextFile text = ReadTextFile(path);
+        const LabelFileContents read = ReadLabelText(std::move(text.bytes), import, 0);
+        _exit(read.slotCount == slotCount ? 0 : 1);
+    }
+    int status = 0;
+    rusage usage{};
+    QCOMPARE(wait4(child, &status, 0, &usage), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    const qint64 grownBytes = (qint64(usage.ru_maxrss) - before) * 1024;
+    QVERIFY2(grownBytes < 4 * fileSize, qPrintable(QStringLiteral("%1 MB for a file of %2 MB")
+                                                        .arg(grownBytes >> 20)
+                                                        .arg(fileSize >> 20)));
 }
 
 void TestLabelFile::testVersion_data()
@@ -321,7 +411,7 @@ void TestLabelFile::readHeaderRules()
     QFETCH(QString, key);
     QFETCH(QString, stored);
     TestEnvironment env;
-    LineReader file(SplitLines(header + QStringLiteral("a,b,c\r\n")));
+    LineReader file((header + QStringLiteral("a,b,c\r\n")).toUtf8());
     const DocumentHeader read = ReadHeader(file);
     QVERIFY(read.complete);
     QCOMPARE(read.values.size(), 4 + 2 + 3 * 7);
@@ -333,7 +423,7 @@ void TestLabelFile::readHeaderRules()
 void TestLabelFile::readHeaderOfNoVersionLineStoresNothing()
 {
     TestEnvironment env;
-    LineReader file(QStringList{"Label,Version 8", "PDF,A4,0,3", "x"});
+    LineReader file = fileOf({"Label,Version 8", "PDF,A4,0,3", "x"});
     const DocumentHeader read = ReadHeader(file);
     QVERIFY(read.complete);
     QVERIFY(read.values.isEmpty());
@@ -343,7 +433,7 @@ void TestLabelFile::readHeaderOfNoVersionLineStoresNothing()
 void TestLabelFile::readHeaderCutShortKeepsNothing()
 {
     TestEnvironment env;
-    LineReader file(QStringList{"Version 8", "PDF,A4,0,3", "0,0", "Arial,10,False,False,False,0,1"});
+    LineReader file = fileOf({"Version 8", "PDF,A4,0,3", "0,0", "Arial,10,False,False,False,0,1"});
     const DocumentHeader read = ReadHeader(file);
     QVERIFY(!read.complete);
     QVERIFY(read.values.isEmpty());
@@ -390,7 +480,7 @@ void TestLabelFile::headerSurvivesWriteAndRead()
     GetSettings(written);
 
     TestEnvironment other;
-    LineReader file(SplitLines(written));
+    LineReader file(written.toUtf8());
     const DocumentHeader read = ReadHeader(file);
     StoreHeader(read);
     QString again;
@@ -406,7 +496,7 @@ void TestLabelFile::headerValuesStayValuesInTheSettings()
     QString header = QString::fromLatin1(FullHeader);
     header.replace(QStringLiteral("PDF,DL_v,4,2"), QStringLiteral("[Paths],DL_v,4,Lables=/etc/"));
     header.replace(QStringLiteral("Times New Roman"), QStringLiteral("; comment"));
-    LineReader file(SplitLines(header));
+    LineReader file(header.toUtf8());
     StoreHeader(ReadHeader(file));
     QCOMPARE(ReadSetting(g_sAppName, QStringLiteral("Paths"), QStringLiteral("Lables"), QString()),
              QStringLiteral("/home/docs/"));
@@ -464,7 +554,7 @@ void TestLabelFile::numberOfLabels()
     QFETCH(int, slotCount);
     QFETCH(int, pages);
     TestEnvironment env;
-    const LineReader file{QStringList(lines)};
+    const LineReader file(QByteArray(lines, '\n'));
     int16_t counted = -1;
     QCOMPARE(GetNumberOfLables(&file, offset, nullptr, false, false, int16_t(perPage), counted), slotCount);
     QCOMPARE(int(counted), pages);
@@ -478,7 +568,7 @@ void TestLabelFile::numberOfLabels()
 void TestLabelFile::loadDataFillsSlotsPastTheEnd()
 {
     TestEnvironment env;
-    LineReader file(QStringList{"a,b,c,d", "only", "", "\"x,y\",\"say \"\"z\"\"\","});
+    LineReader file = fileOf({"a,b,c,d", "only", "", "\"x,y\",\"say \"\"z\"\"\","});
     TextArray a(1, 6), b(1, 6), c(1, 6);
     LoadData(&file, nullptr, false, false, 1, a, b, c, 6);
     const QStringList expected{"a|b|c", "only||", "||", "x,y|say \"z\"|", "||", "||"};
@@ -501,7 +591,7 @@ void TestLabelFile::labelsSurviveSaveAndLoad()
     }
     QString text;
     QVERIFY(SaveData(text, a, b, c, n, false, QString()));
-    LineReader file(SplitLines(IniFile::decode(text.toUtf8())));
+    LineReader file(text.toUtf8());
     TextArray ra(1, n), rb(1, n), rc(1, n);
     LoadData(&file, nullptr, false, false, 1, ra, rb, rc, n);
     QCOMPARE(ra, a);

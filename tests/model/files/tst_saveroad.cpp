@@ -80,6 +80,7 @@ private slots:
     void unwritableFileOffersRetry_data();
     void unwritableFileOffersRetry();
     void failedWriteKeepsTheOldFile();
+    void failedSaveAsKeepsTheName();
 };
 
 void TestSaveRoad::saveWritesTheFormatByteForByte()
@@ -336,6 +337,29 @@ void TestSaveRoad::failedWriteKeepsTheOldFile()
     QVERIFY(g_bError);
     QVERIFY(g_bDirty);
     QCOMPARE(QDir(env.tabs()).entryList(QDir::Files), QStringList{QStringLiteral("doc.csv")}); // no leftovers
+}
+
+// Save As to a folder that cannot be written reports the failure and keeps the old name, so
+// that a later Save goes where the document came from.
+void TestSaveRoad::failedSaveAsKeepsTheName()
+{
+    SaveEnvironment env;
+    const QString locked = env.programFolder() + QStringLiteral("locked/");
+    QVERIFY(QDir().mkpath(locked));
+    const QString old = env.tab(QStringLiteral("doc.csv"));
+    g_sFileName = old;
+    env.dialogs.queue(locked + QStringLiteral("new.csv"));
+    env.messages.queue({Msg::Cancel, Msg::OK});
+    openUpProgramFolder(env);
+    {
+        ReadOnlyGuard guard(locked.chopped(1));
+        QVERIFY(!SaveDocument(nullptr, true, false));
+    }
+    QCOMPARE(prompts(env.messages).last(), QStringLiteral("File was NOT saved succesfully!"));
+    QCOMPARE(g_sFileName, old);
+    QVERIFY(g_bDirty);
+    QVERIFY(!QFileInfo::exists(locked + QStringLiteral("new.csv")));
+    QCOMPARE(g_sLablesPath, env.tabs());
 }
 
 QTEST_MAIN(TestSaveRoad)

@@ -155,7 +155,8 @@ private slots:
         window.reject();
     }
 
-    // A listing that fails in the INI file: "Error", no operation word, "setting: ".
+    // A listing whose INI file cannot be read: the store tells it once, with the file's path
+    // and the reason, and lists what it keeps in memory.
     void listingErrorsAreReported()
     {
         TestEnvironment env;
@@ -166,10 +167,11 @@ private slots:
         press(window, 3);
         QCOMPARE(env.messages.beeps, 1);
         QCOMPARE(env.messages.boxes.size(), 1);
-        QVERIFY2(env.messages.boxes[0].prompt.startsWith(u"Errorsetting: -2147220988, Error reading Section ("_qs),
-                 qPrintable(env.messages.boxes[0].prompt));
-        QCOMPARE(env.messages.boxes[0].style, int(Msg::OKOnly));
-        QCOMPARE(env.messages.boxes[0].title, u"Vandrels [Version 8.0.13]"_qs);
+        const QString told = env.messages.boxes[0].prompt;
+        QVERIFY2(told.startsWith(u"Error getting setting: "_qs) && told.contains(env.iniPath())
+                     && told.contains(u"it is a folder"_qs),
+                 qPrintable(told));
+        QCOMPARE(env.messages.boxes[0].style, int(Msg::Critical));
         QDir().rmdir(env.iniPath());
         window.reject();
     }

@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <optional>
+
 namespace {
 
 const QString kExitQuestion = u"Do you want to exit the installtion prosedure of Vandrels"_qs;
@@ -75,6 +77,14 @@ struct Startup
 };
 
 bool mainWindowShown() { return MainWindow() && MainWindow()->isVisible(); }
+
+// The stationery pictures in the program's picture folder, for windows that show them.
+void copyPictures(const Startup &s)
+{
+    QDir images(s.env.programFolder() + u"Images"_qs);
+    for (const QString &gif : QDir(QStringLiteral(VANDREL_SOURCE_DIR "/Images")).entryList({u"*.gif"_qs}))
+        QFile::copy(QStringLiteral(VANDREL_SOURCE_DIR "/Images/") + gif, images.filePath(gif));
+}
 
 } // namespace
 
@@ -242,6 +252,44 @@ private slots:
         QVERIFY(s.env.messages.boxes.isEmpty()); // a fresh file holds a complete printer set-up
     }
 
+    // A settings file that cannot be written or read is told once; start-up then finds its
+    // folders beside the program as usual, from the settings it keeps in memory.
+    void unusableSettingsFileIsToldOnce_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("read-only file") << false;
+        QTest::newRow("a folder in its place") << true;
+    }
+    void unusableSettingsFileIsToldOnce()
+    {
+        QFETCH(bool, folder);
+        Startup s;
+        copyPictures(s);
+        if (folder) {
+            QFile::remove(s.env.iniPath());
+            QVERIFY(QDir().mkdir(s.env.iniPath()));
+        }
+        const QString before = s.env.iniText();
+        std::optional<ReadOnlyGuard> guard;
+        if (!folder)
+            guard.emplace(s.env.iniPath());
+        ModalCloser closer; // without its file the run starts with the page set-up
+        const int status = s.run();
+        guard.reset();
+        QCOMPARE(status, -1);
+        QVERIFY(s.calls.isEmpty()); // no folder search for an "Error!" folder
+        QCOMPARE(g_sLablesPath, s.env.programFolder() + u"Tabs/"_qs);
+        QVERIFY(mainWindowShown());
+        QStringList told;
+        for (const MsgBoxRecord &box : std::as_const(s.env.messages.boxes))
+            if (box.prompt.startsWith(u"Error getting setting: "_qs))
+                told << box.prompt;
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told[0].contains(s.env.iniPath()), qPrintable(told[0]));
+        QCOMPARE(s.env.iniText(), before);
+        QDir().rmdir(s.env.iniPath());
+    }
+
     // The printer question comes over the main window, after the folders are known.
     void printerQuestionWhenASetUpValueIsEmpty_data()
     {
@@ -319,9 +367,7 @@ private slots:
         QFETCH(QString, startWithSetup);
         QFETCH(bool, shown);
         Startup s;
-        QDir images(s.env.programFolder() + u"Images"_qs);
-        for (const QString &gif : QDir(QStringLiteral(VANDREL_SOURCE_DIR "/Images")).entryList({u"*.gif"_qs}))
-            QFile::copy(QStringLiteral(VANDREL_SOURCE_DIR "/Images/") + gif, images.filePath(gif));
+        copyPictures(s);
         s.env.writeIni(kMargins + u"[Settings]\nStart with setup="_qs + startWithSetup + u'\n');
         ModalCloser closer;
         QCOMPARE(s.run(), -1);

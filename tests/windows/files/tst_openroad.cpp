@@ -82,6 +82,8 @@ private slots:
     void fileThatCannotBeReadChangesNothing_data();
     void fileThatCannotBeReadChangesNothing();
     void hugeFileIsRefused();
+    void damagedFileKeepsEveryReadableLabel_data();
+    void damagedFileKeepsEveryReadableLabel();
     void saveQuestion_data();
     void saveQuestion();
     void cancelledDialog();
@@ -286,6 +288,87 @@ void TestOpenRoad::hugeFileIsRefused()
                                                 + QStringLiteral("] is too large to be a Vandrels file.")});
     QCOMPARE(documentLabels()[0], QStringLiteral("keep||"));
     QVERIFY(g_sFileName.isEmpty());
+}
+
+void TestOpenRoad::damagedFileKeepsEveryReadableLabel_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("stationery"); // as stored after the reading
+    QTest::addColumn<QStringList>("damaged"); // "n=A|B|C": label n as read
+
+    const QByteArray commas(40000, ',');
+    QList<QByteArray> lines = labelLines(24).split('\n');
+    const auto with = [&](const QByteArray &header, QList<QPair<int, QByteArray>> replaced) {
+        QList<QByteArray> l = lines;
+        for (const auto &[label, text] : replaced)
+            l[label - 1] = text + '\r';
+        return header + l.join('\n');
+    };
+    const QString loadData = QStringLiteral("Overflow\nCalled form Sub:LoadData\n");
+    QTest::newRow("40,000 commas in the second label")
+        << with(Header8, {{2, "Tab 2,B2" + commas + "lost"}})
+        << QStringList{loadData + "Line 8 of the file could not be read whole; its label keeps the line's first three "
+                                  "values."}
+        << "DL_v" << QStringList{"2=Tab 2|B2|"};
+    QTest::newRow("two bad lines, one message")
+        << with(Header8, {{2, commas}, {20, "x" + commas}})
+        << QStringList{loadData + "Line 8 of the file and 1 later line could not be read whole; each of their labels "
+                                  "keeps its line's first three values."}
+        << "DL_v" << QStringList{"2=||", "20=x||"};
+    QByteArray longPrinter = Header8;
+    longPrinter.replace("PDF,", QByteArray(MaxHeaderValue + 1, 'P') + ',');
+    const QString header = QStringLiteral("\nCalled form Sub:OpenFile\nLine %1 of the file cannot be a header line; no "
+                                          "setting of the header is used.");
+    QTest::newRow("printer longer than any real one")
+        << with(longPrinter, {})
+        << QStringList{QStringLiteral("A header value is longer than 1024 characters") + header.arg(2)}
+        << "A4" << QStringList{};
+    QByteArray manyValues = Header8;
+    manyValues.replace("Times New Roman,", "Times New Roman" + commas);
+    QTest::newRow("header line of 40,000 values")
+        << with(manyValues, {{1, "first" + commas}})
+        << QStringList{QStringLiteral("Overflow") + header.arg(5),
+                       loadData + "Line 7 of the file could not be read whole; its label keeps the line's first three "
+                                  "values."}
+        << "A4" << QStringList{"1=first||"};
+}
+
+// A line that cannot be read costs nothing but itself: every other label is kept, the
+// user hears of it once, and the document is not the file any more.
+void TestOpenRoad::damagedFileKeepsEveryReadableLabel()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, stationery);
+    QFETCH(QStringList, damaged);
+
+    FilesEnvironment env;
+    RecordingProgress progress;
+    FakeDocumentView window(false);
+    const QString path = env.tab(QStringLiteral("damaged.csv"));
+    QVERIFY(writeBytes(path, bytes));
+    env.dialogs.queue(path);
+    g_bDirty = false;
+
+    bool import = false;
+    QVERIFY(OpenNewFile(import));
+    QCOMPARE(prompts(env.messages), expected);
+    QCOMPARE(iniValue(env, QStringLiteral("Stationery Type")), stationery);
+    QCOMPARE(iniValue(env, QStringLiteral("Printer")), QStringLiteral("PDF"));
+    QVERIFY(g_lNoOfTabs >= 24);
+    QStringList labels = documentLabels();
+    for (const QString &label : damaged) {
+        const int n = label.section(u'=', 0, 0).toInt();
+        QCOMPARE(labels[n - 1], label.section(u'=', 1));
+        labels[n - 1].clear();
+    }
+    for (int n = 1; n <= 24; ++n)
+        if (!labels[n - 1].isEmpty())
+            QCOMPARE(labels[n - 1], QStringLiteral("Tab %1|B%1|C, %1").arg(n));
+    QCOMPARE(window.loads, 1);
+    QCOMPARE(g_sFileName, path);
+    QVERIFY(g_bDirty); // a plain Save must not be needed to notice the difference
 }
 
 void TestOpenRoad::saveQuestion_data()

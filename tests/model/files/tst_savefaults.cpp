@@ -1,0 +1,229 @@
+// Saves and exports that fail part-way: a failing write, sync, close or rename, a disk that
+// fills up, and the program killed while it writes.
+
+#include "support/FileTestSupport.h"
+
+#include "files/FileState.h"
+#include "files/SaveRoad.h"
+#include "platform/AtomicFile.h"
+#include "support/DocumentFixture.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTest>
+#include <QThread>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+namespace {
+
+using Step = AtomicFile::Step;
+
+const QByteArray Old = "Version 8\r\nthe old file, whole\r\n";
+
+QString words(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// Makes one step of writing the file fail with the errno while it lives.
+class InjectedFault
+{
+public:
+    InjectedFault(const QString &file, Step step, int error)
+    {
+        AtomicFile::SetFaultForTests(
+            [=](const QString &path, Step at) { return path == file && at == step ? error : 0; });
+    }
+    ~InjectedFault() { AtomicFile::SetFaultForTests({}); }
+};
+
+// The files of a folder, hidden ones included: a failed write leaves no temporary file.
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+class FaultEnvironment : public FilesEnvironment
+{
+public:
+    FaultEnvironment()
+    {
+        FillDocument(48);
+        g_iLabelsPerPage = 24;
+        g_iNoOfPages = 2;
+        g_iCurrentPage = 1;
+        g_bDirty = true;
+    }
+    RecordingProgress progress;
+};
+
+// The child of killedSaveLeavesTheOldOrTheNewFile: saves two documents in turn to the
+// file, for ever, saying once when it has begun.
+[[noreturn]] void saveForEver(int argc, char *argv[], const QString &path)
+{
+    QCoreApplication app(argc, argv);
+    FilesEnvironment env;
+    RecordingProgress progress;
+    for (int round = 0;; ++round) {
+        FillDocument(32760, round % 2 ? QStringLiteral("new") : QStringLiteral("old"));
+        SaveFile(path, false);
+        if (round == 1) {
+            fputs("saving\n", stdout);
+            fflush(stdout);
+        }
+    }
+}
+
+} // namespace
+
+class TestSaveFaults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void failedStepKeepsTheOldFileAndTheChanges_data();
+    void failedStepKeepsTheOldFileAndTheChanges();
+    void fullDiskIsReportedInTheSystemsWords_data();
+    void fullDiskIsReportedInTheSystemsWords();
+    void killedSaveLeavesTheOldOrTheNewFile();
+};
+
+void TestSaveFaults::failedStepKeepsTheOldFileAndTheChanges_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("error");
+    const QList<std::pair<Step, int>> faults{{Step::Write, ENOSPC}, {Step::Write, EIO}, {Step::Sync, ENOSPC},
+                                             {Step::Sync, EIO},     {Step::Close, EDQUOT}, {Step::Rename, EXDEV}};
+    const char *steps[] = {"open", "write", "sync", "close", "rename"};
+    for (const char *name : {"doc.csv", "export.xls"})
+        for (const auto &[step, error] : faults)
+            QTest::addRow("%s, %s: %s", name, steps[int(step)], strerrorname_np(error))
+                << QString::fromLatin1(name) << int(step) << error;
+}
+
+// A save that fails at any step is reported as failed, in the system's words, and leaves
+// the old file whole and the document changed.
+void TestSaveFaults::failedStepKeepsTheOldFileAndTheChanges()
+{
+    QFETCH(QString, name);
+    QFETCH(int, step);
+    QFETCH(int, error);
+    FaultEnvironment env;
+    const QString path = env.tab(name);
+    QVERIFY(writeBytes(path, Old));
+    g_sFileName = path;
+    env.messages.queue({Msg::OK, Msg::No});
+    {
+        InjectedFault fault(path, Step(step), error);
+        QVERIFY(!SaveDocument(nullptr, false, false));
+    }
+    const QString calledFrom = name.endsWith(QLatin1String(".xls")) ? QStringLiteral("Called form Sub:SaveData")
+                                                                     : QStringLiteral("Called form Sub:SaveFile");
+    QCOMPARE(prompts(env.messages),
+             (QStringList{QStringLiteral("The file [%1] could not be written: %2\n").arg(path, words(error)) + calledFrom,
+                          "The file was not saved.  Do you want to retry?", "Could not finish process"}));
+    QCOMPARE(readBytes(path), Old);
+    QVERIFY(g_bDirty);
+    QVERIFY(g_bError);
+    QCOMPARE(g_sFileName, path);
+    QCOMPARE(filesIn(env.tabs()), QStringList{name});
+
+    // The same save with the device well again succeeds.
+    env.messages.boxes.clear();
+    QVERIFY(SaveDocument(nullptr, false, false));
+    QCOMPARE(prompts(env.messages), QStringList{"File saved successfully"});
+    QVERIFY(readBytes(path) != Old);
+    QVERIFY(!g_bDirty);
+}
+
+void TestSaveFaults::fullDiskIsReportedInTheSystemsWords_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("exportLabels");
+    QTest::newRow("save") << "doc.csv" << false;
+    QTest::newRow("export as text") << "labels.csv" << true;
+    QTest::newRow("export as workbook") << "labels.xls" << true;
+}
+
+// A real disk that fills up: a small file system of its own, which the test's wrapper
+// mounts where the system allows it.
+void TestSaveFaults::fullDiskIsReportedInTheSystemsWords()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, exportLabels);
+    const QString disk = qEnvironmentVariable("VANDREL_SMALL_DISK");
+    if (disk.isEmpty())
+        QSKIP("no small file system could be mounted here (needs a mount namespace)");
+    FaultEnvironment env;
+    const QString path = disk + u'/' + name;
+    QVERIFY(writeBytes(path, Old));
+    FillDocument(32760); // far more than the disk holds
+    g_sFileName = exportLabels ? QString() : path;
+    env.dialogs.queue(path);
+    env.messages.answerer = [](const MsgBoxRecord &box) {
+        if (box.prompt.startsWith(QLatin1String("Do you want to overwrite")))
+            return int(Msg::Yes);
+        return box.prompt.startsWith(QLatin1String("The file was not saved")) ? int(Msg::No) : int(Msg::OK);
+    };
+    QVERIFY(!SaveDocument(nullptr, exportLabels, exportLabels));
+    const QString shown = prompts(env.messages).join(u'|');
+    QVERIFY2(shown.contains(QStringLiteral("The file [%1] could not be written: %2\n").arg(path, words(ENOSPC))),
+             qPrintable(shown));
+    QVERIFY(!shown.contains(QLatin1String("Unknown error")));
+    QVERIFY(!shown.contains(QLatin1String("File saved successfully")));
+    QVERIFY(shown.endsWith(QLatin1String("The file was not saved.  Do you want to retry?|Could not finish process")));
+    QCOMPARE(readBytes(path), Old);
+    QVERIFY(g_bDirty);
+    QCOMPARE(filesIn(disk), QStringList{name});
+    QFile::remove(path);
+}
+
+// A save killed at any moment leaves the file either as it was or as it was to become.
+void TestSaveFaults::killedSaveLeavesTheOldOrTheNewFile()
+{
+    FilesEnvironment env;
+    RecordingProgress progress;
+    QByteArray versions[2];
+    for (int v = 0; v < 2; ++v) {
+        FillDocument(32760, v ? QStringLiteral("new") : QStringLiteral("old"));
+        const QString copy = env.tab(QStringLiteral("copy%1.csv").arg(v));
+        SaveFile(copy, false);
+        versions[v] = readBytes(copy);
+        QVERIFY(versions[v].size() > 300000);
+    }
+    const QString path = env.tab(QStringLiteral("killed.csv"));
+    QVERIFY(writeBytes(path, versions[0]));
+
+    int seenNew = 0;
+    for (int round = 0; round < 20; ++round) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("VANDREL_SAVE_FOR_EVER"), path);
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForReadyRead(30000));
+        QThread::usleep(QRandomGenerator::global()->bounded(150000));
+        ::kill(pid_t(child.processId()), SIGKILL);
+        QVERIFY(child.waitForFinished(30000));
+        const QByteArray now = readBytes(path);
+        QVERIFY2(now == versions[0] || now == versions[1], qPrintable(QStringLiteral("a mix of %1 bytes").arg(now.size())));
+        seenNew += now == versions[1];
+    }
+    // Kills inside a write leave its temporary file behind: the old or the new file stood all the same.
+    const qsizetype midWrite = filesIn(env.tabs()).filter(QStringLiteral(".tmp")).size();
+    qInfo("the new file stood after %d of 20 kills; %d kills came inside a write", seenNew, int(midWrite));
+}
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsSet("VANDREL_SAVE_FOR_EVER"))
+        saveForEver(argc, argv, qEnvironmentVariable("VANDREL_SAVE_FOR_EVER"));
+    QGuiApplication app(argc, argv);
+    TestSaveFaults test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_savefaults.moc"

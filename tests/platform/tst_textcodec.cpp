@@ -1,0 +1,68 @@
+#include "platform/TextCodec.h"
+
+#include <QTest>
+
+class TestTextCodec : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void decodesEachLineOnItsOwn_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ASCII") << QByteArray("a,b\r\nc") << u"a,b\r\nc"_qs;
+        QTest::newRow("UTF-8") << QByteArray("\xC3\x85lesund \xE2\x82\xAC \xF0\x9F\x98\x80") << u"Ålesund € 😀"_qs;
+        QTest::newRow("Windows-1252") << QByteArray("caf\xE9 \x80\x96") << u"café €–"_qs;
+        QTest::newRow("one 1252 line between UTF-8 lines")
+            << QByteArray("\xC3\x85\r\ncaf\xE9\n\xC3\x85\r") << u"Å\r\ncafé\nÅ\r"_qs;
+        QTest::newRow("BOM dropped, later lines still by line")
+            << QByteArray("\xEF\xBB\xBF\xC3\xA9\r\n\xE9") << u"é\r\né"_qs;
+        QTest::newRow("sequence cut by the line end") << QByteArray("\xC3\r\n\xA9") << u"Ã\r\n©"_qs;
+        // Not UTF-8, so the line is Windows-1252 byte by byte.
+        QTest::newRow("overlong slash") << QByteArray("\xC0\xAF") << u"À¯"_qs;
+        QTest::newRow("encoded surrogate") << QByteArray("\xED\xA0\x80") << u"í\u00A0€"_qs;
+        QTest::newRow("beyond U+10FFFF") << QByteArray("\xF4\x90\x80\x80") << u"ô\u0090€€"_qs;
+        QTest::newRow("unassigned 1252 bytes") << QByteArray("\x81\x8D") << u"\u0081\u008D"_qs;
+    }
+    void decodesEachLineOnItsOwn()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(DecodeText(bytes), text);
+    }
+
+    void byteLinesReadAndCount_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("CR LF") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"};
+        QTest::newRow("no end on last") << QByteArray("a\r\nb") << QStringList{"a", "b"};
+        QTest::newRow("CR alone") << QByteArray("a\rb\r") << QStringList{"a", "b"};
+        QTest::newRow("LF alone, empty line kept") << QByteArray("a\nb\n\n") << QStringList{"a", "b", ""};
+        QTest::newRow("CR then CR LF") << QByteArray("a\r\r\nb") << QStringList{"a", "", "b"};
+        QTest::newRow("empty") << QByteArray() << QStringList{};
+        QTest::newRow("BOM only") << QByteArray("\xEF\xBB\xBF") << QStringList{};
+        QTest::newRow("mixed encodings") << QByteArray("\xE9\r\n\xC3\xA9") << QStringList{"é", "é"};
+    }
+    void byteLinesReadAndCount()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, lines);
+        ByteLines text(bytes);
+        QString line;
+        QVERIFY(text.next(line) == !lines.isEmpty());
+        QCOMPARE(text.count(), qint64(lines.size())); // counts from the start, whatever was read
+        QStringList read;
+        if (!lines.isEmpty()) {
+            read << line;
+            while (text.next(line))
+                read << line;
+        }
+        QCOMPARE(read, lines);
+        QCOMPARE(text.taken(), qint64(lines.size()));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestTextCodec)
+#include "tst_textcodec.moc"
