@@ -26,7 +26,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 pids=()
-targets=(fuzz_workbook fuzz_ini fuzz_registry)
+targets=(fuzz_workbook fuzz_ini fuzz_registry fuzz_document)
 for target in "${targets[@]}"; do
   mkdir -p "$work/$target/new"
   (cd "$work/$target" && exec "$root/$build/fuzz/$target" -max_total_time="$fuzz_seconds" \

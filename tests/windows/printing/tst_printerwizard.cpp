@@ -189,16 +189,11 @@ private slots:
                                           "frmAutoPrtWiz3"}));
         QCOMPARE(env.messages.boxes.size(), 1);
         QCOMPARE(Msg::iconOf(env.messages.boxes[0].style), int(Msg::Exclamation));
+        QByteArray beforeBytes = before.toUtf8();
+        const IniFile stored = IniFile::inMemory(&beforeBytes);
         for (const char *key : {"Printer", "Stationery Type", "Page Size", "OptType", "No Of Fields"})
             QCOMPARE(ReadStoredSetting(g_sAppName, u"Settings"_qs, QLatin1String(key)),
-                     IniFile::decode(before.toUtf8()).isEmpty() ? std::nullopt : [&] {
-                         QTemporaryDir d;
-                         QFile f(d.filePath(u"b.ini"_qs));
-                         f.open(QIODevice::WriteOnly);
-                         f.write(before.toUtf8());
-                         f.close();
-                         return IniFile(d.filePath(u"b.ini"_qs)).value(u"Settings"_qs, QLatin1String(key));
-                     }());
+                     stored.value(u"Settings"_qs, QLatin1String(key)));
         QCOMPARE(g_sStationeryType, u"A4"_qs); // reloaded
         QCOMPARE(g_sPrinter, u"Office"_qs);
     }
