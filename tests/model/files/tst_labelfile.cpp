@@ -251,6 +251,13 @@ void TestLabelFile::readingCostsMemoryInProportionToTheFile_data()
 // The whole largest file readable, in a child process whose peak memory is measured.
 void TestLabelFile::readingCostsMemoryInProportionToTheFile()
 {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer's shadow memory and redzones make resident memory no measure of the reader's");
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    QSKIP("AddressSanitizer's shadow memory and redzones make resident memory no measure of the reader's");
+#endif
+#endif
     QFETCH(QByteArray, line);
     QFETCH(bool, import);
     QFETCH(int, slotCount);

@@ -402,6 +402,9 @@ private slots:
         PageScript script;
         script.on("frmAutoRepWiz1", [](QDialog *p) { click(p, "cmdNext"); })
             .on("frmAutoRepWiz2", [this](QDialog *p) {
+                // Focus moves, and so the leave check runs, only in the active window.
+                p->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(p));
                 type(p, "txtNoOfPages", "ab");
                 QVERIFY(!child<QPushButton>(p, "cmdNext")->isEnabled());
                 child<QPushButton>(p, "cmdPrevious")->setFocus(Qt::TabFocusReason);
