@@ -165,7 +165,7 @@ std::optional<QString> CSetting::FindSettingStr(const QString &Section, const QS
                            const QString text = ReadRegSetting(g_sAppName, Section, KeyName, kRegistryProbe);
                            return text == kRegistryProbe ? std::nullopt : std::optional<QString>(text);
                        }
-                       const auto value = readIni(Section, KeyName);
+                       const auto value = readIni(Section, KeyName, "CSetting.FindSettingStr");
                        return value ? std::optional<QString>(TrimNull(*value)) : std::nullopt;
                    });
 }

@@ -1,6 +1,7 @@
 #include "core/PendingCommands.h"
 #include "document/LabelDocument.h"
 #include "platform/IniFile.h"
+#include "platform/TextCodec.h"
 #include "printing/CurrentPrinter.h"
 #include "printing/PrintTarget.h"
 #include "printing/PrinterWizard.h"
@@ -191,7 +192,7 @@ private slots:
         QCOMPARE(Msg::iconOf(env.messages.boxes[0].style), int(Msg::Exclamation));
         for (const char *key : {"Printer", "Stationery Type", "Page Size", "OptType", "No Of Fields"})
             QCOMPARE(ReadStoredSetting(g_sAppName, u"Settings"_qs, QLatin1String(key)),
-                     IniFile::decode(before.toUtf8()).isEmpty() ? std::nullopt : [&] {
+                     DecodeText(before.toUtf8()).isEmpty() ? std::nullopt : [&] {
                          QTemporaryDir d;
                          QFile f(d.filePath(u"b.ini"_qs));
                          f.open(QIODevice::WriteOnly);
