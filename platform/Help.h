@@ -8,7 +8,8 @@
 namespace Help {
 // "help70.chm" in the program folder.
 QString HelpFilePath();
-// Hands the help file to the desktop; the outcome is not examined by the callers.
+// Hands the help file to the desktop; a missing file or one no viewer opens is shown
+// in a message box naming it. True when the desktop took the file.
 bool ShowHelpFile();
 // Tests replace the desktop's opener (an empty function restores it).
 void SetOpenerForTests(std::function<bool(const QUrl &)> opener);

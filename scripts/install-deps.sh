@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev libqt6printsupport6 qt6-qpa-plugins
   libgsf-1-dev
   fonts-liberation2
-  cups cups-client printer-driver-cups-pdf
+  cups cups-client libcups2-dev printer-driver-cups-pdf
   poppler-utils imagemagick xvfb xauth
   libreoffice-calc-nogui
 )

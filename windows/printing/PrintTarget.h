@@ -7,6 +7,8 @@
 namespace PrintTarget {
 void SetPdfFileForTests(const QString &pdfFile);
 QString PdfFileForTests();
+// True when the scheduler has the queue set to reject jobs (cupsreject).
+bool QueueRefusesJobs(const QString &deviceName);
 // Installs the printer and the preview as the output of the tab report.
 void Install();
 }

@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -26,6 +28,7 @@ class TestMainWindow : public QObject
     TestEnvironment env;
     int programEnds = 0;
     QList<QUrl> helpOpened;
+    bool viewerAnswer = true;
 
     static mdiVandrels *main() { return static_cast<mdiVandrels *>(MainWindow()); }
     static frmGrid2a4 *doc() { return main()->documentWindow(); }
@@ -98,8 +101,10 @@ private slots:
         mdiVandrels::SetProgramEnd([this] { ++programEnds; });
         Help::SetOpenerForTests([this](const QUrl &url) {
             helpOpened << url;
-            return true;
+            return viewerAnswer;
         });
+        QFile helpFile(App::Path() + QStringLiteral("/help70.chm"));
+        QVERIFY(helpFile.open(QIODevice::WriteOnly));
         activate();
         // No document is open yet: the page count is stored empty, not 0.
         QCOMPARE(ReadSetting(g_sAppName, QStringLiteral("Settings"), QStringLiteral("No Of Pages"),
@@ -333,10 +338,42 @@ private slots:
                 QVERIFY2(!commandKeys.contains(keys), qPrintable(keys.toString()));
     }
 
+    // A help file that is missing, or that no viewer opens, is named in a box.
+    void helpOpensTheHelpFile_data()
+    {
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<bool>("viewerOpens");
+        QTest::addColumn<QString>("box"); // "" for none
+        const QString file = QDir::toNativeSeparators(App::Path() + QStringLiteral("/help70.chm"));
+        QTest::newRow("present: opened") << true << true << QString();
+        QTest::newRow("missing: named with its folder")
+            << false << true
+            << QStringLiteral("The help file \"help70.chm\" was not found in the folder \"%1\".")
+                   .arg(QDir::toNativeSeparators(App::Path()));
+        QTest::newRow("no viewer")
+            << true << false
+            << QStringLiteral("The help file \"%1\" could not be opened: no program to show it was found.").arg(file);
+    }
     void helpOpensTheHelpFile()
     {
+        QFETCH(bool, present);
+        QFETCH(bool, viewerOpens);
+        QFETCH(QString, box);
+        const QString file = App::Path() + QStringLiteral("/help70.chm");
+        if (!present)
+            QVERIFY(QFile::remove(file));
+        viewerAnswer = viewerOpens;
         main()->findChild<QAction *>(QStringLiteral("mnuVandreHelp"))->trigger();
-        QCOMPARE(helpOpened, QList<QUrl>{QUrl::fromLocalFile(App::Path() + QStringLiteral("/help70.chm"))});
+        viewerAnswer = true;
+        const bool restored = present || QFile(file).open(QIODevice::WriteOnly);
+        QVERIFY(restored);
+
+        QCOMPARE(helpOpened, present ? QList<QUrl>{QUrl::fromLocalFile(file)} : QList<QUrl>{});
+        QCOMPARE(env.messages.boxes.size(), box.isEmpty() ? 0 : 1);
+        if (!box.isEmpty()) {
+            QCOMPARE(env.messages.boxes[0].prompt, box);
+            QCOMPARE(env.messages.boxes[0].style, Msg::OKOnly | Msg::Exclamation);
+        }
     }
 
     // Closing the program: the page on screen is copied back first; the question comes

@@ -1,9 +1,11 @@
 #include "core/GlobalSettings.h"
 #include "document/LabelDocument.h"
+#include "platform/MessageBox.h"
 #include "platform/Printers.h"
 #include "printing/CurrentPrinter.h"
 #include "printing/PrintReport.h"
 #include "printing/PrintState.h"
+#include "printing/PrintTarget.h"
 #include "support/DocumentFixture.h"
 #include "support/TestEnvironment.h"
 
@@ -113,6 +115,36 @@ private slots:
         const double longer = qMax(size.captured(1).toDouble(), size.captured(2).toDouble());
         QVERIFY2(qAbs(shorter - points.width()) < 2 && qAbs(longer - points.height()) < 2, qPrintable(info));
         QFile::remove(file);
+    }
+
+    // A queue that rejects jobs takes nothing: the print is a printer error, never done.
+    void refusedJobIsAPrinterError()
+    {
+        TestEnvironment env;
+        Printers::ClearTestOverride();
+        ResetCurrentPrinter();
+        g_sPrinter = "PDF";
+        g_sPageSize = "A4";
+        g_sStationeryType = "A4";
+        FillDocument(24, u"Tab "_qs, u"B"_qs, u"C"_qs);
+        QCOMPARE(QProcess::execute("cupsreject", {"PDF"}), 0);
+        struct Accept
+        {
+            ~Accept() { QProcess::execute("cupsaccept", {"PDF"}); }
+        } acceptAfter;
+        QTRY_VERIFY(PrintTarget::QueueRefusesJobs("PDF"));
+
+        const QString token = QStringLiteral("cupsrefused%1").arg(QCoreApplication::applicationPid());
+        QVERIFY(!PrintReport(token, "PRINT", 0, 24, 3, 8, 3, false));
+        QVERIFY(g_bPrinterError);
+        QCOMPARE(env.messages.boxes.size(), 1);
+        QCOMPARE(env.messages.boxes[0].prompt,
+                 QStringLiteral("Printer error.  Please check the printer.\nCalled from Function: PrintReport"));
+        QCOMPARE(env.messages.boxes[0].style, int(Msg::Critical));
+        QVERIFY(output("lpstat", {"-o"}).trimmed().isEmpty());
+
+        QCOMPARE(QProcess::execute("cupsaccept", {"PDF"}), 0);
+        QVERIFY(!PrintTarget::QueueRefusesJobs("PDF"));
     }
 };
 
