@@ -6,6 +6,7 @@
 #include "printing/PrintReport.h"
 #include "printing/PrintState.h"
 #include "printing/PrintTarget.h"
+#include "support/CupsQueue.h"
 #include "support/DocumentFixture.h"
 #include "support/TestEnvironment.h"
 
@@ -21,28 +22,14 @@
 
 namespace {
 
-QString output(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QString pdfFolder()
-{
-    const QString out = qEnvironmentVariable("PDF_OUT");
-    return out.isEmpty() ? QDir::homePath() + QStringLiteral("/PDF") : out;
-}
-
 // Waits until the queue is empty and a PDF named after the job has appeared; the newest.
 QString waitForJobFile(const QString &token)
 {
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < 60000) {
-        if (output("lpstat", {"-o"}).trimmed().isEmpty()) {
-            const QFileInfoList files = QDir(pdfFolder()).entryInfoList({"*" + token + "*.pdf"}, QDir::Files, QDir::Time);
+        if (ProgramOutput("lpstat", {"-o"}).trimmed().isEmpty()) {
+            const QFileInfoList files = QDir(PdfFolder()).entryInfoList({"*" + token + "*.pdf"}, QDir::Files, QDir::Time);
             if (!files.isEmpty() && files.first().size() > 0)
                 return files.first().absoluteFilePath();
         }
@@ -103,8 +90,8 @@ private slots:
         QVERIFY(env.messages.boxes.isEmpty());
 
         const QString file = waitForJobFile(token);
-        QVERIFY2(!file.isEmpty(), qPrintable("no PDF for " + token + " in " + pdfFolder()));
-        const QString info = output("pdfinfo", {file});
+        QVERIFY2(!file.isEmpty(), qPrintable("no PDF for " + token + " in " + PdfFolder()));
+        const QString info = ProgramOutput("pdfinfo", {file});
         const QRegularExpressionMatch count = QRegularExpression("Pages:\\s+(\\d+)").match(info);
         QVERIFY2(count.hasMatch(), qPrintable(info));
         QCOMPARE(count.captured(1).toInt(), pages);
@@ -141,7 +128,7 @@ private slots:
         QCOMPARE(env.messages.boxes[0].prompt,
                  QStringLiteral("Printer error.  Please check the printer.\nCalled from Function: PrintReport"));
         QCOMPARE(env.messages.boxes[0].style, int(Msg::Critical));
-        QVERIFY(output("lpstat", {"-o"}).trimmed().isEmpty());
+        QVERIFY(ProgramOutput("lpstat", {"-o"}).trimmed().isEmpty());
 
         QCOMPARE(QProcess::execute("cupsaccept", {"PDF"}), 0);
         QVERIFY(!PrintTarget::QueueRefusesJobs("PDF"));

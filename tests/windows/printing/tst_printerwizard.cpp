@@ -4,6 +4,7 @@
 #include "printing/CurrentPrinter.h"
 #include "printing/PrintTarget.h"
 #include "printing/PrinterWizard.h"
+#include "support/CupsQueue.h"
 #include "support/DocumentFixture.h"
 #include "support/ModalScript.h"
 #include "support/TestEnvironment.h"
@@ -22,28 +23,14 @@
 
 namespace {
 
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QString pdfFolder()
-{
-    const QString out = qEnvironmentVariable("PDF_OUT");
-    return out.isEmpty() ? QDir::homePath() + QStringLiteral("/PDF") : out;
-}
-
 // The PDF cups-pdf made of the wizard's test page ("TestPage" in its name) after `since`.
 QString waitForTestPage(const QDateTime &since)
 {
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < 60000) {
-        if (run("lpstat", {"-o"}).trimmed().isEmpty())
-            for (const QFileInfo &file : QDir(pdfFolder()).entryInfoList({"*TestPage*.pdf"}, QDir::Files, QDir::Time))
+        if (ProgramOutput("lpstat", {"-o"}).trimmed().isEmpty())
+            for (const QFileInfo &file : QDir(PdfFolder()).entryInfoList({"*TestPage*.pdf"}, QDir::Files, QDir::Time))
                 if (file.lastModified() >= since && file.size() > 0)
                     return file.absoluteFilePath();
         QTest::qWait(200);
@@ -68,7 +55,7 @@ QStringList prompts(const TestEnvironment &env)
 // Left edge, in points, of the first word of a Qt-written PDF.
 double firstWordLeft(const QString &pdf, const QString &word)
 {
-    const QString html = run("pdftotext", {"-bbox", pdf, "-"});
+    const QString html = ProgramOutput("pdftotext", {"-bbox", pdf, "-"});
     const QRegularExpression re(QStringLiteral(R"re(<word xMin="([\d.-]+)" yMin="([\d.-]+)"[^>]*>%1</word>)re").arg(word));
     const QRegularExpressionMatch m = re.match(html);
     return m.hasMatch() ? m.captured(1).toDouble() : qQNaN();
@@ -76,7 +63,7 @@ double firstWordLeft(const QString &pdf, const QString &word)
 
 double firstWordTop(const QString &pdf, const QString &word)
 {
-    const QString html = run("pdftotext", {"-bbox", pdf, "-"});
+    const QString html = ProgramOutput("pdftotext", {"-bbox", pdf, "-"});
     const QRegularExpression re(QStringLiteral(R"re(<word xMin="([\d.-]+)" yMin="([\d.-]+)"[^>]*>%1</word>)re").arg(word));
     const QRegularExpressionMatch m = re.match(html);
     return m.hasMatch() ? m.captured(2).toDouble() : qQNaN();
@@ -152,8 +139,8 @@ private slots:
         // One DL page: cups-pdf rewrites the job, so its texts are read from the Qt-written test
         // page below.
         const QString pdf = waitForTestPage(since);
-        QVERIFY2(!pdf.isEmpty(), qPrintable(pdfFolder()));
-        const QString info = run("pdfinfo", {pdf});
+        QVERIFY2(!pdf.isEmpty(), qPrintable(PdfFolder()));
+        const QString info = ProgramOutput("pdfinfo", {pdf});
         QVERIFY2(info.contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(info));
         const QRegularExpressionMatch size = QRegularExpression("Page size:\\s+([\\d.]+) x ([\\d.]+) pts").match(info);
         QVERIFY(size.hasMatch());
@@ -236,7 +223,7 @@ private slots:
             PrintTarget::SetPdfFileForTests(dir.filePath(u"one.pdf"_qs));
             PrintWizardTestPage(false);
             PrintTarget::SetPdfFileForTests(QString());
-            return run("pdftotext", {dir.filePath(u"one.pdf"_qs), "-"});
+            return ProgramOutput("pdftotext", {dir.filePath(u"one.pdf"_qs), "-"});
         };
         const QString one = printOneField();
         QVERIFY(one.contains(u"Field 1"_qs));
@@ -245,7 +232,7 @@ private slots:
         const QString moved = print(u"moved.pdf"_qs, u"10"_qs, u"5"_qs);
         QVERIFY(!plain.isEmpty() && !moved.isEmpty());
         QCOMPARE(int(g_iNoOfFields), 1);
-        const QString text = run("pdftotext", {plain, "-"});
+        const QString text = ProgramOutput("pdftotext", {plain, "-"});
         QVERIFY(text.count(u"Field 1"_qs) > 0);
         QCOMPARE(text.count(u"Field 2"_qs), text.count(u"Field 1"_qs));
         QCOMPARE(text.count(u"Field 3"_qs), text.count(u"Field 1"_qs));
