@@ -7,9 +7,9 @@
 
 namespace {
 
-struct ButtonSpec { QMessageBox::StandardButton button; int answer; };
+struct BoxButton { QMessageBox::StandardButton button; int answer; };
 
-QList<ButtonSpec> buttonsFor(int style)
+QList<BoxButton> buttonsFor(int style)
 {
     switch (Msg::buttonsOf(style)) {
     case Msg::OKCancel: return {{QMessageBox::Ok, Msg::OK}, {QMessageBox::Cancel, Msg::Cancel}};
@@ -38,22 +38,22 @@ int showBox(const MsgBoxRecord &record)
 {
     QMessageBox box(iconFor(record.style), record.title, record.prompt, QMessageBox::NoButton,
                     QApplication::activeWindow());
-    const QList<ButtonSpec> specs = buttonsFor(record.style);
-    for (const ButtonSpec &spec : specs)
-        box.addButton(spec.button);
+    const QList<BoxButton> choices = buttonsFor(record.style);
+    for (const BoxButton &choice : choices)
+        box.addButton(choice.button);
     const int defaultIndex = Msg::defaultOf(record.style) / 256;
-    if (defaultIndex < specs.size())
-        box.setDefaultButton(specs[defaultIndex].button);
+    if (defaultIndex < choices.size())
+        box.setDefaultButton(choices[defaultIndex].button);
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());
-    for (const ButtonSpec &spec : specs)
-        if (spec.button == clicked)
-            return spec.answer;
+    for (const BoxButton &choice : choices)
+        if (choice.button == clicked)
+            return choice.answer;
     // Closed with Escape or the window's close box: the box's cancel answer, if it has one.
-    for (const ButtonSpec &spec : specs)
-        if (spec.answer == Msg::Cancel || spec.answer == Msg::No)
-            return spec.answer;
-    return specs.first().answer;
+    for (const BoxButton &choice : choices)
+        if (choice.answer == Msg::Cancel || choice.answer == Msg::No)
+            return choice.answer;
+    return choices.first().answer;
 }
 
 } // namespace
