@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # CI with the sanitizers: builds everything with clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer into build-asan/, runs the whole test suite under them, then
-# runs each fuzz target for FUZZ_SECONDS (60) over its seed corpus. Any sanitizer report,
+# runs each fuzz target for FUZZ_RUNS (20,000) inputs from the fixed seed FUZZ_SEED (1) over
+# its seed corpus, so that a CI run is repeatable. Any sanitizer report,
 # and any input a fuzz target fails on, fails the run. JOBS sets the parallelism,
 # SANITIZER_BUILD_DIR the build folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 jobs=${JOBS:-$(nproc)}
-fuzz_seconds=${FUZZ_SECONDS:-60}
+fuzz_runs=${FUZZ_RUNS:-20000}
+fuzz_seed=${FUZZ_SEED:-1}
 build=${SANITIZER_BUILD_DIR:-build-asan}
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -29,7 +31,7 @@ pids=()
 targets=(fuzz_workbook fuzz_ini fuzz_registry fuzz_document)
 for target in "${targets[@]}"; do
   mkdir -p "$work/$target/new"
-  (cd "$work/$target" && exec "$root/$build/fuzz/$target" -max_total_time="$fuzz_seconds" \
+  (cd "$work/$target" && exec "$root/$build/fuzz/$target" -seed="$fuzz_seed" -runs="$fuzz_runs" \
      -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 new "$root/fuzz/corpus/$target" \
      >log 2>&1) &
   pids+=($!)
