@@ -32,6 +32,7 @@ enum RecordType : uint16_t {
     WINDOW2 = 0x023E,
     RK = 0x027E,
     STYLE = 0x0293,
+    FORMULA_OLD = 0x0406, // as Excel 4.0 wrote it, in workbooks of some later writers
     FORMAT = 0x041E,
     SHRFMLA = 0x04BC,
     BOF = 0x0809,

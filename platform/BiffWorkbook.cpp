@@ -1,6 +1,7 @@
 #include "platform/BiffWorkbook.h"
 #include "platform/BiffRecords.h"
 
+#include <QCryptographicHash>
 #include <QDate>
 
 #include <algorithm>
@@ -125,10 +126,12 @@ public:
     {
         QString text;
         while (count > 0) {
-            if (m_part < m_parts.size() && m_at == m_parts[m_part].size()) {
+            // A continuation may hold its flags byte and no character; the next one goes on.
+            while (m_part < m_parts.size() && m_at == m_parts[m_part].size()) {
                 ++m_part;
                 m_at = 0;
-                twoBytes = u8() & 0x01;
+                if (m_part < m_parts.size() && !m_parts[m_part].isEmpty())
+                    twoBytes = uint8_t(m_parts[m_part][m_at++]) & 0x01;
             }
             if (m_part == m_parts.size())
                 fail(Reason::Damaged);
@@ -153,6 +156,8 @@ public:
     QString biff8String(bool shortCount = false)
     {
         const uint16_t count = shortCount ? u8() : u16();
+        if (count == 0 && atEnd()) // some writers leave out the flags of an empty text
+            return {};
         const uint8_t flags = u8();
         const uint16_t runs = flags & 0x08 ? u16() : 0;
         const uint32_t phonetic = flags & 0x04 ? u32() : 0;
@@ -213,11 +218,218 @@ double rkValue(uint32_t rk)
     return rk & 0x01 ? value / 100.0 : value;
 }
 
+// Text `index` of a pool of texts stored one after the other.
+QString pooled(const std::vector<char16_t> &chars, const std::vector<uint32_t> &starts, uint32_t index)
+{
+    const uint32_t begin = starts[index], end = starts[index + 1];
+    return QString(reinterpret_cast<const QChar *>(chars.data() + begin), qsizetype(end - begin));
+}
+
+void addToPool(std::vector<char16_t> &chars, std::vector<uint32_t> &starts, const QString &text)
+{
+    chars.insert(chars.end(), text.utf16(), text.utf16() + text.size());
+    starts.push_back(uint32_t(chars.size()));
+}
+
+// The password Excel encrypts with when a workbook is protected without one of the user's
+// own (its write-protection and read-only recommendation): Excel opens such a workbook
+// without asking.
+const QString DefaultPassword = QStringLiteral("VelvetSweatshop");
+
+QByteArray utf16le(const QString &text)
+{
+    QByteArray bytes;
+    for (const QChar c : text) {
+        bytes.append(char(c.unicode() & 0xFF));
+        bytes.append(char(c.unicode() >> 8));
+    }
+    return bytes;
+}
+
+QByteArray le32Bytes(uint32_t v)
+{
+    const char b[4] = {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+    return QByteArray(b, 4);
+}
+
+QByteArray rc4(QByteArrayView key, QByteArrayView data)
+{
+    uint8_t state[256];
+    for (int i = 0; i < 256; ++i)
+        state[i] = uint8_t(i);
+    for (int i = 0, j = 0; i < 256; ++i) {
+        j = (j + state[i] + uint8_t(key[i % key.size()])) & 0xFF;
+        std::swap(state[i], state[j]);
+    }
+    QByteArray out(data.size(), '\0');
+    for (qsizetype n = 0, i = 0, j = 0; n < data.size(); ++n) {
+        i = (i + 1) & 0xFF;
+        j = (j + state[i]) & 0xFF;
+        std::swap(state[i], state[j]);
+        out[n] = char(uint8_t(data[n]) ^ state[(state[i] + state[j]) & 0xFF]);
+    }
+    return out;
+}
+
+QByteArray hashOf(QCryptographicHash::Algorithm algorithm, QByteArrayView a, QByteArrayView b = {})
+{
+    QCryptographicHash hash(algorithm);
+    hash.addData(a);
+    hash.addData(b);
+    return hash.result();
+}
+
+// The 16-bit verifier of a password in XOR obfuscation, the one of Excel's sheet protection.
+uint16_t xorVerifier(const QString &password)
+{
+    QByteArray bytes(1, char(password.size()));
+    for (const QChar c : password)
+        bytes.append(char(c.unicode() & 0xFF));
+    uint16_t v = 0;
+    for (qsizetype i = bytes.size() - 1; i >= 0; --i)
+        v = uint16_t((((v >> 14) & 1) | ((v << 1) & 0x7FFF)) ^ uint8_t(bytes[i]));
+    return v ^ 0xCE4B;
+}
+
+// Whether the verifier that decrypts with this RC4 key is the one its hash names.
+bool verifies(QCryptographicHash::Algorithm algorithm, QByteArrayView key, QByteArrayView encryptedVerifier,
+              QByteArrayView encryptedHash)
+{
+    const QByteArray plain = rc4(key, encryptedVerifier.toByteArray() + encryptedHash.toByteArray());
+    return hashOf(algorithm, plain.first(encryptedVerifier.size())) == plain.sliced(encryptedVerifier.size());
+}
+
+// Whether the FILEPASS record's verifier is the default password's: XOR obfuscation,
+// RC4 of Excel 97 (MD5, 40 bits) or RC4 through CryptoAPI (SHA-1).
+bool defaultPasswordVerifies(Fields &fields, bool biff8)
+{
+    const uint16_t kind = biff8 ? fields.u16() : 0;
+    if (kind == 0) {
+        fields.skip(2); // key
+        return fields.u16() == xorVerifier(DefaultPassword);
+    }
+    if (kind != 1)
+        return false;
+    const uint16_t major = fields.u16();
+    const uint16_t minor = fields.u16();
+    const QByteArray password = utf16le(DefaultPassword);
+    if (major == 1 && minor == 1) {
+        const QByteArray salt = fields.bytes(16);
+        const QByteArray verifier = fields.bytes(16);
+        const QByteArray hash = fields.bytes(16);
+        const QByteArray start = hashOf(QCryptographicHash::Md5, password).first(5);
+        const QByteArray round = (start + salt).repeated(16);
+        const QByteArray base = hashOf(QCryptographicHash::Md5, round).first(5);
+        return verifies(QCryptographicHash::Md5, hashOf(QCryptographicHash::Md5, base, le32Bytes(0)), verifier, hash);
+    }
+    if (major >= 2 && major <= 4 && minor == 2) {
+        fields.skip(4); // flags
+        const uint32_t headerSize = fields.u32();
+        if (headerSize < 20)
+            return false;
+        fields.skip(16); // flags, extra size, algorithm, hash algorithm
+        const uint32_t keyBits = fields.u32();
+        fields.skip(headerSize - 20); // provider type, reserved, provider name
+        if (fields.u32() != 16) // salt size
+            return false;
+        const QByteArray salt = fields.bytes(16);
+        const QByteArray verifier = fields.bytes(16);
+        const uint32_t hashSize = fields.u32();
+        if (hashSize != 20)
+            return false;
+        const QByteArray hash = fields.bytes(hashSize);
+        const QByteArray key = hashOf(QCryptographicHash::Sha1, hashOf(QCryptographicHash::Sha1, salt, password), le32Bytes(0));
+        const qsizetype keyBytes = keyBits == 0 ? 5 : std::min<qsizetype>(keyBits / 8, key.size());
+        if (keyBytes < 5)
+            return false;
+        // Keys of 40 bits are given in 16 bytes by some writers, the rest zeros.
+        return verifies(QCryptographicHash::Sha1, key.first(keyBytes), verifier, hash)
+               || (keyBytes == 5 && verifies(QCryptographicHash::Sha1, key.first(5) + QByteArray(11, '\0'), verifier, hash));
+    }
+    return false;
+}
+
+bool encryptedWithDefaultPassword(QByteArrayView record, bool biff8)
+{
+    try {
+        Fields fields(record);
+        return defaultPasswordVerifies(fields, biff8);
+    } catch (const XlsReadError &) { // a verifier cut short is no default password's
+        return false;
+    }
+}
+
+// The Windows code page of a font's character set; 0 for ANSI and the sets that name none.
+uint16_t charSetCodePage(uint8_t charSet)
+{
+    switch (charSet) {
+    case 77: return 10000;  // Macintosh
+    case 128: return 932;   // Japanese
+    case 129: return 949;   // Korean
+    case 134: return 936;   // simplified Chinese
+    case 136: return 950;   // traditional Chinese
+    case 161: return 1253;  // Greek
+    case 162: return 1254;  // Turkish
+    case 163: return 1258;  // Vietnamese
+    case 177: return 1255;  // Hebrew
+    case 178: return 1256;  // Arabic
+    case 186: return 1257;  // Baltic
+    case 204: return 1251;  // Cyrillic
+    case 222: return 874;   // Thai
+    case 238: return 1250;  // Central European
+    default: return 0;
+    }
+}
+
 } // namespace
 
-BiffWorkbook::BiffWorkbook(QByteArrayView file)
+// Whether a number format shows a date, a time or both, from the letters it shows:
+// quoted text, escaped characters, fill and spacing characters and bracketed colours,
+// conditions and locales show no date. A year, or a day with a month, is a date; a minute
+// with an hour or a second is a time, and a bracketed hour, minute or second an elapsed time.
+BiffWorkbook::DateKind BiffWorkbook::dateKindOfCode(QStringView code)
 {
-    const CompoundFile container(file);
+    int y = 0, m = 0, d = 0, h = 0, s = 0;
+    bool elapsed = false;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const char16_t c = code[i].toLower().unicode();
+        if (c == u'"') {
+            const qsizetype close = code.indexOf(u'"', i + 1);
+            i = close < 0 ? code.size() : close;
+        } else if (c == u'\\' || c == u'_' || c == u'*') {
+            ++i;
+        } else if (c == u'[') {
+            const qsizetype close = code.indexOf(u']', i + 1);
+            const QStringView inside = code.sliced(i + 1, (close < 0 ? code.size() : close) - i - 1);
+            const char16_t unit = inside.isEmpty() ? 0 : inside[0].toLower().unicode();
+            const bool sameUnit = std::all_of(inside.begin(), inside.end(), [&](QChar u) { return u.toLower() == unit; });
+            if ((unit == u'h' || unit == u'm' || unit == u's') && sameUnit) {
+                elapsed = true;
+                h += unit == u'h';
+                m += unit == u'm';
+                s += unit == u's';
+            }
+            i = close < 0 ? code.size() : close;
+        } else {
+            y += c == u'y';
+            m += c == u'm';
+            d += c == u'd';
+            h += c == u'h';
+            s += c == u's';
+        }
+    }
+    const bool date = y || (m && d);
+    const bool time = (h && m) || (m && s) || elapsed;
+    if (date)
+        return time ? DateKind::DateTime : DateKind::Date;
+    if (time)
+        return elapsed ? DateKind::Elapsed : DateKind::Time;
+    return DateKind::None;
+}
+
+BiffWorkbook::BiffWorkbook(const QByteArray &file) : m_file(file)
+{
+    const CompoundFile container(m_file);
     if (std::optional<QByteArray> workbook = container.rootStream(u"Workbook")) {
         m_stream = std::move(*workbook);
     } else if (std::optional<QByteArray> book = container.rootStream(u"Book")) {
@@ -245,13 +457,15 @@ void BiffWorkbook::readGlobals()
     if (le16(bof->data.data() + 2) != GlobalsSubstream)
         fail(Reason::Damaged);
 
-    uint16_t codePage = 1252;
+    std::optional<uint16_t> codePage;
+    uint16_t fontCodePage = 0; // of the first font in a character set other than ANSI
     std::vector<QByteArray> names8; // BIFF5 sheet names, decoded once the code page is known
     while (const std::optional<Record> record = records.next()) {
         if (record->type == EOF_)
             break;
         switch (record->type) {
-        case FILEPASS: fail(Reason::Encrypted);
+        case FILEPASS:
+            fail(encryptedWithDefaultPassword(record->data, m_biff8) ? Reason::DefaultPassword : Reason::Encrypted);
         case CODEPAGE:
             codePage = Fields(record->data).u16();
             break;
@@ -267,28 +481,21 @@ void BiffWorkbook::readGlobals()
         case FORMAT: {
             Fields fields(records.withContinues(*record));
             const uint16_t index = fields.u16();
-            const QString code = m_biff8 ? fields.biff8String() : QString::fromLatin1(fields.bytes(fields.u8()));
-            // Which letters the format shows decides, as it always has here: a year or
-            // day with a month is a date, with an hour too a date and time; an hour or
-            // second with a minute is a time.
-            int y = 0, m = 0, d = 0, h = 0, s = 0;
-            for (const QChar c : code) {
-                switch (c.toLower().unicode()) {
-                case u'y': ++y; break;
-                case u'm': ++m; break;
-                case u'd': ++d; break;
-                case u'h': ++h; break;
-                case u's': ++s; break;
-                default: break;
-                }
+            // A damaged format costs only itself: its cells read as plain numbers.
+            try {
+                const QString code = m_biff8 ? fields.biff8String() : QString::fromLatin1(fields.bytes(fields.u8()));
+                m_dateFormats.insert(index, dateKindOfCode(code));
+            } catch (const XlsReadError &) {
+                m_dateFormats.insert(index, DateKind::None);
             }
-            const DateKind kind = y && m && d && h ? DateKind::DateTime
-                                  : (y && m) || (m && d) ? DateKind::Date
-                                  : (h && m) || (m && s) ? DateKind::Time
-                                                         : DateKind::None;
-            m_dateFormats.insert(index, kind);
             break;
         }
+        case FONT:
+            // Excel 95 names its texts' code page by the fonts' character sets when it
+            // writes no CODEPAGE record.
+            if (!m_biff8 && record->data.size() > 12 && fontCodePage == 0)
+                fontCodePage = charSetCodePage(uint8_t(record->data[12]));
+            break;
         case BOUNDSHEET: {
             Fields fields(record->data);
             const uint32_t offset = fields.u32();
@@ -315,9 +522,7 @@ void BiffWorkbook::readGlobals()
             const uint32_t count = fields.u32();
             m_stringStarts.push_back(0);
             for (uint32_t i = 0; i < count && !fields.atEnd(); ++i) {
-                const QString text = fields.biff8String();
-                m_strings.insert(m_strings.end(), text.utf16(), text.utf16() + text.size());
-                m_stringStarts.push_back(uint32_t(m_strings.size()));
+                addToPool(m_strings, m_stringStarts, fields.biff8String());
             }
             break;
         }
@@ -326,7 +531,8 @@ void BiffWorkbook::readGlobals()
     }
 
     if (!m_biff8) {
-        m_codePage = QStringDecoder(codePageName(codePage).constData(), QStringConverter::Flag::Stateless);
+        const uint16_t page = codePage ? *codePage : fontCodePage ? fontCodePage : 1252;
+        m_codePage = QStringDecoder(codePageName(page).constData(), QStringConverter::Flag::Stateless);
         if (!m_codePage.isValid())
             fail(Reason::CharacterSet);
         for (const QByteArray &name : names8)
@@ -342,14 +548,23 @@ void BiffWorkbook::readSheet(int sheet)
     m_sheetError.reset();
     m_cells.clear();
     m_texts.clear();
+    m_textStarts.assign(1, 0);
     try {
         if (sheet < 0 || std::size_t(sheet) >= m_sheetOffsets.size())
             fail(Reason::Damaged);
         const uint32_t offset = m_sheetOffsets[std::size_t(sheet)];
         if (offset >= uint64_t(m_stream.size()))
             fail(Reason::Damaged);
+        // Some writers give a position a few bytes before the sheet's BOF: it is looked
+        // for at the position and in the next few records.
+        // Room for as many cells as the rest of the stream can hold in records of one
+        // cell, the smallest of 14 bytes; memory not written to is never taken.
+        m_cells.reserve(std::size_t(std::min<uint64_t>((uint64_t(m_stream.size()) - offset) / 14 + 16, 0x10000 * 0x100)));
         Records records(m_stream, qsizetype(offset));
-        const std::optional<Record> bof = records.next();
+        constexpr int BofSearch = 4;
+        std::optional<Record> bof = records.next();
+        for (int i = 1; i < BofSearch && bof && bof->type != BOF; ++i)
+            bof = records.next();
         if (!bof || bof->type != BOF)
             fail(Reason::Damaged);
 
@@ -357,8 +572,7 @@ void BiffWorkbook::readSheet(int sheet)
             return m_biff8 ? fields.biff8String() : codePageText(fields.bytes(fields.u16()));
         };
         int depth = 1; // embedded charts have a BOF and EOF of their own
-        constexpr uint32_t None = 0xFFFFFFFF;
-        uint32_t pendingText = None; // a formula's text result, in the STRING record after it
+        bool pendingText = false; // a formula's text result, in the STRING record after it, is the last text
         while (const std::optional<Record> record = records.next()) {
             if (record->type == BOF) {
                 ++depth;
@@ -372,7 +586,7 @@ void BiffWorkbook::readSheet(int sheet)
             if (depth != 1)
                 continue;
             if (record->type != STRING && record->type != SHRFMLA && record->type != ARRAY && record->type != TABLE)
-                pendingText = None;
+                pendingText = false;
 
             Fields fields(record->data);
             const auto cell = [&](Kind kind) {
@@ -388,8 +602,8 @@ void BiffWorkbook::readSheet(int sheet)
             case RSTRING: {
                 fields = Fields(records.withContinues(*record));
                 Cell c = cell(Kind::Text);
-                c.text = uint32_t(m_texts.size());
-                m_texts.push_back(textOf(fields));
+                c.text = uint32_t(m_textStarts.size() - 1);
+                addToPool(m_texts, m_textStarts, textOf(fields));
                 m_cells.push_back(c);
                 break;
             }
@@ -432,7 +646,8 @@ void BiffWorkbook::readSheet(int sheet)
                 }
                 break;
             }
-            case FORMULA: {
+            case FORMULA:
+            case FORMULA_OLD: {
                 Cell c = cell(Kind::Number);
                 const QByteArray result = fields.bytes(8);
                 if (uchar(result[6]) != 0xFF || uchar(result[7]) != 0xFF) {
@@ -440,9 +655,9 @@ void BiffWorkbook::readSheet(int sheet)
                     m_cells.push_back(c);
                 } else if (result[0] == 0) { // text, in the STRING record that follows
                     c.kind = Kind::Text;
-                    c.text = uint32_t(m_texts.size());
-                    pendingText = c.text;
-                    m_texts.emplace_back();
+                    c.text = uint32_t(m_textStarts.size() - 1);
+                    pendingText = true;
+                    m_textStarts.push_back(uint32_t(m_texts.size()));
                     m_cells.push_back(c);
                 } else if (result[0] == 1) {
                     c.kind = Kind::Boolean;
@@ -452,10 +667,11 @@ void BiffWorkbook::readSheet(int sheet)
                 break;
             }
             case STRING:
-                if (pendingText != None) {
+                if (pendingText) {
                     fields = Fields(records.withContinues(*record));
-                    m_texts[pendingText] = textOf(fields);
-                    pendingText = None;
+                    m_textStarts.pop_back();
+                    addToPool(m_texts, m_textStarts, textOf(fields));
+                    pendingText = false;
                 }
                 break;
             case BOOLERR: {
@@ -470,29 +686,27 @@ void BiffWorkbook::readSheet(int sheet)
         }
     } catch (const XlsReadError &e) {
         m_sheetError = e;
-        m_cells.clear();
-        m_texts.clear();
+        m_cells = {};
+        m_texts = {};
+        m_textStarts = {};
         throw;
     }
 
-    // A later record for the same cell replaces an earlier one.
+    // A later record for the same cell replaces an earlier one. Sheets are written in
+    // order, so that sorting is mostly not needed.
     const auto before = [](const Cell &a, const Cell &b) {
         return a.row != b.row ? a.row < b.row : a.column < b.column;
     };
-    std::stable_sort(m_cells.begin(), m_cells.end(), before);
-    std::vector<Cell> unique;
-    unique.reserve(m_cells.size());
+    if (!std::is_sorted(m_cells.begin(), m_cells.end(), before))
+        std::stable_sort(m_cells.begin(), m_cells.end(), before);
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < m_cells.size(); ++i)
         if (i + 1 == m_cells.size() || before(m_cells[i], m_cells[i + 1]))
-            unique.push_back(m_cells[i]);
-    m_cells = std::move(unique);
+            m_cells[kept++] = m_cells[i];
+    m_cells.resize(kept);
 }
 
-QString BiffWorkbook::sharedString(uint32_t index) const
-{
-    const uint32_t begin = m_stringStarts[index], end = m_stringStarts[index + 1];
-    return QString(reinterpret_cast<const QChar *>(m_strings.data() + begin), qsizetype(end - begin));
-}
+QString BiffWorkbook::sharedString(uint32_t index) const { return pooled(m_strings, m_stringStarts, index); }
 
 BiffWorkbook::DateKind BiffWorkbook::dateKindOf(uint16_t xf) const
 {
@@ -505,39 +719,51 @@ BiffWorkbook::DateKind BiffWorkbook::dateKindOf(uint16_t xf) const
         return DateKind::Time;
     if (format == 22)
         return DateKind::DateTime;
+    if ((format >= 27 && format <= 36) || (format >= 50 && format <= 58)) // the built-in formats of East Asian languages
+        return DateKind::Date;
     return m_dateFormats.value(format, DateKind::None);
 }
 
 // A number as the spreadsheet application's value converts to text: up to 15 significant
 // digits, no trailing zeros, "1E+20" for large and small magnitudes. A number shown as a
-// date, time or both reads as "2024-02-29", "13:45:30" or "2024-02-29 13:45:30".
+// date, time or both reads as "2024-02-29", "13:45:30" or "2024-02-29 13:45:30", an
+// elapsed time as "36:00:00".
 QString BiffWorkbook::numberText(double value, uint16_t xf) const
 {
     if (!std::isfinite(value))
         return {};
     const DateKind kind = dateKindOf(xf);
-    if (kind != DateKind::None) {
-        const double day = std::floor(value);
-        QString time;
-        if (kind != DateKind::Date) {
-            const long long seconds = std::llround((value - day) * 86400);
-            time = QStringLiteral("%1:%2:%3")
-                       .arg(seconds / 3600, 2, 10, QChar(u'0'))
-                       .arg(seconds / 60 % 60, 2, 10, QChar(u'0'))
-                       .arg(seconds % 60, 2, 10, QChar(u'0'));
-        }
+    const double seconds = std::round(value * 86400);
+    if (kind != DateKind::None && std::fabs(seconds) < 1e15) {
+        // The whole value rounds to the second before it splits into day and time, so
+        // that 23:59:59.6 is 00:00:00 of the next day.
+        const auto total = static_cast<long long>(seconds);
+        const long long day = total >= 0 ? total / 86400 : -((-total + 86399) / 86400);
+        const long long second = total - day * 86400;
+        const auto clock = [](long long hours, long long second) {
+            return QStringLiteral("%1:%2:%3")
+                .arg(hours, 2, 10, QChar(u'0'))
+                .arg(second / 60 % 60, 2, 10, QChar(u'0'))
+                .arg(second % 60, 2, 10, QChar(u'0'));
+        };
+        if (kind == DateKind::Elapsed) // the hours of every day, as [h]:mm:ss shows them
+            return (total < 0 ? QStringLiteral("-") : QString()) + clock(std::llabs(total) / 3600, std::llabs(total));
+        const QString time = clock(second / 3600, second);
         if (kind == DateKind::Time)
             return time;
         // Day 1 is 1900-01-01 and day 60 the 29 February 1900 that the spreadsheet
-        // application has always counted; from 1904 on, day 0 is 1904-01-01.
+        // application has always counted; from 1904 on, day 0 is 1904-01-01. Day 0 of 1900
+        // is no day of the calendar: the spreadsheet application shows it as the 0th of
+        // January, and a time on it as the time alone.
         QString date;
         if (m_1904 && day >= 0 && day <= 2957003)
-            date = QDate(1904, 1, 1).addDays(qint64(day)).toString(Qt::ISODate);
-        else if (!m_1904 && day >= 0 && day <= 2958465)
-            date = day <= 1    ? QStringLiteral("1900-01-01")
-                   : day < 60  ? QDate(1899, 12, 31).addDays(qint64(day)).toString(Qt::ISODate)
+            date = QDate(1904, 1, 1).addDays(day).toString(Qt::ISODate);
+        else if (!m_1904 && day == 0)
+            return kind == DateKind::Date ? QStringLiteral("1900-01-00") : time;
+        else if (!m_1904 && day > 0 && day <= 2958465)
+            date = day < 60    ? QDate(1899, 12, 31).addDays(day).toString(Qt::ISODate)
                    : day == 60 ? QStringLiteral("1900-02-29")
-                               : QDate(1899, 12, 30).addDays(qint64(day)).toString(Qt::ISODate);
+                               : QDate(1899, 12, 30).addDays(day).toString(Qt::ISODate);
         if (!date.isEmpty())
             return kind == DateKind::Date ? date : date + u' ' + time;
     }
@@ -554,7 +780,9 @@ QString BiffWorkbook::cellText(int sheet, int row, int column)
         throw *m_sheetError;
     if (row < 1 || column < 1 || row > 0x10000 || column > 0x10000)
         return {};
-    const Cell key{uint16_t(row - 1), uint16_t(column - 1), 0, Kind::Number, 0, 0};
+    Cell key{};
+    key.row = uint16_t(row - 1);
+    key.column = uint16_t(column - 1);
     const auto at = std::lower_bound(m_cells.begin(), m_cells.end(), key, [](const Cell &a, const Cell &b) {
         return a.row != b.row ? a.row < b.row : a.column < b.column;
     });
@@ -563,7 +791,7 @@ QString BiffWorkbook::cellText(int sheet, int row, int column)
     switch (at->kind) {
     case Kind::Number: return numberText(at->number, at->xf);
     case Kind::SharedText: return sharedString(at->text);
-    case Kind::Text: return m_texts[at->text];
+    case Kind::Text: return pooled(m_texts, m_textStarts, at->text);
     case Kind::Boolean: return at->number != 0 ? QStringLiteral("True") : QStringLiteral("False");
     }
     return {};

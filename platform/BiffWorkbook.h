@@ -19,8 +19,9 @@
 class BiffWorkbook
 {
 public:
-    // The file's bytes: a compound file holding a "Workbook" or "Book" stream.
-    explicit BiffWorkbook(QByteArrayView file);
+    // The file's bytes: a compound file holding a "Workbook" or "Book" stream. They are
+    // kept, and the stream read in place where its sectors follow one another.
+    explicit BiffWorkbook(const QByteArray &file);
 
     const QStringList &sheetNames() const { return m_sheetNames; }
 
@@ -34,15 +35,18 @@ public:
 
 private:
     enum class Kind : uint8_t { Number, SharedText, Text, Boolean };
-    enum class DateKind : uint8_t { None, Date, Time, DateTime };
+    // Elapsed: a time in total hours, such as [h]:mm:ss.
+    enum class DateKind : uint8_t { None, Date, Time, DateTime, Elapsed };
     struct Cell
     {
         uint16_t row;
         uint16_t column;
         uint16_t xf;
         Kind kind;
-        double number;  // Number; Boolean: 0 or 1
-        uint32_t text;  // SharedText: index into the string table; Text: into m_texts
+        union {
+            double number; // Number; Boolean: 0 or 1
+            uint32_t text; // SharedText: index into the string table; Text: into the sheet's texts
+        };
     };
 
     void readGlobals();
@@ -51,7 +55,9 @@ private:
     QString numberText(double value, uint16_t xf) const;
     QString codePageText(QByteArrayView bytes);
     DateKind dateKindOf(uint16_t xf) const;
+    static DateKind dateKindOfCode(QStringView code);
 
+    QByteArray m_file;
     QByteArray m_stream;
     bool m_biff8 = true;
     bool m_1904 = false;
@@ -67,5 +73,6 @@ private:
     int m_loadedSheet = -1;
     std::optional<XlsReadError> m_sheetError;
     std::vector<Cell> m_cells;
-    std::vector<QString> m_texts;
+    std::vector<char16_t> m_texts;        // the sheet's own texts one after the other
+    std::vector<uint32_t> m_textStarts;   // where each begins in m_texts, and the end
 };

@@ -210,6 +210,12 @@ std::optional<QByteArray> CompoundFile::rootStream(QStringView name) const
             const std::vector<uint32_t> sectors = chain(e.start, m_fat, needed);
             if (sectors.size() < needed)
                 fail(Reason::Damaged);
+            // A stream in sectors one after the other is read where it lies.
+            const qsizetype from = (qsizetype(sectors.front()) + 1) * m_sectorSize;
+            if (from <= m_file.size() - size
+                && std::adjacent_find(sectors.begin(), sectors.end(), [](uint32_t a, uint32_t b) { return b != a + 1; })
+                       == sectors.end())
+                return QByteArray::fromRawData(m_file.data() + from, size);
             return readSectors(sectors, size);
         }
         if (size == 0)

@@ -16,6 +16,7 @@ struct XlsReadError
         NewerFormat,  // a zip container: an Excel 2007 or later workbook
         TooOld,       // Excel 2.x to 4.x
         Encrypted,
+        DefaultPassword, // encrypted with the password Excel opens without asking
         NoWorkbook,   // a compound file without a workbook stream
         CutShort,     // the file refers to parts past its end
         Damaged,
@@ -36,7 +37,8 @@ public:
     // The bytes must outlive the object. Throws XlsReadError.
     explicit CompoundFile(QByteArrayView file);
 
-    // The stream of this name (any letter case) directly in the root storage, or nullopt.
+    // The stream of this name (any letter case) directly in the root storage, or nullopt;
+    // a stream whose sectors follow one another refers to the file's bytes.
     // Throws XlsReadError when the stream's chain is broken.
     std::optional<QByteArray> rootStream(QStringView name) const;
 

@@ -22,6 +22,9 @@ QString reasonOf(XlsReadError::Reason reason)
         return QStringLiteral("it was saved by Excel 4.0 or older, a format too old to be read; save it as an Excel "
                               "97-2003 workbook first");
     case Reason::Encrypted: return QStringLiteral("it is encrypted with a password");
+    case Reason::DefaultPassword:
+        return QStringLiteral("it is protected with Excel's default password; open it in Excel and save it again "
+                              "without protection first");
     case Reason::NoWorkbook: return QStringLiteral("the file holds no Excel workbook");
     case Reason::CutShort: return QStringLiteral("the file is damaged or cut short");
     case Reason::Damaged: return QStringLiteral("the workbook is damaged");

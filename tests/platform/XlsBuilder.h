@@ -4,6 +4,7 @@
 // workbook stream of globals and sheets, and the compound file around it.
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QList>
 #include <QString>
 #include <QStringEncoder>
@@ -182,11 +183,113 @@ inline QByteArray format8(uint16_t index, const QString &code)
     put16(b, index);
     return record(0x041E, b + unicodeString(code));
 }
+// A BIFF5 font record: Arial of 10 points in the character set given.
+inline QByteArray font5(uint8_t charSet)
+{
+    QByteArray b;
+    put16(b, 200);
+    put16(b, 0);
+    put16(b, 0x7FFF);
+    put16(b, 400);
+    put16(b, 0);
+    put8(b, 0);
+    put8(b, 0);
+    put8(b, charSet);
+    put8(b, 0);
+    return record(0x0031, b + byteString("Arial", true));
+}
 inline QByteArray codePage(uint16_t page)
 {
     QByteArray b;
     put16(b, page);
     return record(0x0042, b);
+}
+
+// FILEPASS records as Excel writes them for a password: XOR obfuscation with its 16-bit
+// verifier, RC4 of Excel 97 (MD5, 40-bit keys) and RC4 through CryptoAPI (SHA-1). The
+// verifier, a random number, is encrypted with its hash by the password's key for block 0.
+inline QByteArray filepassXor(uint16_t verifier, bool biff8)
+{
+    QByteArray b;
+    if (biff8)
+        put16(b, 0);
+    put16(b, 0x1234); // key
+    put16(b, verifier);
+    return record(0x002F, b);
+}
+inline QByteArray rc4(const QByteArray &key, const QByteArray &data)
+{
+    uint8_t s[256];
+    for (int i = 0; i < 256; ++i)
+        s[i] = uint8_t(i);
+    for (int i = 0, j = 0; i < 256; ++i) {
+        j = (j + s[i] + uint8_t(key[i % key.size()])) % 256;
+        std::swap(s[i], s[j]);
+    }
+    QByteArray out = data;
+    for (int n = 0, i = 0, j = 0; n < data.size(); ++n) {
+        i = (i + 1) % 256;
+        j = (j + s[i]) % 256;
+        std::swap(s[i], s[j]);
+        out[n] = char(uint8_t(out[n]) ^ s[(s[i] + s[j]) % 256]);
+    }
+    return out;
+}
+inline QByteArray utf16(const QString &text)
+{
+    QByteArray b;
+    for (QChar c : text)
+        put16(b, c.unicode());
+    return b;
+}
+inline QByteArray filepassRc4(const QString &password)
+{
+    const QByteArray salt("saltsaltsaltsalt"), verifier("0123456789abcdef");
+    const auto md5 = [](const QByteArray &d) { return QCryptographicHash::hash(d, QCryptographicHash::Md5); };
+    const QByteArray truncated = md5(utf16(password)).left(5);
+    QByteArray round;
+    for (int i = 0; i < 16; ++i)
+        round += truncated + salt;
+    QByteArray block = md5(round).left(5);
+    put32(block, 0);
+    QByteArray b;
+    put16(b, 1);
+    put16(b, 1);
+    put16(b, 1);
+    return record(0x002F, b + salt + rc4(md5(block), verifier + md5(verifier)));
+}
+inline QByteArray filepassCryptoApi(const QString &password, int keyBits)
+{
+    const QByteArray salt("SALTSALTSALTSALT"), verifier("fedcba9876543210");
+    const auto sha1 = [](const QByteArray &d) { return QCryptographicHash::hash(d, QCryptographicHash::Sha1); };
+    QByteArray block = sha1(salt + utf16(password));
+    put32(block, 0);
+    const QByteArray key = sha1(block).left(keyBits / 8);
+    const QByteArray provider = utf16(QStringLiteral("Microsoft Enhanced Cryptographic Provider v1.0")) + QByteArray(2, 0);
+    QByteArray header;
+    put32(header, 0x04);   // flags: CryptoAPI
+    put32(header, 0);      // extra size
+    put32(header, 0x6801); // RC4
+    put32(header, 0x8004); // SHA-1
+    put32(header, uint32_t(keyBits));
+    put32(header, 1); // provider type
+    put32(header, 0);
+    put32(header, 0);
+    header += provider;
+    QByteArray b;
+    put16(b, 1);
+    put16(b, 4);
+    put16(b, 2);
+    put32(b, 0x04);
+    put32(b, uint32_t(header.size()));
+    b += header;
+    put32(b, 16);
+    b += salt;
+    const QByteArray encrypted = rc4(key, verifier + sha1(verifier));
+    b += encrypted.left(16);
+    put32(b, 20);
+    b += encrypted.mid(16);
+    return record(0x002F, b);
 }
 
 struct Sheet

@@ -143,6 +143,8 @@ private slots:
     void readsCellsAsText_data();
     void readsCellsAsText();
     void listsWorksheetsOnly();
+    void findsASheetAFewBytesAfterItsPosition_data();
+    void findsASheetAFewBytesAfterItsPosition();
     void readsStreamInMiniStream();
     void tellsWhyAWorkbookCannotBeRead_data();
     void tellsWhyAWorkbookCannotBeRead();
@@ -292,7 +294,7 @@ void TestWorkbookReader::readsCellsAsText_data()
     row8("the leap day of 1900 and the first day", formats, {number(0, 0, 60, 16), number(0, 1, 59, 16), number(0, 2, 1, 16)},
          {"1900-02-29", "1900-02-28", "1900-01-01"});
     row8("the workbook's own formats", formats,
-         {number(0, 0, 36556, 19), number(0, 1, 1.25, 20), number(0, 2, 36556, 21)}, {"2000-01-31", "06:00:00", "36556"});
+         {number(0, 0, 36556, 19), number(0, 1, 1.25, 20), number(0, 2, 36556, 21)}, {"2000-01-31", "30:00:00", "36556"});
     row8("dates counted from 1904", formats + QList<QByteArray>{record(0x0022, QByteArray("\x01\x00", 2))},
          {number(0, 0, 0, 16), number(0, 1, 35094, 16)}, {"1904-01-01", "2000-01-31"});
     row8("out of the calendar", formats, {number(0, 0, -3, 16), number(0, 1, 3e6, 16)}, {"-3", "3000000"});
@@ -330,6 +332,67 @@ void TestWorkbookReader::readsCellsAsText_data()
          {"€ café", "2.5", "tü", "rich"});
     row5("Excel 95, Cyrillic", {codePage(1251)}, {label5(0, 0, "\xCF\xF0\xE8\xE2\xE5\xF2")}, {"Привет"});
     row5("Excel 95, DOS Latin", {codePage(850)}, {label5(0, 0, "\x82t\x82")}, {"été"});
+
+    // What other writers write and other readers read.
+    {
+        // The characters of "abcdef" go on after a continuation that holds only its flags byte.
+        QByteArray head;
+        put32(head, 1);
+        put32(head, 1);
+        put16(head, 6);
+        put8(head, 0);
+        row8("a string continuation of no characters", {record(0x00FC, head + "abc"), record(0x003C, QByteArray(1, 0)),
+                                                        record(0x003C, QByteArray("\x00" "def", 4))},
+             {labelSst(0, 0, 0)}, {"abcdef"});
+    }
+    QByteArray badFormat;
+    put16(badFormat, 164);
+    put16(badFormat, 50); // 50 characters, 3 there
+    put8(badFormat, 0);
+    badFormat += "d-m";
+    row8("a damaged format costs only itself", {xf(164), xf(165), record(0x041E, badFormat), format8(165, "dd/mm/yyyy")},
+         {number(0, 0, 36556, 16), number(0, 1, 36556, 17)}, {"36556", "2000-01-31"});
+    row8("an empty text without its flags byte", {},
+         {record(0x0204, cellHead(0, 0) + QByteArray(2, 0)), label8(0, 1, "next")}, {"", "next"});
+    row8("formulas of the old record", {},
+         {record(0x0406, formula(0, 0, numberResult(6.25)).mid(4)), record(0x0406, formula(0, 1, otherResult(0)).mid(4)),
+          record(0x0207, unicodeString("old"))},
+         {"6.25", "old"});
+
+    // Which formats show dates: XF 16 to 25 use the formats 164 to 173.
+    QList<QByteArray> codes;
+    const QStringList formatCodes{"#,##0.00 \"DM\"", "yyyy",  "[Red][<0]0.00", "0\\d",   "[$-409]h:mm AM/PM",
+                                  "_-* #,##0_-",      "[h]:mm:ss", "[mm]:ss",     "d-mmm", "\"Day \"dd/mm/yyyy hh:mm"};
+    for (int i = 0; i < formatCodes.size(); ++i)
+        codes << xf(uint16_t(164 + i));
+    for (int i = 0; i < formatCodes.size(); ++i)
+        codes << format8(uint16_t(164 + i), formatCodes[i]);
+    row8("quoted, escaped and bracketed letters show no date", codes,
+         {number(0, 0, 1234.5, 16), number(0, 1, 1234.5, 18), number(0, 2, 1234.5, 19), number(0, 3, 1234.5, 21)},
+         {"1234.5", "1234.5", "1234.5", "1234.5"});
+    row8("formats that show dates and times", codes,
+         {number(0, 0, 45351, 17), number(0, 1, 0.75, 20), number(0, 2, 45351, 24), number(0, 3, 45351.5, 25)},
+         {"2024-02-29", "18:00:00", "2024-02-29", "2024-02-29 12:00:00"});
+    row8("elapsed times count every hour", codes,
+         {number(0, 0, 1.5, 22), number(0, 1, 0.0625, 23), number(0, 2, 100.25, 22), number(0, 3, -0.5, 22)},
+         {"36:00:00", "01:30:00", "2406:00:00", "-12:00:00"});
+    row8("built-in dates of East Asian languages", {xf(27), xf(31), xf(36), xf(50), xf(58), xf(37)},
+         {number(0, 0, 45351, 16), number(0, 1, 45351, 17), number(0, 2, 45351, 18), number(0, 3, 45351, 19),
+          number(0, 4, 45351, 20), number(0, 5, 45351, 21)},
+         {"2024-02-29", "2024-02-29", "2024-02-29", "2024-02-29", "2024-02-29", "45351"});
+    const double lastTenth = 86399.6 / 86400;
+    row8("the whole value rounds to the second", formats,
+         {number(0, 0, 45351 + lastTenth, 18), number(0, 1, lastTenth, 17), number(0, 2, 45351 + 86399.4 / 86400, 18),
+          number(0, 3, 45351 + lastTenth, 16)},
+         {"2024-03-01 00:00:00", "00:00:00", "2024-02-29 23:59:59", "2024-03-01"});
+    row8("day 0 of 1900", formats, {number(0, 0, 0.5, 18), number(0, 1, 0, 18), number(0, 2, 0, 16), number(0, 3, 0.25, 16)},
+         {"12:00:00", "00:00:00", "1900-01-00", "1900-01-00"});
+
+    // Excel 95 without a code page record: the fonts' character set names it.
+    row5("Excel 95, Cyrillic fonts", {font5(0), font5(204)}, {label5(0, 0, "\xCF\xF0\xE8\xE2\xE5\xF2")}, {"Привет"});
+    row5("Excel 95, Greek fonts", {font5(161)}, {label5(0, 0, "\xC1\xE8\xE7\xED\xE1")}, {"Αθηνα"});
+    row5("Excel 95, Central European fonts", {font5(238)}, {label5(0, 0, "\x8A\xE8")}, {"Šč"});
+    row5("Excel 95, the code page record before the fonts", {font5(204), codePage(1252)}, {label5(0, 0, "caf\xE9")}, {"café"});
 }
 
 void TestWorkbookReader::readsCellsAsText()
@@ -369,6 +432,34 @@ void TestWorkbookReader::listsWorksheetsOnly()
     QCOMPARE(reader.sheetNames(), QStringList{QStringLiteral("Абв")});
 }
 
+void TestWorkbookReader::findsASheetAFewBytesAfterItsPosition_data()
+{
+    QTest::addColumn<int>("sheet");
+    QTest::addColumn<int>("early"); // bytes before the sheet's BOF
+    QTest::newRow("at the globals' end") << 0 << 4;
+    QTest::newRow("at the previous sheet's end") << 1 << 4;
+    QTest::newRow("at the previous sheet's last cell") << 1 << 18 + 4; // a NUMBER record, then EOF
+}
+
+void TestWorkbookReader::findsASheetAFewBytesAfterItsPosition()
+{
+    QFETCH(int, sheet);
+    QFETCH(int, early);
+    QByteArray stream = workbookStream(true, {}, {{QStringLiteral("One"), {label8(0, 0, "one"), number(1, 0, 1)}},
+                                                  {QStringLiteral("Two"), {label8(0, 0, "two")}}});
+    qsizetype at = -1;
+    for (int i = 0; i <= sheet; ++i)
+        at = stream.indexOf(QByteArray("\x85\x00", 2), at + 1);
+    const qsizetype field = at + 4;
+    uint32_t offset = 0;
+    for (int i = 3; i >= 0; --i)
+        offset = offset << 8 | uint8_t(stream[field + i]);
+    set32(stream, field, offset - uint32_t(early));
+    WorkbookReader reader;
+    reader.openBytes(compoundFile({{QStringLiteral("Workbook"), stream}}).bytes, QStringLiteral("early.xls"));
+    QCOMPARE(reader.cellText(sheet, 1, 1), sheet == 0 ? QStringLiteral("one") : QStringLiteral("two"));
+}
+
 void TestWorkbookReader::readsStreamInMiniStream()
 {
     // Workbooks under 4096 bytes may lie in the compound file's mini stream, here beside
@@ -400,6 +491,29 @@ void TestWorkbookReader::tellsWhyAWorkbookCannotBeRead_data()
         << "it was saved by Excel 4.0 or older, a format too old to be read; save it as an Excel 97-2003 workbook first";
     QTest::newRow("encrypted") << workbookFile(true, {record(0x002F, QByteArray(54, 1))}, {{QStringLiteral("S"), {}}})
                                << "it is encrypted with a password";
+    // Excel opens a workbook protected with its default password without asking.
+    const QString protectedByDefault = QStringLiteral(
+        "it is protected with Excel's default password; open it in Excel and save it again without protection first");
+    const auto locked = [](bool biff8, const QByteArray &filepass) {
+        return workbookFile(biff8, {filepass}, {{QStringLiteral("S"), {}}});
+    };
+    const QString defaultPassword = QStringLiteral("VelvetSweatshop");
+    QTest::newRow("default password, XOR") << locked(true, filepassXor(0x9A0A, true)) << protectedByDefault;
+    QTest::newRow("default password, XOR, Excel 95") << locked(false, filepassXor(0x9A0A, false)) << protectedByDefault;
+    QTest::newRow("default password, RC4") << locked(true, filepassRc4(defaultPassword)) << protectedByDefault;
+    QTest::newRow("default password, CryptoAPI, 128 bits") << locked(true, filepassCryptoApi(defaultPassword, 128))
+                                                           << protectedByDefault;
+    QTest::newRow("default password, CryptoAPI, 40 bits") << locked(true, filepassCryptoApi(defaultPassword, 40))
+                                                          << protectedByDefault;
+    // The verifier of "secret" is DAA7.
+    QTest::newRow("own password, XOR") << locked(true, filepassXor(0xDAA7, true)) << "it is encrypted with a password";
+    QTest::newRow("own password, RC4") << locked(true, filepassRc4(QStringLiteral("secret"))) << "it is encrypted with a password";
+    QTest::newRow("own password, CryptoAPI") << locked(true, filepassCryptoApi(QStringLiteral("secret"), 128))
+                                             << "it is encrypted with a password";
+    QByteArray cut = filepassRc4(defaultPassword);
+    cut.chop(20);
+    set16(cut, 2, uint16_t(cut.size() - 4));
+    QTest::newRow("default password's verifier cut short") << locked(true, cut) << "it is encrypted with a password";
     QTest::newRow("no workbook stream") << compoundFile({{QStringLiteral("WordDocument"), QByteArray(5000, 'w')}}).bytes
                                         << "the file holds no Excel workbook";
     QTest::newRow("cut short") << valid.left(1500) << "the file is damaged or cut short";
