@@ -187,17 +187,25 @@ QStringList splitLines(const QString &text)
     return lines;
 }
 
-void serializeKey(const RegistryKey &key, const QString &path, QString &out)
+// `path` is the key's path, grown and cut back in place: a copy of it for every key would
+// take memory in the square of the keys' depth.
+void serializeKey(const RegistryKey &key, QString &path, QString &out)
 {
     for (const RegistryKey &sub : key.subkeys) {
-        const QString subPath = path.isEmpty() ? sub.name : path + u'\\' + sub.name;
+        const qsizetype length = path.size();
+        if (!path.isEmpty())
+            path += u'\\';
+        path += sub.name;
         // A key with subkeys and no values is implied by its subkeys.
         if (!sub.values.isEmpty() || sub.subkeys.empty()) {
-            out += QStringLiteral("\r\n[") + subPath + QStringLiteral("]\r\n");
+            out += QStringLiteral("\r\n[");
+            out += path;
+            out += QStringLiteral("]\r\n");
             for (const auto &[name, data] : sub.values)
                 out += quoted(name) + u'=' + quoted(data) + QStringLiteral("\r\n");
         }
-        serializeKey(sub, subPath, out);
+        serializeKey(sub, path, out);
+        path.truncate(length);
     }
 }
 
@@ -279,7 +287,8 @@ std::optional<RegistryKey> RegistryStore::parse(QByteArrayView bytes, QString *e
 QByteArray RegistryStore::serialize(const RegistryKey &root)
 {
     QString out = kHeader + QStringLiteral("\r\n");
-    serializeKey(root, QString(), out);
+    QString path;
+    serializeKey(root, path, out);
     return out.toUtf8();
 }
 
