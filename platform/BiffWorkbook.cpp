@@ -3,6 +3,7 @@
 
 #include <QCryptographicHash>
 #include <QDate>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +18,9 @@ using Reason = XlsReadError::Reason;
 
 constexpr uint16_t GlobalsSubstream = 0x0005;
 constexpr uint8_t WorksheetType = 0;
+
+// A record's data and the data of the CONTINUE records after it; most records have none.
+using Parts = QVarLengthArray<QByteArrayView, 1>;
 
 struct Record
 {
@@ -45,9 +49,9 @@ public:
     }
 
     // The record's data followed by the data of the CONTINUE records after it.
-    std::vector<QByteArrayView> withContinues(const Record &record)
+    Parts withContinues(const Record &record)
     {
-        std::vector<QByteArrayView> parts{record.data};
+        Parts parts{record.data};
         while (m_stream.size() - m_at >= 4 && le16(m_stream.data() + m_at) == CONTINUE)
             parts.push_back(next()->data);
         return parts;
@@ -64,7 +68,7 @@ private:
 class Fields
 {
 public:
-    explicit Fields(std::vector<QByteArrayView> parts) : m_parts(std::move(parts)) {}
+    explicit Fields(Parts parts) : m_parts(std::move(parts)) {}
     explicit Fields(QByteArrayView data) : m_parts{data} {}
 
     bool atEnd()
@@ -81,11 +85,21 @@ public:
     }
     uint16_t u16()
     {
+        if (m_part < m_parts.size() && m_parts[m_part].size() - m_at >= 2) {
+            const uint16_t value = le16(m_parts[m_part].data() + m_at);
+            m_at += 2;
+            return value;
+        }
         const uint16_t low = u8();
         return uint16_t(low | u8() << 8);
     }
     uint32_t u32()
     {
+        if (m_part < m_parts.size() && m_parts[m_part].size() - m_at >= 4) {
+            const uint32_t value = le32(m_parts[m_part].data() + m_at);
+            m_at += 4;
+            return value;
+        }
         const uint32_t low = u16();
         return low | uint32_t(u16()) << 16;
     }
@@ -178,8 +192,8 @@ private:
         }
     }
 
-    std::vector<QByteArrayView> m_parts;
-    std::size_t m_part = 0;
+    Parts m_parts;
+    qsizetype m_part = 0;
     qsizetype m_at = 0;
 };
 

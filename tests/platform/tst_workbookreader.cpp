@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstring>
 #include <functional>
 
 using namespace xls;
@@ -21,6 +22,19 @@ namespace {
 QString fixture(const char *name) { return QStringLiteral(VANDREL_TEST_DATA "/") + QLatin1String(name); }
 
 QString repeated(const QString &piece, int times) { return piece.repeated(times); }
+
+// A figure of the process's memory in /proc/self/status ("VmHWM:", "VmRSS:") in KB; -1 where
+// Linux does not tell.
+qint64 memoryStatusKB(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
 
 // The peak of the process's resident memory since the last reset, in MB; -1 where Linux
 // does not tell (or where a sanitizer's own bookkeeping would drown the figure).
@@ -39,13 +53,8 @@ qint64 peakMemoryMB(bool reset)
             return -1;
         return 0;
     }
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() / 1024;
-    return -1;
+    const qint64 peak = memoryStatusKB("VmHWM:");
+    return peak < 0 ? -1 : peak / 1024;
 }
 
 // Opens the bytes as the program opens a workbook and reads every cell of every sheet the
@@ -146,6 +155,7 @@ private slots:
     void findsASheetAFewBytesAfterItsPosition_data();
     void findsASheetAFewBytesAfterItsPosition();
     void readsStreamInMiniStream();
+    void readsAFullSheetInLittleMoreThanItsSize();
     void tellsWhyAWorkbookCannotBeRead_data();
     void tellsWhyAWorkbookCannotBeRead();
     void damagedFilesFailCleanly_data();
@@ -471,6 +481,36 @@ void TestWorkbookReader::readsStreamInMiniStream()
     reader.openBytes(file.bytes, QStringLiteral("mini.xls"));
     QCOMPARE(reader.cellText(0, 1, 1), QStringLiteral("tiny"));
     QCOMPARE(reader.cellText(0, 2, 1), QStringLiteral("9"));
+}
+
+void TestWorkbookReader::readsAFullSheetInLittleMoreThanItsSize()
+{
+    // A sheet of nearly half a million cells in a file of 6.4 MB: the stream is read where it
+    // lies and each cell takes 16 bytes, so that the read takes little more than the file.
+    QList<QByteArray> rows;
+    for (int r = 0; r < 65536; ++r) {
+        QByteArray row = labelSst(r, 0, uint32_t(r % 2));
+        for (int c = 1; c < 7; ++c)
+            row += rk(r, c, uint32_t(r + c) << 2 | 0x02);
+        rows << row;
+    }
+    QByteArray sst;
+    put32(sst, 2);
+    put32(sst, 2);
+    sst += unicodeString("even") + unicodeString("odd");
+    const QByteArray file = workbookFile(true, {record(0x00FC, sst)}, {{QStringLiteral("Full"), rows}});
+    rows.clear();
+    const qint64 before = memoryStatusKB("VmRSS:");
+    if (peakMemoryMB(true) != 0 || before < 0)
+        QSKIP("the process's peak memory cannot be measured here");
+    WorkbookReader reader;
+    reader.openBytes(file, QStringLiteral("full.xls"));
+    QCOMPARE(reader.usedRows(0), 65536);
+    QCOMPARE(reader.cellText(0, 65536, 1), QStringLiteral("odd"));
+    QCOMPARE(reader.cellText(0, 65536, 7), QStringLiteral("65541"));
+    const qint64 grown = memoryStatusKB("VmHWM:") - before;
+    QVERIFY2(grown * 1024 < file.size() + 4 * 1024 * 1024,
+             qPrintable(QStringLiteral("%1 KB for a file of %2 KB").arg(grown).arg(file.size() / 1024)));
 }
 
 void TestWorkbookReader::tellsWhyAWorkbookCannotBeRead_data()
