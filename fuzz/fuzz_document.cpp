@@ -1,13 +1,18 @@
 // Any bytes as a label document or a comma-separated import, through the one reading road
 // of the open command: the header with its tests, the count into whole pages and the
-// label lines. The first byte picks document or import and the layout the settings hold;
-// fuzz_document.dict holds the words of the documents' headers.
-// Whatever it reads must fit the pages it counted.
+// label lines. Whatever it reads must fit the pages it counted.
+//
+// The first byte chooses the road: 11xxxxxx an import; 10xxxxxx a document as given;
+// 0Vxxxxxx a document whose first line, "Version 8" (V 0) or "Version 7" (V 1), the
+// target puts before the bytes, so that half the inputs reach the readers of the two
+// versions however the mutations change the first line. Its low four bits (modulo 6) are
+// the layout the settings hold. fuzz_document.dict holds the words of the headers.
 #include "files/LabelFile.h"
 #include "platform/MessageBox.h"
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -26,14 +31,29 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     return 0;
 }
 
+extern "C" size_t LLVMFuzzerMutate(uint8_t *data, size_t size, size_t maxSize);
+
+// The open road refuses a file that holds a NUL byte before reading it, and libFuzzer's
+// mutations put NULs into half of the inputs: all but one mutation in sixteen lose them
+// again (after the first byte), so that most inputs reach the readers.
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t *data, size_t size, size_t maxSize, unsigned int seed)
+{
+    size = LLVMFuzzerMutate(data, size, maxSize);
+    if (seed % 16 != 0 && size > 1)
+        size = size_t(std::remove(data + 1, data + size, uint8_t(0)) - data);
+    return size;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size == 0)
         return 0;
-    // A quarter of the inputs are imports: the documents' road is the longer one.
     const bool import = (data[0] & 0xC0) == 0xC0;
-    const int16_t layout = int16_t((data[0] & 0x7f) % 6);
-    const QByteArray bytes(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+    const int16_t layout = int16_t((data[0] & 0x0F) % 6);
+    QByteArray bytes;
+    if ((data[0] & 0x80) == 0)
+        bytes = data[0] & 0x40 ? QByteArrayLiteral("Version 7\r\n") : QByteArrayLiteral("Version 8\r\n");
+    bytes.append(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
     const LabelFileContents contents = ReadLabelText(bytes, import, layout);
     if (contents.slotCount < 0 || contents.pages < 0 || contents.slotCount >= 32767)
         std::abort();

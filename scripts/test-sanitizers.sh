@@ -31,8 +31,10 @@ pids=()
 targets=(fuzz_workbook fuzz_ini fuzz_registry fuzz_document)
 for target in "${targets[@]}"; do
   mkdir -p "$work/$target/new"
+  dict=()
+  [[ -f $root/fuzz/$target.dict ]] && dict=(-dict="$root/fuzz/$target.dict")
   (cd "$work/$target" && exec "$root/$build/fuzz/$target" -seed="$fuzz_seed" -runs="$fuzz_runs" \
-     -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 new "$root/fuzz/corpus/$target" \
+     -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "${dict[@]}" new "$root/fuzz/corpus/$target" \
      >log 2>&1) &
   pids+=($!)
 done
