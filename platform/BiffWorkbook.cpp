@@ -729,7 +729,9 @@ BiffWorkbook::DateKind BiffWorkbook::dateKindOf(uint16_t xf) const
     const uint16_t format = m_xfFormats[xf];
     if (format >= 14 && format <= 17)
         return DateKind::Date;
-    if ((format >= 18 && format <= 21) || (format >= 45 && format <= 47))
+    if (format == 46) // [h]:mm:ss
+        return DateKind::Elapsed;
+    if ((format >= 18 && format <= 21) || format == 45 || format == 47)
         return DateKind::Time;
     if (format == 22)
         return DateKind::DateTime;

@@ -48,6 +48,33 @@ private slots:
         QCOMPARE(bytes(), crlf(u"Vandrels registry store 1\n\n["_qs + kSettings + u"]\n\"Printer\"=\"Office\"\n"_qs));
     }
 
+    // A key as deep as a path may go, of long names: writing it copied the path for every
+    // level, half a gigabyte for this one.
+    void writesADeepKeyInLittleMemory()
+    {
+        QStringList names;
+        for (int i = 0; i < Reg::MaxDepth; ++i)
+            names << QString(2000, QChar(u'a' + i % 26));
+        const QByteArray text = u"Vandrels registry store 1\r\n\r\n["_qs.toUtf8() + names.join(u'\\').toUtf8() + "]\r\n";
+        const std::optional<RegistryKey> root = RegistryStore::parse(text);
+        QVERIFY(root);
+        QFile clear(u"/proc/self/clear_refs"_qs);
+        QFile status(u"/proc/self/status"_qs);
+        if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1 || !status.open(QIODevice::ReadOnly))
+            QSKIP("the process's peak memory cannot be measured here");
+        const auto statusKB = [&](const char *field) {
+            status.seek(0);
+            for (const QByteArray &line : status.readAll().split('\n'))
+                if (line.startsWith(field))
+                    return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').value(0).toLongLong();
+            return -1LL;
+        };
+        const qint64 before = statusKB("VmRSS:");
+        QCOMPARE(RegistryStore::serialize(*root), text);
+        const qint64 grown = statusKB("VmHWM:") - before;
+        QVERIFY2(grown < 64 * 1024, qPrintable(QStringLiteral("%1 KB").arg(grown)));
+    }
+
     // Values in order of creation, subkeys in name order whatever the case, and nothing cut.
     void listsEverythingInItsOrder()
     {

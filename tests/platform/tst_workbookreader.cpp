@@ -386,6 +386,8 @@ void TestWorkbookReader::readsCellsAsText_data()
     row8("elapsed times count every hour", codes,
          {number(0, 0, 1.5, 22), number(0, 1, 0.0625, 23), number(0, 2, 100.25, 22), number(0, 3, -0.5, 22)},
          {"36:00:00", "01:30:00", "2406:00:00", "-12:00:00"});
+    row8("the built-in elapsed time", {xf(46), xf(45)}, {number(0, 0, 1.5, 16), number(0, 1, 1.5, 17)},
+         {"36:00:00", "12:00:00"});
     row8("built-in dates of East Asian languages", {xf(27), xf(31), xf(36), xf(50), xf(58), xf(37)},
          {number(0, 0, 45351, 16), number(0, 1, 45351, 17), number(0, 2, 45351, 18), number(0, 3, 45351, 19),
           number(0, 4, 45351, 20), number(0, 5, 45351, 21)},
