@@ -205,7 +205,7 @@ private slots:
         QCOMPARE(page.cboFont[0]->currentText(), QFontInfo(QApplication::font()).family());
         QCOMPARE(page.cboFont[0]->findText(QStringLiteral("No Such Font")), -1);
         QCOMPARE(page.cboSize[0]->currentText(), QStringLiteral("8"));
-        QCOMPARE(g_aiFontSize[0], 8);
+        QCOMPARE(FontPageStyle().fontSize[0], 8);
     }
 
     // Finish and Next store the choices; opened and confirmed without a click, the stored
@@ -287,6 +287,53 @@ private slots:
         report.FormatFields(3, 3, 0);
         QCOMPARE(report.fldField2.FontName, stores ? QStringLiteral("Liberation Mono") : QStringLiteral("Times New Roman"));
         QCOMPARE(report.fldField2.FontSize, stores ? 14.0f : 10.0f);
+    }
+
+    // A page left without storing leaves the program state as it was, agreeing with the
+    // file: the document window and printing then show the same styles.
+    void leftUnstoredKeepsTheState_data()
+    {
+        QTest::addColumn<bool>("dialog");
+        QTest::addColumn<QString>("way");
+        QTest::newRow("wizard, Cancel") << false << "cmdCancel";
+        QTest::newRow("wizard, Previous") << false << "cmdPrevious";
+        QTest::newRow("dialog, Cancel") << true << "cmdCancel";
+    }
+    void leftUnstoredKeepsTheState()
+    {
+        QFETCH(bool, dialog);
+        QFETCH(QString, way);
+        storeFonts(*env);
+        LoadFontSettings();
+        const FieldStyle before = g_state.style;
+
+        PageScript script;
+        script.on("frmAutoRepWiz7", [&](QDialog *p) {
+            auto *page = static_cast<frmAutoRepWiz7 *>(p);
+            button(page->Toolbar1[0], 3)->trigger(); // field A: bold off
+            button(page->Toolbar1[2], 4)->trigger(); // field C: italic on
+            button(page->Toolbar2[0], 3)->trigger(); // field A: right
+            button(page->Toolbar3[1], 1)->trigger(); // field B: top
+            if (way == "cmdCancel")
+                env->messages.queue({Msg::Yes});
+            QTest::mouseClick(page->findChild<QPushButton *>(way), Qt::LeftButton);
+        });
+        script.start();
+        ShowFontPageModal(dialog ? FontPageMode::Dialog : FontPageMode::Wizard);
+        QVERIFY(script.finished());
+
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(g_abFontBold[i], before.fontBold[i]);
+            QCOMPARE(g_abFontItalic[i], before.fontItalic[i]);
+            QCOMPARE(g_aiHorizontalAlignment[i], before.horizontalAlignment[i]);
+            QCOMPARE(g_aiVerticalAlignment[i], before.verticalAlignment[i]);
+            const FieldFont stored = StoredFieldFont(i + 1);
+            QCOMPARE(g_abFontBold[i], stored.bold);
+            QCOMPARE(g_abFontItalic[i], stored.italic);
+            QCOMPARE(g_aiHorizontalAlignment[i], stored.horizontalAlignment);
+        }
+        QVERIFY(g_abFontBold[0]);
+        QCOMPARE(g_aiHorizontalAlignment[0], 2);
     }
 
     // Without a printer the page still opens, after the printer messages, in its designed
