@@ -2,7 +2,6 @@
 
 #include "services/FormPosition.h"
 #include "core/GlobalSettings.h"
-#include "core/PendingCommands.h"
 #include "core/StatusBar.h"
 #include "core/StatusBarPanels.h"
 #include "core/ToolbarIcons.h"
@@ -20,6 +19,7 @@
 #include "printing/frmAutoRepWiz7.h"
 #include "printing/frmPageSetUp.h"
 #include "printing/PrintReport.h"
+#include "printing/PrinterSetupWizard.h"
 #include "settings/SettingsStore.h"
 
 #include <QApplication>
@@ -140,8 +140,6 @@ void mdiVandrels::addSeparator(QMenu *menu, const char *name)
 
 void mdiVandrels::buildMenus()
 {
-    auto pending = [](QAction *action, PendingCommand command) { action->setEnabled(IsCommandAvailable(command)); };
-
     QMenu *file = menuBar()->addMenu(QStringLiteral("File"));
     file->setObjectName(QStringLiteral("mnuFile"));
     addItem(file, "mnuNew", QStringLiteral("New"), QKeySequence(Qt::CTRL | Qt::Key_N), [this] { NewCommand(); });
@@ -153,11 +151,8 @@ void mdiVandrels::buildMenus()
     addItem(file, "mnuExport", QStringLiteral("Export"), {}, [this] { ExportCommand(); });
     addSeparator(file, "sep7");
     addItem(file, "mnuPgSetup", QStringLiteral("Page Setup"), {}, [this] { ShowPageSetup(this); });
-    pending(addItem(file, "mnuPrinterSetup", QStringLiteral("Printer Setup"), {}, ShowPrinterSetupWizard),
-            PendingCommand::PrinterSetupWizard);
-    pending(addItem(file, "mnuMarginSetup", QStringLiteral("Margin Setup"), QKeySequence(Qt::CTRL | Qt::Key_M),
-                    ShowMarginSetup),
-            PendingCommand::MarginSetup);
+    addItem(file, "mnuPrinterSetup", QStringLiteral("Printer Setup"), {}, ShowPrinterSetupWizard);
+    addItem(file, "mnuMarginSetup", QStringLiteral("Margin Setup"), QKeySequence(Qt::CTRL | Qt::Key_M), ShowMarginSetup);
     addSeparator(file, "sep8");
     addItem(file, "mnuPreview", QStringLiteral("Preview"), {}, [this] { PreviewCommand(); });
     addItem(file, "mnuPrint", QStringLiteral("Print"), QKeySequence(Qt::CTRL | Qt::Key_P), [this] { PrintCommand(); });
@@ -181,8 +176,7 @@ void mdiVandrels::buildMenus()
     tools->setObjectName(QStringLiteral("mnuTools"));
     addItem(tools, "mnuAutoRepWiz", QStringLiteral("AutoRepeat Wizard"), QKeySequence(Qt::CTRL | Qt::Key_W),
             ShowAutoRepeatWizard);
-    pending(addItem(tools, "mnuPrinterSetupWiz", QStringLiteral("Printer Setup Wizard"), {}, ShowPrinterSetupWizard),
-            PendingCommand::PrinterSetupWizard);
+    addItem(tools, "mnuPrinterSetupWiz", QStringLiteral("Printer Setup Wizard"), {}, ShowPrinterSetupWizard);
     addItem(tools, "mnuDeleteEmpries", QStringLiteral("Delete Empty Tabs"), QKeySequence(Qt::CTRL | Qt::Key_D),
             [this] { CleanLabels(m_document, g_iCurrentPage, g_iLabelsPerPage); });
     addSeparator(tools, "mnusep4");
@@ -218,11 +212,6 @@ void mdiVandrels::buildToolbar()
         action->setData(button.position);
         const int position = button.position;
         connect(action, &QAction::triggered, this, [this, position] { Toolbar2_ButtonClick(position); });
-    }
-    for (QAction *action : m_toolbar->actions()) {
-        const int position = action->data().toInt();
-        if (position == 19)
-            action->setEnabled(IsCommandAvailable(PendingCommand::MarginSetup));
     }
 }
 

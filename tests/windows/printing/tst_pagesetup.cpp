@@ -1,5 +1,4 @@
 #include "core/GlobalSettings.h"
-#include "core/PendingCommands.h"
 #include "document/LabelBoxes.h"
 #include "document/LabelDocument.h"
 #include "document/LayoutFitting.h"
@@ -282,8 +281,7 @@ private slots:
         TestEnvironment env;
         store(env, 0, 1);
         frmPageSetUp window;
-        QCOMPARE(child<QPushButton>(window, "cmdPrtWiz")->isEnabled(),
-                 IsCommandAvailable(PendingCommand::PrinterSetupWizard));
+        QVERIFY(child<QPushButton>(window, "cmdPrtWiz")->isEnabled());
     }
 
     void restoringWithoutTheWindowMatchesItsLoad()
