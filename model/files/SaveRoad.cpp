@@ -87,7 +87,7 @@ bool probe(AtomicFile &file, const QString &path, WriteProblem &problem)
     return true;
 }
 
-void showCaption() { SetMainCaption(g_sAppName + QStringLiteral(" [") + g_sFileName + u']'); }
+void showCaption() { SetMainCaption(CaptionOfDocument()); }
 
 } // namespace
 
