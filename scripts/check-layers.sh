@@ -7,8 +7,8 @@
 # - No folders reach each other in a cycle, of two folders or more (model/core,
 #   model/document, ... count as folders).
 # - No header path is found under both include roots model/ and windows/.
-# It brings the build up to date first (the build directory is the first argument, build/
-# by default); a build that fails fails the check. Prints the folder graph with -v.
+# It brings the checked targets of the build up to date first (the build directory is the
+# first argument, build/ by default); a build that fails fails the check. Prints the folder graph with -v.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -28,7 +28,9 @@ if [ ! -f "$build/build.ninja" ]; then
 fi
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-if ! ninja -C "$build" >"$log" 2>&1; then
+# The checked folders' own targets: the libraries, the program and the benchmark.
+if ! ninja -C "$build" vandrel_platform vandrel_settings vandrel_model vandrel_windows Vandrel vandrel_bench \
+    >"$log" 2>&1; then
   grep -E 'error' "$log" >&2 || cat "$log" >&2
   echo "layers: the build fails (a widget header below windows/ does not compile)" >&2
   exit 1

@@ -1,6 +1,7 @@
 #include "core/FieldFonts.h"
 #include "core/FieldStyle.h"
 #include "core/MainWindow.h"
+#include "core/SettingsKeys.h"
 #include "core/mdiVandrels.h"
 #include "document/frmGrid2a4.h"
 #include "platform/Screen.h"
@@ -21,18 +22,13 @@
 
 namespace {
 
-const QString Section = QStringLiteral("Font Settings");
-const char *const Attributes[7] = {"Font Name",  "Font Size",           "Font Bold",         "Font Italic",
-                                   "Font Underline", "Horizontal Alignment", "Vertical Alignment"};
-
-// The 21 keys of "Font Settings" as stored.
+// The 21 keys of "Font Settings" as stored (their names: the model's keys table).
 QStringList storedFonts()
 {
     QStringList values;
     for (int field = 1; field <= 3; ++field)
-        for (const char *attribute : Attributes)
-            values << ReadSetting(g_sAppName, Section, QStringLiteral("%1 %2").arg(QLatin1String(attribute)).arg(field),
-                                  QStringLiteral("<absent>"));
+        for (int attribute = 0; attribute < 7; ++attribute)
+            values << ReadKey(KeyOf(FontSetting(attribute), field), QStringLiteral("<absent>"));
     return values;
 }
 
@@ -197,7 +193,7 @@ private slots:
     }
 
     // A stored font the printer does not offer selects the printer's font; a stored size
-    // outside 8 to 20 selects 8 and leaves 8 in the field style.
+    // outside 8 to 20 selects 8 and leaves 8 in the field style the page edits.
     void unknownFontAndSize()
     {
         storeFonts(*env, QStringLiteral("No Such Font"), 25);
