@@ -162,34 +162,36 @@ private slots:
         QVERIFY(page.cmdNext->isEnabled());
     }
 
-    // The buttons write their values into the field styles and the preview.
+    // The buttons write their values into the field styles the page edits (the program
+    // state takes them on Next or Finish) and the preview.
     void buttons()
     {
         storeFonts(*env);
         frmAutoRepWiz7 page(FontPageMode::Wizard);
+        const FieldStyle &edited = FontPageStyle();
         button(page.Toolbar2[1], 2)->trigger();
-        QCOMPARE(g_aiHorizontalAlignment[1], 2);
+        QCOMPARE(edited.horizontalAlignment[1], 2);
         QCOMPARE(page.Text[1]->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
         QCOMPARE(pressed(page.Toolbar2[1]), 2);
         button(page.Toolbar2[0], 3)->trigger();
-        QCOMPARE(g_aiHorizontalAlignment[0], 1);
+        QCOMPARE(edited.horizontalAlignment[0], 1);
 
         button(page.Toolbar1[1], 3)->trigger(); // not bold: twice leaves it not bold
         QVERIFY(page.Text[1]->font().bold());
-        QVERIFY(g_abFontBold[1]);
+        QVERIFY(edited.fontBold[1]);
         button(page.Toolbar1[1], 3)->trigger();
         QVERIFY(!page.Text[1]->font().bold());
-        QVERIFY(!g_abFontBold[1]);
+        QVERIFY(!edited.fontBold[1]);
         button(page.Toolbar1[2], 4)->trigger();
-        QVERIFY(g_abFontItalic[2]);
+        QVERIFY(edited.fontItalic[2]);
         QVERIFY(page.Text[2]->font().italic());
 
         page.cboFont[2]->setCurrentText(QStringLiteral("Liberation Serif"));
         QCOMPARE(page.Text[2]->font().family(), QStringLiteral("Liberation Serif"));
         page.cboSize[2]->setCurrentText(QStringLiteral("16"));
         QCOMPARE(page.Text[2]->font().pointSize(), 16);
-        QCOMPARE(g_asFontName[2], QStringLiteral("Courier New")); // the lists do not touch the styles
-        QCOMPARE(g_aiFontSize[2], 9);
+        QCOMPARE(edited.fontName[2], QStringLiteral("Courier New")); // the lists do not touch the styles
+        QCOMPARE(edited.fontSize[2], 9);
     }
 
     // A stored font the printer does not offer selects the printer's font; a stored size
