@@ -31,7 +31,8 @@ trap 'rm -f "$log"' EXIT
 # The checked folders' own targets: the libraries, the program and the benchmark.
 if ! ninja -C "$build" vandrel_platform vandrel_settings vandrel_model vandrel_windows Vandrel vandrel_bench \
     >"$log" 2>&1; then
-  grep -E 'error' "$log" >&2 || cat "$log" >&2
+  # The failing objects and the compiler's first errors of each.
+  grep -E '^FAILED|error:' "$log" | grep -v '^/usr/include' | head -20 >&2 || true
   echo "layers: the build fails (a widget header below windows/ does not compile)" >&2
   exit 1
 fi
