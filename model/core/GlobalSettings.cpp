@@ -34,6 +34,16 @@ void loadKey(Setting setting, bool (*valid)(const QString &), const std::functio
     }
 }
 
+// Every load of the settings looks again, but a failure is told once per run.
+void reportOnce(const QString &description)
+{
+    static QString toldFor;
+    if (toldFor == g_sIniFile)
+        return;
+    toldFor = g_sIniFile;
+    MsgBox(description + QStringLiteral("\nCalled form Sub: LoadGlobals"), Msg::Critical, g_sAppName);
+}
+
 // An old installation lives in the registry store; move it when there is no INI file.
 void moveRegistryInstallation()
 {
@@ -45,7 +55,7 @@ void moveRegistryInstallation()
     } catch (const RuntimeError &e) {
         // A store that cannot be read holds no installation that could be moved; the
         // user learns why, and the store's file stays as it is.
-        MsgBox(e.description + QStringLiteral("\nCalled form Sub: LoadGlobals"), Msg::Critical, g_sAppName);
+        reportOnce(e.description);
     }
     try {
         if (registryInstallation)
@@ -53,7 +63,7 @@ void moveRegistryInstallation()
         else
             g_lSaveMode = 1;
     } catch (const RuntimeError &e) {
-        MsgBox(e.description + QStringLiteral("\nCalled form Sub: LoadGlobals"), Msg::Critical, g_sAppName);
+        reportOnce(e.description);
     }
 }
 

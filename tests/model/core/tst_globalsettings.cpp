@@ -2,6 +2,7 @@
 #include "core/SettingsKeys.h"
 #include "platform/IniFile.h"
 #include "platform/Values.h"
+#include "support/FileBytes.h"
 #include "support/TestEnvironment.h"
 
 #include <QTest>
@@ -259,6 +260,28 @@ private slots:
         QVERIFY(env.messages.boxes.isEmpty());
     }
 
+    // A FIFO or a device in the INI file's place neither hangs the start nor is read: the
+    // start is told once and runs on the defaults.
+    void settingsFileThatIsNoFileIsToldOnce_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("fifo") << "fifo";
+        QTest::newRow("link to /dev/zero") << "link to /dev/zero";
+    }
+    void settingsFileThatIsNoFileIsToldOnce()
+    {
+        QFETCH(QString, kind);
+        TestEnvironment env;
+        QVERIFY(makeOddFile(env.iniPath(), kind));
+        LoadGlobals(GlobalsLoad::StartUp);
+        LoadGlobals();
+        QCOMPARE(globals(), u"True|True|A4|A4|0|PDF|3"_qs);
+        QCOMPARE(env.messages.boxes.size(), 1);
+        QVERIFY2(env.messages.boxes[0].prompt.contains(env.iniPath() + u": it is not a regular file"_qs),
+                 qPrintable(env.messages.boxes[0].prompt));
+        QFile::remove(env.iniPath());
+    }
+
     void readOnlyFileLoadsAndReportsOnlyWhatCannotBeStored()
     {
         TestEnvironment env;
@@ -267,6 +290,7 @@ private slots:
         const QString before = env.iniText();
         {
             ReadOnlyGuard readOnly(env.iniPath());
+            SKIP_UNLESS_ACTIVE(readOnly);
             LoadGlobals();
         }
         QCOMPARE(globals(), u"True|True|A4|A4|4|PDF|3"_qs);
