@@ -287,8 +287,11 @@ void frmGrid2a4::PopulateLabels(int16_t &p_iFields, bool & /*p_bLoadState*/, int
     for (int field = 1; field <= p_iFields; ++field) {
         try {
             const QString &text = (*fields[field - 1])[p_iArrayCounter];
-            if (QLineEdit *b = box(field, p_iLabelCounter))
+            if (QLineEdit *b = box(field, p_iLabelCounter)) {
                 b->setText(text);
+                // A text longer than its box shows its start.
+                b->setCursorPosition(0);
+            }
         } catch (const RuntimeError &e) {
             // A label beyond the document leaves its box empty.
             if (e.number != ErrorNumber::SubscriptOutOfRange)

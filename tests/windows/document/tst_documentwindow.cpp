@@ -129,6 +129,17 @@ private slots:
         QCOMPARE(window->labelBoxIndexes().size(), boxesPerField);
     }
 
+    // A text longer than its box shows its start, as a label printed from it begins.
+    void longTextsShowTheirStart()
+    {
+        const QString longText = QStringLiteral("Annual accounts and the minutes of every meeting");
+        frmGrid2a4 *window = show(0, 3, 1, 1, {{longText, longText, longText}});
+        for (int field = 1; field <= 3; ++field) {
+            QCOMPARE(window->box(field, 1)->text(), longText);
+            QCOMPARE(window->box(field, 1)->cursorPosition(), 0);
+        }
+    }
+
     // Showing a page shows every stored text whole and leaves the document as it was, also
     // a text longer than its field accepts and with limits that were stale; the copy-back
     // stores the text unchanged.
