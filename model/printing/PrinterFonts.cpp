@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QSet>
 
 namespace {
 
@@ -21,10 +22,19 @@ QStringList PrinterFontNames(const QStringList &storedNames)
 {
     requirePrinter();
     QStringList names;
-    for (const QString &family : QFontDatabase::families())
-        if (!QFontDatabase::isPrivateFamily(family))
-            names << family;
-    for (const QString &stored : storedNames) {
+    QSet<QString> listed;
+    for (const QString &family : QFontDatabase::families()) {
+        if (QFontDatabase::isPrivateFamily(family))
+            continue;
+        // A family that several foundries make is listed once, where it first comes.
+        const QString plain = PlainFamilyName(family);
+        if (!listed.contains(plain)) {
+            listed.insert(plain);
+            names << plain;
+        }
+    }
+    for (const QString &storedName : storedNames) {
+        const QString stored = PlainFamilyName(storedName);
         if (stored.isEmpty() || names.contains(stored) || !IsKnownFont(stored))
             continue;
         const auto place = std::find_if(names.begin(), names.end(), [&](const QString &name) {
@@ -33,6 +43,15 @@ QStringList PrinterFontNames(const QStringList &storedNames)
         names.insert(place, stored);
     }
     return names;
+}
+
+QString PlainFamilyName(const QString &family)
+{
+    // The platform writes "family [foundry]" and reads a name up to its first bracket.
+    const qsizetype open = family.indexOf(u'[');
+    if (open <= 0 || !family.endsWith(u']'))
+        return family;
+    return family.left(open).trimmed();
 }
 
 QString PrinterFontName()

@@ -9,6 +9,7 @@
 #include "settings/SettingsStore.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -89,8 +90,32 @@ void AutoRepeatPage::MakeGeneratorPage()
 void AutoRepeatPage::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
-        Activate();
+    if (event->spontaneous())
+        return;
+    Activate();
+    FocusFirstControl();
+}
+
+void AutoRepeatPage::FocusFirstControl()
+{
+    // The buttons were made before the page's own controls: the first control after them
+    // in the tab chain is the page's first box, option or field button.
+    const QList<QWidget *> buttons {cmdCancel, cmdPrevious, cmdNext, cmdFinish};
+    QWidget *first = nullptr;
+    for (QWidget *w = cmdFinish->nextInFocusChain(); w && w != this && w != cmdFinish; w = w->nextInFocusChain()) {
+        if (!buttons.contains(w) && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            first = w;
+            break;
+        }
+    }
+    if (!first && cmdNext->isEnabled())
+        first = cmdNext;
+    if (!first)
+        return;
+    first->setFocus(Qt::TabFocusReason);
+    // Typing replaces the box's text, as after a move into it with Tab.
+    if (auto *box = qobject_cast<QLineEdit *>(first))
+        box->selectAll();
 }
 
 void AutoRepeatPage::reject()

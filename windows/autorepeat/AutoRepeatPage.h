@@ -33,6 +33,8 @@ protected:
     virtual void PreviousClicked() {}
     virtual void FinishClicked() {}
 
+    // Each time the page is shown its first box (or option, or button of its own) takes the
+    // focus, not Cancel.
     void showEvent(QShowEvent *event) override;
     // Escape and the close box ask the Cancel question, as Cancel does.
     void reject() override;
@@ -53,6 +55,7 @@ protected:
     void MakeGeneratorPage();
 
 private:
+    void FocusFirstControl();
     void CancelClicked();
     QString m_cancelQuestion;
 };

@@ -128,6 +128,11 @@ void SetFieldPreview(QWidget *page, const QString &field, int16_t noOfFields, bo
         setShown(page, "lblFieldA", true);
         setShown(page, "lblFieldB", noOfFields >= 2);
         setShown(page, "lblFieldC", noOfFields == 3);
+        // Field B takes the whole lower half of the tab when field C is not there, and the
+        // half beside field C when it is, so that its caption stands in the middle of it.
+        QWidget *a = control(page, "lblFieldA"), *b = control(page, "lblFieldB"), *c = control(page, "lblFieldC");
+        if (a && b && c && noOfFields >= 2)
+            b->resize(noOfFields == 2 ? a->width() : c->width(), b->height());
     }
     for (const char *name : {"lblFieldA", "lblFieldB", "lblFieldC"})
         if (QWidget *label = control(page, name))

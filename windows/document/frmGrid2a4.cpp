@@ -203,8 +203,9 @@ void frmGrid2a4::Load()
 void frmGrid2a4::Activate()
 {
     RefreshStatusBar();
-    SetMainCaption(CaptionOfDocument());
+    // Emptied first: a maximized window adds its own caption to the main window's.
     setWindowTitle(QString());
+    SetMainCaption(CaptionOfDocument());
 }
 
 void frmGrid2a4::FocusCurrentLabel()
@@ -287,8 +288,11 @@ void frmGrid2a4::PopulateLabels(int16_t &p_iFields, bool & /*p_bLoadState*/, int
     for (int field = 1; field <= p_iFields; ++field) {
         try {
             const QString &text = (*fields[field - 1])[p_iArrayCounter];
-            if (QLineEdit *b = box(field, p_iLabelCounter))
+            if (QLineEdit *b = box(field, p_iLabelCounter)) {
                 b->setText(text);
+                // A text longer than its box shows its start.
+                b->setCursorPosition(0);
+            }
         } catch (const RuntimeError &e) {
             // A label beyond the document leaves its box empty.
             if (e.number != ErrorNumber::SubscriptOutOfRange)
@@ -431,8 +435,13 @@ void frmGrid2a4::fitDocumentArea()
 
 void frmGrid2a4::arrangeControls()
 {
+    // A maximized window has neither title bar nor frame: its page area ends as far above
+    // its bottom as in the window with them.
+    const QMargins frame = contentsMargins();
+    if (!isMaximized() && frame.top() + frame.bottom() > 0)
+        m_frameHeight = frame.top() + frame.bottom();
     const double width = Twips::FromPixelsX(this->width());
-    const double height = Twips::FromPixelsY(this->height());
+    const double height = Twips::FromPixelsY(this->height() + (isMaximized() ? m_frameHeight : 0));
 
     const QRectF note(255, 0, width - 850, 255);
     lblMsg->setGeometry(toPixels(note));

@@ -83,6 +83,7 @@ private:
     std::array<QList<LabelBox *>, 3> m_boxes;
     int16_t m_iScrollPos = 0;
     double m_pageAreaHeight = 0; // Frame1's height in twips
+    int m_frameHeight = 0;       // title bar and frame of the window when not maximized, pixels
     bool m_loaded = false;
     bool m_filling = false; // the boxes take the stored texts
 };

@@ -334,9 +334,10 @@ void frmAutoRepWiz7::FillFontType()
     std::array<int, 3> fieldRow {-1, -1, -1};
     try {
         const QString printerFont = PrinterFontName();
+        // A name stored with its foundry is chosen under its plain name, as listed.
         QStringList stored;
         for (int i = 0; i < lists; ++i)
-            stored << edited().fontName[i];
+            stored << PlainFamilyName(edited().fontName[i]);
         for (const QString &name : PrinterFontNames(stored)) {
             // A text box takes every font the platform knows. Asking the font database is
             // what trying each font on txtTest comes to, without a font change of a widget
@@ -349,7 +350,7 @@ void frmAutoRepWiz7::FillFontType()
             if (name == printerFont)
                 printerRow = row;
             for (int i = 0; i < lists; ++i)
-                if (name == edited().fontName[i])
+                if (name == stored[i])
                     fieldRow[i] = row;
         }
     } catch (const RuntimeError &e) {

@@ -139,6 +139,10 @@ private slots:
                                             "Please change your number of labels to %2");
         QTest::newRow("24 per page, one too many") << 24 << 1 << 32761 << text.arg(1365).arg(32760);
         QTest::newRow("24 per page from label 5") << 24 << 5 << 32760 << text.arg(1365).arg(32760);
+        // The proposal is 32766 less the start label, cut down to whole pages: 32760 from
+        // label 6, a page less from label 7.
+        QTest::newRow("24 per page from label 6") << 24 << 6 << 32761 << text.arg(1365).arg(32760);
+        QTest::newRow("24 per page from label 7") << 24 << 7 << 32761 << text.arg(1365).arg(32736);
         QTest::newRow("12 per page") << 12 << 1 << 32761 << text.arg(2730).arg(32760);
         QTest::newRow("54 per page, near the end") << 54 << 30000 << 2800 << text.arg(606).arg(2754);
     }

@@ -7,6 +7,7 @@
 #include "support/PageScript.h"
 #include "support/TestEnvironment.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -135,6 +136,30 @@ class TestAutoRepeatWizard : public QObject
             .on("frmAutoRepWiz2a", [field](QDialog *p) { click(p, "cmdField" + field); })
             .on("frmAutoRepWiz2b", [kind](QDialog *p) {
                 click(p, kind);
+                click(p, "cmdNext");
+            });
+    }
+
+    // The pages before the given one, each left the plain way: field `field` on the hub, on
+    // the type page the kind that leads to the page, style 1 for the name page.
+    static void toPage(PageScript &script, const QString &page, const QString &field = "A")
+    {
+        const QStringList path = {"frmAutoRepWiz1", "frmAutoRepWiz2", "frmAutoRepWiz2a", "frmAutoRepWiz2b"};
+        const QString kind = page == "frmAutoRepWiz5a" ? "optNum" : page == "frmAutoRepWiz5d" ? "optText" : "optMth";
+        for (const QString &step : path) {
+            if (step == page)
+                return;
+            script.on(step, [kind, field](QDialog *p) {
+                if (p->objectName() == "frmAutoRepWiz2a")
+                    return click(p, "cmdField" + field);
+                if (p->objectName() == "frmAutoRepWiz2b")
+                    click(p, kind);
+                click(p, "cmdNext");
+            });
+        }
+        if (page == "frmAutoRepWiz6a")
+            script.on("frmAutoRepWiz5b", [](QDialog *p) {
+                click(p, "OptDayMon(1)");
                 click(p, "cmdNext");
             });
     }
@@ -425,25 +450,8 @@ private slots:
         QFETCH(QString, question);
 
         document(1, 1, 1);
-        const QStringList path = {"frmAutoRepWiz1", "frmAutoRepWiz2", "frmAutoRepWiz2a", "frmAutoRepWiz2b"};
-        const QString kind = page == "frmAutoRepWiz5a" ? "optNum" : page == "frmAutoRepWiz5d" ? "optText" : "optMth";
         PageScript script;
-        for (const QString &step : path) {
-            if (step == page)
-                break;
-            script.on(step, [kind](QDialog *p) {
-                if (p->objectName() == "frmAutoRepWiz2a")
-                    return click(p, "cmdFieldA");
-                if (p->objectName() == "frmAutoRepWiz2b")
-                    click(p, kind);
-                click(p, "cmdNext");
-            });
-        }
-        if (page == "frmAutoRepWiz6a")
-            script.on("frmAutoRepWiz5b", [](QDialog *p) {
-                click(p, "OptDayMon(1)");
-                click(p, "cmdNext");
-            });
+        toPage(script, page);
         script.on(page, [this, question](QDialog *p) {
             env.messages.queue({Msg::No});
             click(p, "cmdCancel");
@@ -782,6 +790,122 @@ private slots:
                 click(p, "cmdCancel");
             });
         RUN_WIZARD(script);
+    }
+
+    // Each page opens with its own first control in focus, not Cancel: typing goes into
+    // its box and replaces the text there, Space ticks its first option.
+    void pagesTakeTheFocus_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<int>("fields");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("intro") << "frmAutoRepWiz1" << 1 << "A" << "cmdNext" << "";
+        QTest::newRow("count") << "frmAutoRepWiz2" << 1 << "A" << "txtNoOfPages" << "25";
+        QTest::newRow("hub") << "frmAutoRepWiz2a" << 1 << "A" << "cmdFieldA" << "";
+        QTest::newRow("type") << "frmAutoRepWiz2b" << 1 << "A" << "optText" << " ";
+        QTest::newRow("numbering") << "frmAutoRepWiz5a" << 1 << "A" << "txtFirstNumber" << "8";
+        QTest::newRow("style") << "frmAutoRepWiz5b" << 1 << "A" << "OptDayMon(1)" << " ";
+        QTest::newRow("names") << "frmAutoRepWiz6a" << 1 << "A" << "chkMonth(1)" << " ";
+        QTest::newRow("text") << "frmAutoRepWiz5d" << 1 << "A" << "txtInput" << "Annual";
+        // The text is cut to field C's ten characters when the page is shown, and still
+        // selected whole.
+        QTest::newRow("text, field C") << "frmAutoRepWiz5d" << 3 << "C" << "txtInput" << "Annual";
+    }
+    void pagesTakeTheFocus()
+    {
+        QFETCH(QString, page);
+        QFETCH(int, fields);
+        QFETCH(QString, field);
+        QFETCH(QString, control);
+        QFETCH(QString, typed);
+
+        document(int16_t(fields), 1, 1);
+        PageScript script;
+        toPage(script, page, field);
+        script.on(page, [=, this](QDialog *p) {
+            p->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(p));
+            QWidget *focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            QCOMPARE(focus->objectName(), control);
+            if (typed == " ") {
+                QTest::keyClick(focus, Qt::Key_Space);
+                QVERIFY(qobject_cast<QAbstractButton *>(focus)->isChecked());
+            } else if (!typed.isEmpty()) {
+                QTest::keyClicks(focus, typed);
+                QCOMPARE(qobject_cast<QLineEdit *>(focus)->text(), typed);
+            }
+            QVERIFY(env.messages.boxes.isEmpty());
+            QVERIFY(p->isVisible());
+            p->done(0);
+        });
+        RUN_WIZARD(script);
+    }
+
+    // The example tab: the fields in use, each caption in the middle of its part of the tab.
+    void exampleTab_data()
+    {
+        QTest::addColumn<int>("fields");
+        QTest::newRow("1") << 1;
+        QTest::newRow("2") << 2;
+        QTest::newRow("3") << 3;
+    }
+    void exampleTab()
+    {
+        QFETCH(int, fields);
+        document(int16_t(fields), 1, 1);
+        PageScript script;
+        script.on("frmAutoRepWiz1", [](QDialog *p) { click(p, "cmdNext"); })
+            .on("frmAutoRepWiz2", [fields](QDialog *p) {
+                const auto middle = [p](const char *name) { return child(p, name)->geometry().center().x(); };
+                const int left = child(p, "Line3")->geometry().center().x();
+                const int right = child(p, "Line4")->geometry().center().x();
+                const int divider = child(p, "Line6")->geometry().center().x();
+                QVERIFY(qAbs(middle("lblFieldA") - (left + right) / 2) <= 2);
+                QCOMPARE(child(p, "lblFieldB")->isVisible(), fields >= 2);
+                QCOMPARE(child(p, "lblFieldC")->isVisible(), fields == 3);
+                QCOMPARE(child(p, "Line6")->isVisible(), fields == 3);
+                if (fields == 2)
+                    QVERIFY(qAbs(middle("lblFieldB") - (left + right) / 2) <= 2);
+                if (fields == 3) {
+                    QVERIFY(qAbs(middle("lblFieldB") - (left + divider) / 2) <= 2);
+                    QVERIFY(qAbs(middle("lblFieldC") - (divider + right) / 2) <= 2);
+                }
+                p->done(0);
+            });
+        RUN_WIZARD(script);
+    }
+
+    // Two fields: the font page waits until field B is generated too; Finish then writes
+    // both fields from the start label on.
+    void twoFields()
+    {
+        document(2, 2, 3);
+        PageScript script;
+        toType(script, "3", "A", "optNum");
+        script.on("frmAutoRepWiz5a", [](QDialog *p) { click(p, "cmdNext"); })
+            .on("frmAutoRepWiz2a", [](QDialog *p) {
+                QCOMPARE(child<QPushButton>(p, "cmdFieldA")->palette().color(QPalette::Button), QColor(255, 0, 255));
+                QVERIFY(child<QPushButton>(p, "cmdFieldB")->palette().color(QPalette::Button) != QColor(255, 0, 255));
+                click(p, "cmdFieldB");
+            })
+            .on("frmAutoRepWiz2b", [](QDialog *p) {
+                click(p, "optText");
+                click(p, "cmdNext");
+            })
+            .on("frmAutoRepWiz5d", [](QDialog *p) {
+                QCOMPARE(child<QLineEdit>(p, "txtInput")->maxLength(), 20); // field B of two fields
+                type(p, "txtInput", "Box");
+                click(p, "cmdNext");
+            })
+            .on("frmAutoRepWiz7", [](QDialog *p) { click(p, "cmdNext"); })
+            .on("frmAutoRepWiz2a", [](QDialog *p) { click(p, "cmdFinish"); });
+        RUN_WIZARD(script);
+        verifyRun(g_asFieldA, "a", 3, {"1", "2", "3"});
+        verifyRun(g_asFieldB, "b", 3, {"Box", "Box", "Box"});
+        QCOMPARE(g_iNoOfPages, 1);
     }
 
     // The limit notes of the text page follow the number of fields.

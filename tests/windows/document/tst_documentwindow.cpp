@@ -129,6 +129,17 @@ private slots:
         QCOMPARE(window->labelBoxIndexes().size(), boxesPerField);
     }
 
+    // A text longer than its box shows its start, as a label printed from it begins.
+    void longTextsShowTheirStart()
+    {
+        const QString longText = QStringLiteral("Annual accounts and the minutes of every meeting");
+        frmGrid2a4 *window = show(0, 3, 1, 1, {{longText, longText, longText}});
+        for (int field = 1; field <= 3; ++field) {
+            QCOMPARE(window->box(field, 1)->text(), longText);
+            QCOMPARE(window->box(field, 1)->cursorPosition(), 0);
+        }
+    }
+
     // Showing a page shows every stored text whole and leaves the document as it was, also
     // a text longer than its field accepts and with limits that were stale; the copy-back
     // stores the text unchanged.
@@ -380,16 +391,26 @@ private slots:
         QVERIFY(bar->mapTo(window, QPoint(0, 0)).x() > doc()->box(1, lastBox)->mapTo(window, QPoint(0, 0)).x());
     }
 
-    // A maximized window stays maximized from page to page.
+    // A maximized window stays maximized from page to page, with the document's caption
+    // and its page area as near its bottom as in the window that is not maximized.
     void maximizedAcrossPages()
     {
+        g_sFileName = QStringLiteral("/data/Tabs.csv");
         frmGrid2a4 *window = show(0, 1, 3, 1);
+        const auto bandBelowPage = [] {
+            const auto *page = doc()->findChild<QFrame *>(QStringLiteral("Frame1"));
+            return doc()->widget()->height() - page->geometry().bottom();
+        };
+        const int band = bandBelowPage();
         window->showMaximized();
         QVERIFY(window->isMaximized());
+        QVERIFY(qAbs(bandBelowPage() - band) <= 1);
         NextPage();
         QVERIFY(doc()->isMaximized());
         QCOMPARE(doc()->objectName(), QStringLiteral("2"));
         QVERIFY(doc()->box(1, 1)->isVisible());
+        QVERIFY(qAbs(bandBelowPage() - band) <= 1);
+        QCOMPARE(main()->windowTitle(), QStringLiteral("Vandrels [/data/Tabs.csv]"));
         AddPage(g_iLabelsPerPage, g_iLabelsPerPage);
         QVERIFY(doc()->isMaximized());
         doc()->showNormal();

@@ -5,6 +5,7 @@
 #include "core/mdiVandrels.h"
 #include "document/frmGrid2a4.h"
 #include "platform/Screen.h"
+#include "printing/PrinterFonts.h"
 #include "printing/TabReport.h"
 #include "printing/frmAutoRepWiz7.h"
 #include "support/PageScript.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -204,6 +206,56 @@ private slots:
         QCOMPARE(page.cboFont[0]->findText(QStringLiteral("No Such Font")), -1);
         QCOMPARE(page.cboSize[0]->currentText(), QStringLiteral("8"));
         QCOMPARE(FontPageStyle().fontSize[0], 8);
+    }
+
+    // The platform tags a family that several foundries make with the foundry.
+    void plainFamilyName_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("plain");
+        QTest::newRow("foundry with a blank") << "Nimbus Sans [URW ]" << "Nimbus Sans";
+        QTest::newRow("foundry") << "C059 [UKWN]" << "C059";
+        QTest::newRow("plain") << "Liberation Sans" << "Liberation Sans";
+        QTest::newRow("no family before") << "[URW]" << "[URW]";
+        QTest::newRow("not closed") << "Odd [Name" << "Odd [Name";
+    }
+    void plainFamilyName()
+    {
+        QFETCH(QString, family);
+        QFETCH(QString, plain);
+        QCOMPARE(PlainFamilyName(family), plain);
+    }
+
+    // Each family is listed once under its plain name, also where several foundries make
+    // it; a name stored with its foundry (as earlier runs stored it) is chosen under its
+    // plain name, and the plain name is what Finish stores.
+    void familiesOfSeveralFoundries()
+    {
+        QString tagged;
+        for (const QString &family : QFontDatabase::families())
+            if (!QFontDatabase::isPrivateFamily(family) && family.endsWith(u']'))
+                tagged = family;
+        if (tagged.isEmpty())
+            QSKIP("no font family here is made by several foundries");
+        const QString plain = PlainFamilyName(tagged);
+
+        storeFonts(*env, tagged);
+        PageScript script;
+        script.on("frmAutoRepWiz7", [&](QDialog *p) {
+            auto *page = static_cast<frmAutoRepWiz7 *>(p);
+            QStringList listed;
+            for (int row = 0; row < page->cboFont[0]->count(); ++row)
+                listed << page->cboFont[0]->itemText(row);
+            QCOMPARE(listed.filter(QStringLiteral("[")).join(u','), QString());
+            QCOMPARE(listed.count(plain), 1);
+            QCOMPARE(listed.removeDuplicates(), 0);
+            QCOMPARE(page->cboFont[0]->currentText(), plain);
+            QTest::mouseClick(page->cmdFinish, Qt::LeftButton);
+        });
+        script.start();
+        ShowFontPageModal(FontPageMode::Dialog);
+        QVERIFY(script.finished());
+        QCOMPARE(ReadSetting(g_sAppName, Section, QStringLiteral("Font Name 1"), QString()), plain);
     }
 
     // Finish and Next store the choices; opened and confirmed without a click, the stored
