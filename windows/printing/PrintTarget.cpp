@@ -6,6 +6,8 @@
 #include <QList>
 #include <QPrinter>
 
+#include <optional>
+
 #include <cups/cups.h>
 
 namespace {
