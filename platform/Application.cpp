@@ -10,6 +10,7 @@ QString g_title;
 QString g_path;
 QString g_command;
 bool g_commandSet = false;
+bool g_startingUp = false;
 std::function<void(int)> g_endHandler;
 }
 
@@ -54,5 +55,13 @@ void End(int exitStatus)
 }
 
 void SetEndHandler(std::function<void(int)> handler) { g_endHandler = std::move(handler); }
+
+bool StartingUp() { return g_startingUp; }
+StartUp::StartUp() : m_outer(!g_startingUp) { g_startingUp = true; }
+StartUp::~StartUp()
+{
+    if (m_outer)
+        g_startingUp = false;
+}
 
 } // namespace App

@@ -28,6 +28,21 @@ void SetCommand(const QString &commandLine);
 // Tests install a handler (that throws) in place of the real exit.
 [[noreturn]] void End(int exitStatus = 0);
 void SetEndHandler(std::function<void(int)> handler);
+
+// Whether the start-up sequence is running: only start-up ends the program for want of a
+// printer. The sequence marks itself for as long as a StartUp object lives.
+bool StartingUp();
+class StartUp
+{
+public:
+    StartUp();
+    ~StartUp();
+    StartUp(const StartUp &) = delete;
+    StartUp &operator=(const StartUp &) = delete;
+
+private:
+    bool m_outer;
+};
 }
 
 // What tests catch when the code under test ends the program.

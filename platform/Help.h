@@ -8,8 +8,9 @@
 namespace Help {
 // "help70.chm" in the program folder.
 QString HelpFilePath();
-// Hands the help file to the desktop; a missing file or one no viewer opens is shown
-// in a message box naming it. True when the desktop took the file.
+// Hands the help file to the desktop's viewer; a missing file, or one that no viewer
+// opens, is shown in a message box naming it (the viewer's answer comes later, from the
+// event loop). False when the file is missing or the opener of tests refused it.
 bool ShowHelpFile();
 // Tests replace the desktop's opener (an empty function restores it).
 void SetOpenerForTests(std::function<bool(const QUrl &)> opener);

@@ -69,10 +69,9 @@ bool PrintLaidOutReport(const ReportLayout &layout, const QString &deviceName, c
     return output().print && output().print(layout, deviceName, caption);
 }
 
-void PreviewLaidOutReport(const ReportLayout &layout, const QString &deviceName, const QString &caption)
+bool PreviewLaidOutReport(const ReportLayout &layout, const QString &deviceName, const QString &caption)
 {
-    if (output().preview)
-        output().preview(layout, deviceName, caption);
+    return !output().preview || output().preview(layout, deviceName, caption);
 }
 
 void SetupPrinter(rptVandrel &report)
@@ -159,9 +158,8 @@ bool PrintReport(QString title, const QString &mode, int16_t layoutType, int32_t
     if (CurrentPrinterName().isEmpty()) {
         // Without a printer only this print stops; the program and its document stay.
         g_bPrinterError = true;
-        MsgBox(QStringLiteral("You must have access to a printer before you can run the printer.\n"
-                              "The execution of this application will be aborted."),
-               Msg::Critical, g_sAppName);
+        MsgBox(QStringLiteral("You must have access to a printer before you can run the printer."), Msg::Critical,
+               g_sAppName);
         return false;
     }
 
@@ -184,8 +182,8 @@ bool PrintReport(QString title, const QString &mode, int16_t layoutType, int32_t
 
         if (mode == QLatin1String("PRINT") || mode == QLatin1String("TEST"))
             printNow(report, layout);
-        else
-            PreviewLaidOutReport(layout, report.Printer.DeviceName(), report.Caption);
+        else if (!PreviewLaidOutReport(layout, report.Printer.DeviceName(), report.Caption))
+            throw RuntimeError(ErrorNumber::PrinterError, kPrinterError); // the preview's own print failed
         return true;
     } catch (const RuntimeError &error) {
         // A report that could not be set up or drawn is not printed half.

@@ -6,6 +6,7 @@
 #include "document/LabelDocument.h"
 #include "document/LayoutFitting.h"
 #include "document/SheetLayout.h"
+#include "platform/Application.h"
 #include "platform/MessageBox.h"
 #include "platform/Printers.h"
 #include "printing/CurrentPrinter.h"
@@ -58,6 +59,18 @@ std::optional<WizardPrinters> ListWizardPrinters()
         g_sPrinter = list.names[defaultPrinter];
     }
     return list;
+}
+
+void NoPrinterForWizard()
+{
+    const QString text = QStringLiteral("You must have access to a printer before you can run the Printer Setup.");
+    if (App::StartingUp()) {
+        MsgBox(text + QStringLiteral("\nThe execution of this application will be aborted."), Msg::Critical,
+               g_sAppName);
+        App::End(1);
+    }
+    MsgBox(text, Msg::Critical, g_sAppName);
+    LoadGlobals();
 }
 
 int StationeryOption(const QString &stationeryType)

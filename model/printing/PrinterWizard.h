@@ -22,6 +22,10 @@ struct WizardPrinters
 // becomes g_sPrinter); names compare exactly. Nothing when no printer can be reached.
 std::optional<WizardPrinters> ListWizardPrinters();
 
+// Page 2 reached no printer: says so. On the start-up road the program ends here; from a
+// menu or the page set-up only the wizard ends, its changes dropped.
+void NoPrinterForWizard();
+
 // Page 3: the stationery option of a stationery type (0 "A4", 1 "DL_v", 2 "DL_h"), -1 for
 // any other text.
 int StationeryOption(const QString &stationeryType);

@@ -12,9 +12,10 @@ struct ReportOutputService
 {
     // False when the printer did not take the pages.
     std::function<bool(const ReportLayout &layout, const QString &deviceName, const QString &caption)> print;
-    std::function<void(const ReportLayout &layout, const QString &deviceName, const QString &caption)> preview;
+    // False when the preview's own print button printed and the printer did not take the pages.
+    std::function<bool(const ReportLayout &layout, const QString &deviceName, const QString &caption)> preview;
 };
 void InstallReportOutput(ReportOutputService service);
 
 bool PrintLaidOutReport(const ReportLayout &layout, const QString &deviceName, const QString &caption);
-void PreviewLaidOutReport(const ReportLayout &layout, const QString &deviceName, const QString &caption);
+bool PreviewLaidOutReport(const ReportLayout &layout, const QString &deviceName, const QString &caption);

@@ -66,4 +66,5 @@ out=$(sed -n 's/^Out[[:space:]]\+//p' /etc/cups/cups-pdf.conf | head -n1)
 export PDF_OUT="${out//\$\{HOME\}/$HOME}"
 [ -n "$PDF_OUT" ] || export PDF_OUT="$HOME/PDF"
 
+export WITH_CUPS_PID=$cupsd_pid # for tests that stop the scheduler themselves
 "$@"

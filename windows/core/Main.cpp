@@ -111,6 +111,7 @@ bool IsPrinterSetUp()
 
 void Main()
 {
+    const App::StartUp startingUp;
     ResetProgramState();
     App::SetTitle(QStringLiteral("Vandrels"));
     g_lSaveMode = 1;

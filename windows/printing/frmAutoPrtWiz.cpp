@@ -1,8 +1,6 @@
 #include "printing/frmAutoPrtWiz.h"
 
 #include "core/GlobalSettings.h"
-#include "document/LabelDocument.h"
-#include "platform/Application.h"
 #include "platform/MessageBox.h"
 #include "printing/PictureLoader.h"
 #include "printing/PrinterWizard.h"
@@ -45,8 +43,6 @@ QPixmap fitted(const QPixmap &picture, const QSize &box)
         turned = picture.transformed(QTransform().rotate(90));
     return turned.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
-
-bool documentOpen() { return g_iCurrentPage != 0 || g_lNoOfTabs > 0; }
 
 } // namespace
 
@@ -123,16 +119,7 @@ void frmAutoPrtWiz2::TestPrinters()
 {
     const std::optional<WizardPrinters> printers = ListWizardPrinters();
     if (!printers) {
-        const QString first = QStringLiteral("You must have access to a printer before you can run the Printer Setup.");
-        if (!documentOpen()) {
-            // Start-up with nothing to lose: the program cannot work without a printer.
-            MsgBox(first + QStringLiteral("\nThe execution of this application will be aborted."), Msg::Critical,
-                   g_sAppName);
-            App::End(1);
-        }
-        // The open document stays: only the wizard ends, its changes dropped.
-        MsgBox(first, Msg::Critical, g_sAppName);
-        LoadGlobals();
+        NoPrinterForWizard();
         leave(Action::Left);
         return;
     }

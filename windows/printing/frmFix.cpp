@@ -30,12 +30,15 @@ void information(const QString &advice) { MsgBox(advice, Msg::Information, g_sAp
 
 } // namespace
 
-FixDialog::FixDialog(const char *name, const char *caption, const char *tag, QWidget *parent) : QDialog(parent)
+FixDialog::FixDialog(const char *name, const char *caption, const char *tag, int widthTwips, int heightTwips,
+                     QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QLatin1String(name));
     setWindowTitle(QLatin1String(caption));
     setProperty("tag", QLatin1String(tag));
     setModal(true);
+    setFixedSize(TwipsRect(0, 0, widthTwips, heightTwips).size());
     LoadFormPosition(this);
 }
 
@@ -53,7 +56,7 @@ void FixDialog::done(int result)
     QDialog::done(result);
 }
 
-frmFix1::frmFix1(QWidget *parent) : FixDialog("frmFix1", "Nothing Printed ...", "Fix1", parent)
+frmFix1::frmFix1(QWidget *parent) : FixDialog("frmFix1", "Nothing Printed ...", "Fix1", 6480, 3000, parent)
 {
     PlaceText(this,
          QStringLiteral("There are several possible reasons why nothing printed. First try the following test and if "
@@ -69,7 +72,6 @@ frmFix1::frmFix1(QWidget *parent) : FixDialog("frmFix1", "Nothing Printed ...", 
     QPushButton *no = button(this, "cmdNo", "&No", 1455, 2400);
     QPushButton *ok = button(this, "cmdOk", "&Ok", 5145, 2400);
     ok->setDefault(true);
-    setFixedSize(TwipsRect(0, 0, 6480, 3000).size());
     connect(yes, &QPushButton::clicked, this, [] {
         information(QStringLiteral(
             "This means that Vandrels is having trouble reading your printer drivers. You should try to use a "
@@ -87,7 +89,7 @@ frmFix1::frmFix1(QWidget *parent) : FixDialog("frmFix1", "Nothing Printed ...", 
 }
 
 
-frmFix2::frmFix2(QWidget *parent) : FixDialog("frmFix2", "Fixed Orientation ...", "Fix2", parent)
+frmFix2::frmFix2(QWidget *parent) : FixDialog("frmFix2", "Fixed Orientation ...", "Fix2", 6480, 3120, parent)
 {
     PlaceText(this,
          QStringLiteral("The most probable reason why the test page printed Portriat instead of Landscape is because you "
@@ -106,7 +108,6 @@ frmFix2::frmFix2(QWidget *parent) : FixDialog("frmFix2", "Fixed Orientation ..."
     QPushButton *ok = button(this, "cmdOk", "&Ok", 3930, 2520);
     QPushButton *cancel = button(this, "cmdCancel", "&Cancel", 5145, 2520);
     ok->setDefault(true);
-    setFixedSize(TwipsRect(0, 0, 6480, 3120).size());
     connect(ok, &QPushButton::clicked, this, [this] {
         done(QDialog::Accepted);
         MarkTestPageRow(2, TestPageMark::Tick);

@@ -8,7 +8,10 @@ class FixDialog : public QDialog
 {
     Q_OBJECT
 protected:
-    FixDialog(const char *name, const char *caption, const char *tag, QWidget *parent);
+    // The size in twips is fixed before the stored position is read, so that a dialog with
+    // no stored position opens centred on the screen.
+    FixDialog(const char *name, const char *caption, const char *tag, int widthTwips, int heightTwips,
+              QWidget *parent);
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
 };

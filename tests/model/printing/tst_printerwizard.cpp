@@ -4,6 +4,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QTest>
+#include <optional>
 
 class TestPrinterWizard : public QObject
 {
@@ -50,6 +51,40 @@ private slots:
         g_sPrinter = u"PDF"_qs;
         QVERIFY(!ListWizardPrinters());
         QCOMPARE(g_sPrinter, u"PDF"_qs);
+    }
+
+    // Only the start-up road ends the program when the wizard reaches no printer; from a menu
+    // the box leaves out the line saying so, and the wizard's changes are dropped.
+    void noPrinterEndsOnlyStartUp_data()
+    {
+        QTest::addColumn<bool>("startingUp");
+        QTest::newRow("start-up") << true;
+        QTest::newRow("menu, no document open") << false;
+    }
+    void noPrinterEndsOnlyStartUp()
+    {
+        QFETCH(bool, startingUp);
+        TestEnvironment env(QStringList {});
+        env.writeIni(u"[Settings]\nPrinter=PDF\nStationery Type=A4\n"_qs);
+        g_sStationeryType = u"DL_v"_qs; // a change the wizard made
+        std::optional<App::StartUp> startUp;
+        if (startingUp)
+            startUp.emplace();
+        bool ended = false;
+        try {
+            NoPrinterForWizard();
+        } catch (const ProgramEnded &end) {
+            ended = true;
+            QCOMPARE(end.exitStatus, 1);
+        }
+        QCOMPARE(ended, startingUp);
+        QCOMPARE(env.messages.boxes.size(), 1);
+        const QString first = u"You must have access to a printer before you can run the Printer Setup."_qs;
+        QCOMPARE(env.messages.boxes[0].prompt,
+                 startingUp ? first + u"\nThe execution of this application will be aborted."_qs : first);
+        QCOMPARE(env.messages.boxes[0].style, int(Msg::Critical));
+        if (!startingUp)
+            QCOMPARE(g_sStationeryType, u"A4"_qs); // reloaded
     }
 
     void stationeryChoice_data()

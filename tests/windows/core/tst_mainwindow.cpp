@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -386,6 +388,61 @@ private slots:
             QCOMPARE(env.messages.boxes[0].prompt, box);
             QCOMPARE(env.messages.boxes[0].style, Msg::OKOnly | Msg::Exclamation);
         }
+    }
+
+    // The desktop's own opener: a viewer that could not open the file, or no opener at all,
+    // is told to the user once the opener has answered; a file it opened says nothing.
+    void helpWithTheDesktopsOpener_data()
+    {
+        QTest::addColumn<QString>("opener"); // the xdg-open script; "" for none on the path
+        QTest::addColumn<bool>("told");
+        QTest::newRow("a viewer opens it") << u"exit 0"_qs << false;
+        QTest::newRow("no viewer for the file") << u"echo 'no method available' >&2; exit 3"_qs << true;
+        QTest::newRow("no opener program") << QString() << true;
+    }
+    void helpWithTheDesktopsOpener()
+    {
+        QFETCH(QString, opener);
+        QFETCH(bool, told);
+        QTemporaryDir bin;
+        QStringList arguments;
+        if (!opener.isEmpty()) {
+            QFile script(bin.filePath(u"xdg-open"_qs));
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write(QStringLiteral("#!/bin/sh\necho \"$@\" > \"%1\"\n%2\n")
+                             .arg(bin.filePath(u"arguments"_qs), opener)
+                             .toUtf8());
+            script.close();
+            QVERIFY(script.setPermissions(script.permissions() | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+        }
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.path().toUtf8());
+        Help::SetOpenerForTests({});
+        main()->findChild<QAction *>(QStringLiteral("mnuVandreHelp"))->trigger();
+        qputenv("PATH", path);
+        Help::SetOpenerForTests([this](const QUrl &url) {
+            helpOpened << url;
+            return viewerAnswer;
+        });
+
+        const QString file = App::Path() + QStringLiteral("/help70.chm");
+        if (!opener.isEmpty()) {
+            const auto handed = [&bin] {
+                QFile seen(bin.filePath(u"arguments"_qs));
+                return seen.open(QIODevice::ReadOnly) ? QString::fromUtf8(seen.readAll()).trimmed() : QString();
+            };
+            QTRY_COMPARE(handed(), file);
+        }
+        if (told) {
+            QTRY_COMPARE(env.messages.boxes.size(), 1);
+            QCOMPARE(env.messages.boxes[0].prompt,
+                     QStringLiteral("The help file \"%1\" could not be opened: no program to show it was found.")
+                         .arg(QDir::toNativeSeparators(file)));
+            QCOMPARE(env.messages.boxes[0].style, Msg::OKOnly | Msg::Exclamation);
+        }
+        QTRY_VERIFY(!qApp->findChild<QProcess *>()); // the opener has ended and is gone
+        if (!told)
+            QVERIFY(env.messages.boxes.isEmpty());
     }
 
     // Closing the program: the page on screen is copied back first; the question comes

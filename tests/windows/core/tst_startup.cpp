@@ -1,10 +1,12 @@
 #include "core/Main.h"
 #include "core/MainWindow.h"
 #include "support/ModalCloser.h"
+#include "support/ModalScript.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -353,6 +355,23 @@ private slots:
         QCOMPARE(g_bDefaultMarginsSet, marginsSet);
         // Asking stores no default margin: the question comes again on the next start.
         QVERIFY(!s.env.iniText().contains(u"Default Left Margin - A4_9"_qs));
+    }
+
+    // The printer wizard of start-up that reaches no printer ends the program; the same
+    // wizard from a menu does not (tested with the wizard's windows).
+    void printerWizardWithoutPrinterEndsStartUp()
+    {
+        Startup s(QStringList{});
+        s.env.writeIni(kMargins + u"[Settings]\nStart with setup=False\nPrinter=PDF\nPage Size=\n"_qs);
+        s.env.messages.queue(Msg::Yes);
+        ModalScript script({[](QDialog &page) { Child<QPushButton>(page, u"cmdNext"_qs)->click(); }});
+        QCOMPARE(s.run(), 1);
+        QCOMPARE(script.met, QStringList{u"frmAutoPrtWiz1"_qs});
+        QCOMPARE(s.env.messages.boxes.size(), 2);
+        QCOMPARE(s.env.messages.boxes[1].prompt,
+                 u"You must have access to a printer before you can run the Printer Setup.\n"
+                 "The execution of this application will be aborted."_qs);
+        QVERIFY(!App::StartingUp());
     }
 
     void pageSetUpOnlyWhenStartWithSetup_data()

@@ -8,8 +8,10 @@
 #include "printing/PrintTarget.h"
 #include "support/CupsQueue.h"
 #include "support/DocumentFixture.h"
+#include "support/ModalScript.h"
 #include "support/TestEnvironment.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -18,7 +20,11 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <memory>
+
+#include <csignal>
+#include <sys/types.h>
 
 namespace {
 
@@ -36,6 +42,17 @@ QString waitForJobFile(const QString &token)
         QTest::qWait(200);
     }
     return {};
+}
+
+// The scheduler's queue "PDF" as the printer, on A4, with 24 labels.
+void useTheQueue()
+{
+    Printers::ClearTestOverride(); // the scheduler's own printers
+    ResetCurrentPrinter();
+    g_sPrinter = "PDF";
+    g_sPageSize = "A4";
+    g_sStationeryType = "A4";
+    FillDocument(24, u"Tab "_qs, u"B"_qs, u"C"_qs);
 }
 
 } // namespace
@@ -104,34 +121,112 @@ private slots:
         QFile::remove(file);
     }
 
-    // A queue that rejects jobs takes nothing: the print is a printer error, never done.
-    void refusedJobIsAPrinterError()
+    // A queue that rejects jobs or is stopped takes nothing: the print is a printer error,
+    // never done, from File, Print and from the preview's own print button alike; a queue
+    // that works prints from the preview too.
+    void queueThatTakesNoJobs_data()
     {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("stop");  // the command that stops the queue taking jobs
+        QTest::addColumn<QString>("start"); // and the one that undoes it
+        for (const char *mode : {"PRINT", "VIEW", "PrintPage"}) {
+            QTest::addRow("%s, rejecting", mode) << mode << "cupsreject" << "cupsaccept";
+            QTest::addRow("%s, stopped", mode) << mode << "cupsdisable" << "cupsenable";
+        }
+        QTest::newRow("VIEW, working") << "VIEW" << QString() << QString();
+        QTest::newRow("PrintPage, working") << "PrintPage" << QString() << QString();
+    }
+    void queueThatTakesNoJobs()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, stop);
+        QFETCH(QString, start);
         TestEnvironment env;
-        Printers::ClearTestOverride();
-        ResetCurrentPrinter();
-        g_sPrinter = "PDF";
-        g_sPageSize = "A4";
-        g_sStationeryType = "A4";
-        FillDocument(24, u"Tab "_qs, u"B"_qs, u"C"_qs);
-        QCOMPARE(QProcess::execute("cupsreject", {"PDF"}), 0);
-        struct Accept
+        useTheQueue();
+        for (TextArray *a : {&g_asPageA, &g_asPageB, &g_asPageC})
+            a->redim(1, 24);
+        for (int n = 1; n <= 24; ++n)
+            g_asPageA[n] = QStringLiteral("page%1").arg(n);
+        struct Restart
         {
-            ~Accept() { QProcess::execute("cupsaccept", {"PDF"}); }
-        } acceptAfter;
-        QTRY_VERIFY(PrintTarget::QueueRefusesJobs("PDF"));
+            QString command;
+            ~Restart()
+            {
+                if (!command.isEmpty())
+                    QProcess::execute(command, {"PDF"});
+            }
+        } restartAfter {start};
+        if (!stop.isEmpty()) {
+            QCOMPARE(QProcess::execute(stop, {"PDF"}), 0);
+            QTRY_VERIFY(PrintTarget::QueueTakesNoJobs("PDF"));
+        }
 
-        const QString token = QStringLiteral("cupsrefused%1").arg(QCoreApplication::applicationPid());
-        QVERIFY(!PrintReport(token, "PRINT", 0, 24, 3, 8, 3, false));
+        // The preview's print button (pressed once the step has returned, so that the print
+        // dialog it opens gets the next step), and then its print dialog's OK.
+        ModalScript script({[](QDialog &preview) {
+                                const QList<QAction *> actions = preview.findChildren<QAction *>();
+                                const auto print = std::find_if(actions.begin(), actions.end(), [](QAction *action) {
+                                    return action->text() == u"Print"_qs;
+                                });
+                                QVERIFY(print != actions.end());
+                                QTimer::singleShot(0, *print, &QAction::trigger);
+                            },
+                            [](QDialog &printDialog) { printDialog.accept(); }});
+        QString token = QStringLiteral("cupsqueue%1x%2").arg(QCoreApplication::applicationPid()).arg(QTest::currentDataTag());
+        token.remove(QRegularExpression("[^A-Za-z0-9]"));
+        const bool printed = PrintReport(token, mode, 0, 24, 3, 8, 3, mode == u"PrintPage"_qs);
+        if (mode != u"PRINT"_qs)
+            QCOMPARE(script.met.size(), 2); // the preview and its print dialog
+        if (stop.isEmpty()) {
+            QVERIFY(printed);
+            QVERIFY(!g_bPrinterError);
+            QVERIFY(env.messages.boxes.isEmpty());
+            const QString file = waitForJobFile(token);
+            QVERIFY2(!file.isEmpty(), qPrintable("no PDF for " + token + " in " + PdfFolder()));
+            // cups-pdf rewrites the job, so only its pages are read back: 24 labels, one sheet.
+            const QString info = ProgramOutput("pdfinfo", {file});
+            QVERIFY2(info.contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(info));
+            QFile::remove(file);
+            return;
+        }
+        QVERIFY(!printed);
         QVERIFY(g_bPrinterError);
         QCOMPARE(env.messages.boxes.size(), 1);
         QCOMPARE(env.messages.boxes[0].prompt,
                  QStringLiteral("Printer error.  Please check the printer.\nCalled from Function: PrintReport"));
         QCOMPARE(env.messages.boxes[0].style, int(Msg::Critical));
-        QVERIFY(ProgramOutput("lpstat", {"-o"}).trimmed().isEmpty());
+        QVERIFY(ProgramOutput("lpstat", {"-o"}).trimmed().isEmpty()); // no job waits in the queue
 
-        QCOMPARE(QProcess::execute("cupsaccept", {"PDF"}), 0);
-        QVERIFY(!PrintTarget::QueueRefusesJobs("PDF"));
+        QCOMPARE(QProcess::execute(start, {"PDF"}), 0);
+        QVERIFY(!PrintTarget::QueueTakesNoJobs("PDF"));
+    }
+
+    // The scheduler dies between the check of the queue and the hand-over of the job: the job
+    // never arrives, and the print is a printer error. It ends the scheduler, so it runs last.
+    void schedulerGoneAfterTheQueueCheck()
+    {
+        bool ok = false;
+        const qint64 scheduler = qEnvironmentVariableIntValue("WITH_CUPS_PID", &ok);
+        if (!ok)
+            QSKIP("the scheduler's process is not known");
+        TestEnvironment env;
+        useTheQueue();
+        bool killed = false;
+        PrintTarget::SetAfterQueueCheckForTests([&] {
+            killed = ::kill(pid_t(scheduler), SIGTERM) == 0;
+            QElapsedTimer waited;
+            waited.start();
+            while (::kill(pid_t(scheduler), 0) == 0 && waited.elapsed() < 30000)
+                QTest::qSleep(50);
+        });
+        const bool printed = PrintReport(u"gone"_qs, "PRINT", 0, 24, 3, 8, 3, false);
+        PrintTarget::SetAfterQueueCheckForTests({});
+        QVERIFY(killed);
+        QVERIFY(!printed);
+        QVERIFY(g_bPrinterError);
+        QCOMPARE(env.messages.boxes.size(), 1);
+        QCOMPARE(env.messages.boxes[0].prompt,
+                 QStringLiteral("Printer error.  Please check the printer.\nCalled from Function: PrintReport"));
     }
 };
 

@@ -4,6 +4,9 @@
 #include "printing/CurrentPrinter.h"
 #include "printing/PrintTarget.h"
 #include "printing/PrinterWizard.h"
+#include "printing/frmAutoPrtWiz5.h"
+#include "platform/Screen.h"
+#include "settings/SettingsStore.h"
 #include "support/CupsQueue.h"
 #include "support/DocumentFixture.h"
 #include "support/ModalScript.h"
@@ -20,6 +23,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <memory>
 
 namespace {
 
@@ -39,6 +44,11 @@ QString waitForTestPage(const QDateTime &since)
 }
 
 void click(QDialog &page, const QString &button) { Child<QPushButton>(page, button)->click(); }
+
+QImage picture(const char *file)
+{
+    return QImage(QStringLiteral(VANDREL_SOURCE_DIR "/Images/") + QLatin1String(file)).convertToFormat(QImage::Format_ARGB32);
+}
 ModalScript::Step press(const char *button)
 {
     return [button](QDialog &page) { click(page, QLatin1String(button)); };
@@ -185,20 +195,151 @@ private slots:
         QCOMPARE(g_sPrinter, u"Office"_qs);
     }
 
-    // With a document open the program goes on: only the wizard ends.
+    // From a menu the program goes on, with or without a document: only the wizard ends,
+    // and its box leaves out the line saying that the program ends.
+    void noPrinterKeepsTheDocument_data()
+    {
+        QTest::addColumn<bool>("documentOpen");
+        QTest::newRow("document open") << true;
+        QTest::newRow("no document open") << false;
+    }
     void noPrinterKeepsTheDocument()
     {
+        QFETCH(bool, documentOpen);
         TestEnvironment env(QStringList{});
         env.writeIni(u"[Settings]\nPrinter=PDF\n"_qs);
         ResetCurrentPrinter();
-        FillDocument(24);
-        g_iCurrentPage = 1;
+        if (documentOpen) {
+            FillDocument(24);
+            g_iCurrentPage = 1;
+        }
         ModalScript script({press("cmdNext")});
         ShowPrinterSetupWizard(); // would throw ProgramEnded if it ended the program
         QCOMPARE(script.met, QStringList{u"frmAutoPrtWiz1"_qs});
         QCOMPARE(prompts(env), QStringList{u"You must have access to a printer before you can run the Printer Setup."_qs});
         QCOMPARE(env.messages.boxes[0].style, int(Msg::Critical));
-        QCOMPARE(g_asFieldA[24], u"a24"_qs);
+        if (documentOpen)
+            QCOMPARE(g_asFieldA[24], u"a24"_qs);
+    }
+
+    // Each fix of the test page marks its own row and no other; frmFix1's Yes and No only
+    // advise; both troubleshooting dialogs open centred on the screen and store that place.
+    // Finish answered No opens the margin set-up, stores the choices and keeps the page;
+    // Finish answered Yes stores them again and ends the wizard.
+    void testPageFixesAndFinish()
+    {
+        TestEnvironment env;
+        g_sImagesPath = QStringLiteral(VANDREL_SOURCE_DIR "/Images/");
+        env.writeIni(u"[Settings]\nPrinter=PDF\nStationery Type=A4\nPage Size=A4\nOptType=1\nNo Of Fields=2\n"_qs);
+        LoadGlobals();
+        // What the earlier pages chose, in memory only.
+        g_sStationeryType = u"DL_h"_qs;
+        g_sPageSize = u"DL"_qs;
+        g_iOptType = 5;
+        const QImage tick = picture("tickk2.gif"), cross = picture("cross2.gif");
+        QVERIFY(!tick.isNull() && !cross.isNull() && tick != cross);
+        // Rows 1 to 4 show their marks in Image4 to Image1.
+        const auto marks = [&](QDialog &page) {
+            QStringList row;
+            for (int image = 4; image >= 1; --image) {
+                const QImage shown = Child<QLabel>(page, QStringLiteral("Image%1").arg(image))
+                                         ->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+                row << (shown.isNull() ? u"-"_qs : shown == tick ? u"tick"_qs : shown == cross ? u"cross"_qs : u"?"_qs);
+            }
+            return row.join(u' ');
+        };
+        // A button pressed once the step has returned, so that the dialog it opens gets the
+        // next step.
+        const auto later = [](QDialog &page, const char *button) {
+            QTimer::singleShot(0, &page, [&page, button] { click(page, QLatin1String(button)); });
+        };
+        QStringList seen;
+        QList<QRect> fixPlaces;
+        bool fix1StayedOpen = false, pageStayedOpen = false;
+        QString storedAfterNo;
+        ModalScript script({
+            [&](QDialog &page) { later(page, "cmdFix2"); },
+            [&](QDialog &fix1) {
+                fixPlaces << fix1.frameGeometry();
+                click(fix1, u"cmdYes"_qs);
+                click(fix1, u"cmdNo"_qs);
+                fix1StayedOpen = fix1.isVisible();
+                click(fix1, u"cmdOk"_qs);
+            },
+            [&](QDialog &page) {
+                seen << marks(page);
+                later(page, "cmdFix4");
+            },
+            [&](QDialog &fix2) {
+                fixPlaces << fix2.frameGeometry();
+                click(fix2, u"cmdCancel"_qs);
+            },
+            [&](QDialog &page) {
+                seen << marks(page);
+                later(page, "cmdFix4");
+            },
+            press("cmdOk"),
+            [&](QDialog &page) {
+                seen << marks(page);
+                click(page, u"cmdFix3"_qs);
+                seen << marks(page);
+                later(page, "cmdFinish");
+            },
+            press("cmdOk"), // the margin set-up after Finish, No
+            [&](QDialog &page) {
+                seen << marks(page);
+                pageStayedOpen = page.isVisible();
+                storedAfterNo = env.iniText();
+                g_iNoOfFields = 3;
+                click(page, u"cmdFinish"_qs);
+            },
+        });
+        int finishQuestions = 0;
+        std::unique_ptr<frmAutoPrtWiz5> page(frmAutoPrtWiz5::Take(nullptr));
+        env.messages.answerer = [&](const MsgBoxRecord &box) {
+            if (box.prompt != u"Did you finish the margin setup?"_qs)
+                return int(Msg::OK);
+            return ++finishQuestions == 1 ? int(Msg::No) : int(Msg::Yes);
+        };
+        QCOMPARE(page->Run(), WizardPage::Action::Finished);
+
+        QCOMPARE(script.met, (QStringList{"frmAutoPrtWiz5", "frmFix1", "frmAutoPrtWiz5", "frmFix2", "frmAutoPrtWiz5",
+                                          "frmFix2", "frmAutoPrtWiz5", "frmFix3", "frmAutoPrtWiz5"}));
+        QCOMPARE(seen, (QStringList{"tick - - -", "tick - cross -", "tick - tick -", "tick tick tick -",
+                                    "tick tick tick tick"}));
+        QVERIFY(fix1StayedOpen);
+        const QString advice = u"Vandrels - Information ..."_qs;
+        QStringList advised;
+        for (const MsgBoxRecord &box : env.messages.boxes)
+            if (box.title == advice)
+                advised << box.prompt.left(20);
+        QCOMPARE(advised, (QStringList{"This means that Vand", "Well it is best now ", "The reason why the l"}));
+
+        // Centred on the screen, and stored there.
+        const QRect screen(QPoint(0, 0), QSize(Twips::ToPixelsX(Twips::ScreenSize().width()),
+                                               Twips::ToPixelsY(Twips::ScreenSize().height())));
+        QCOMPARE(fixPlaces.size(), 2);
+        for (const QRect &place : fixPlaces) {
+            // Within the frame the platform puts around a window.
+            QVERIFY2(qAbs(place.center().x() - screen.center().x()) <= 4, qPrintable(QString::number(place.x())));
+            QVERIFY2(qAbs(place.center().y() - screen.center().y()) <= 4, qPrintable(QString::number(place.y())));
+        }
+        for (int fix = 0; fix < 2; ++fix) {
+            const QString key = fix == 0 ? u"Fix1"_qs : u"Fix2"_qs;
+            const QStringList stored = ReadSetting(g_sAppName, u"Form Position"_qs, key, {}).split(u',');
+            QCOMPARE(stored.size(), 4);
+            QVERIFY2(qAbs(Twips::ToPixelsX(stored[0].toDouble()) - fixPlaces[fix].x()) <= 1, qPrintable(key));
+            QVERIFY2(qAbs(Twips::ToPixelsY(stored[1].toDouble()) - fixPlaces[fix].y()) <= 1, qPrintable(key));
+        }
+
+        // Finish, No: the margin set-up, the choices stored, the page still there.
+        QCOMPARE(finishQuestions, 2);
+        QVERIFY(pageStayedOpen);
+        for (const char *line : {"Stationery Type=DL_h", "Page Size=DL", "OptType=5", "No Of Fields=2"})
+            QVERIFY2(storedAfterNo.contains(QLatin1String(line)), line);
+        // Finish, Yes: stored again.
+        QVERIFY(env.iniText().contains(u"No Of Fields=3"_qs));
+        QVERIFY(!page->isVisible());
     }
 
     // The second test page always shows three fields, and the labels move with the margins.

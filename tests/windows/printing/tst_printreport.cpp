@@ -110,8 +110,8 @@ private slots:
         QVERIFY(g_bPrinterError);
         QCOMPARE(env->messages.boxes.size(), 1);
         const MsgBoxRecord &box = env->messages.boxes.first();
-        QCOMPARE(box.prompt, QStringLiteral("You must have access to a printer before you can run the printer.\n"
-                                            "The execution of this application will be aborted."));
+        // The program carries on, so the box does not say that it ends.
+        QCOMPARE(box.prompt, QStringLiteral("You must have access to a printer before you can run the printer."));
         QCOMPARE(box.style, int(Msg::Critical | Msg::OKOnly));
         QCOMPARE(box.title, QStringLiteral("Vandrels"));
         QVERIFY(!QFile::exists(pdf));
