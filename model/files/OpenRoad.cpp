@@ -249,6 +249,6 @@ void NewDocument(bool saveFirst)
     g_iCurrentPage = 0;
     g_iLabelsPerPage = 0;
     SetGridLayout();
-    SetMainCaption(g_sAppName + QStringLiteral(" [Untitled]"));
+    SetMainCaption(CaptionOfDocument());
     LoadDocumentWindow();
 }

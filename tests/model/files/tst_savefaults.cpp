@@ -87,6 +87,8 @@ private slots:
     void fullDiskIsReportedInTheSystemsWords_data();
     void fullDiskIsReportedInTheSystemsWords();
     void killedSaveLeavesTheOldOrTheNewFile();
+    void readOnlyFileSystemIsSaidInItsOwnWords_data();
+    void readOnlyFileSystemIsSaidInItsOwnWords();
 };
 
 void TestSaveFaults::failedStepKeepsTheOldFileAndTheChanges_data()
@@ -214,6 +216,32 @@ void TestSaveFaults::killedSaveLeavesTheOldOrTheNewFile()
     // Kills inside a write leave its temporary file behind: the old or the new file stood all the same.
     const qsizetype midWrite = filesIn(env.tabs()).filter(QStringLiteral(".tmp")).size();
     qInfo("the new file stood after %d of 20 kills; %d kills came inside a write", seenNew, int(midWrite));
+}
+
+void TestSaveFaults::readOnlyFileSystemIsSaidInItsOwnWords_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a file there") << "doc.csv";
+    QTest::newRow("a new file") << "new.csv";
+}
+
+// A file system mounted read-only is no lack of permission: the user is told what it is.
+void TestSaveFaults::readOnlyFileSystemIsSaidInItsOwnWords()
+{
+    QFETCH(QString, name);
+    const QString disk = qEnvironmentVariable("VANDREL_READ_ONLY_DISK");
+    if (disk.isEmpty())
+        QSKIP("no read-only file system could be mounted here (needs a mount namespace)");
+    FaultEnvironment env;
+    const QString path = disk + u'/' + name;
+    env.messages.answerer = [](const MsgBoxRecord &box) {
+        return box.prompt.startsWith(QLatin1String("The application encountered")) ? int(Msg::Cancel) : int(Msg::OK);
+    };
+    SaveFile(path, false);
+    QVERIFY(g_bError);
+    const QString shown = prompts(env.messages).join(u'|');
+    QVERIFY2(shown.contains(u"\nError Nommer:75\nError Description:"_qs + words(EROFS) + u'|'), qPrintable(shown));
+    QVERIFY(!shown.contains(QLatin1String("Permission denied")));
 }
 
 int main(int argc, char *argv[])
