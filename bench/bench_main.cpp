@@ -1,5 +1,6 @@
 #include "bench/Bench.h"
 #include "core/WindowServices.h"
+#include "platform/Allocator.h"
 
 #include <QApplication>
 #include <QFile>
@@ -48,6 +49,7 @@ static void quietPlatformWarnings(QtMsgType type, const QMessageLogContext &, co
 
 int main(int argc, char *argv[])
 {
+    SetUpAllocator();
     qInstallMessageHandler(quietPlatformWarnings);
     QApplication app(argc, argv);
     InstallWindowServices();

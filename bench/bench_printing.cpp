@@ -28,7 +28,7 @@ struct PrintingFixture
 {
     QTemporaryDir dir;
 
-    PrintingFixture()
+    explicit PrintingFixture(int labels = kLabels)
     {
         g_sAppName = QStringLiteral("Vandrels");
         g_sIniFile = dir.filePath(QStringLiteral("Vandrels.ini"));
@@ -39,13 +39,13 @@ struct PrintingFixture
         g_sPageSize = QStringLiteral("A4");
         g_sStationeryType = QStringLiteral("A4");
         for (TextArray *a : {&g_asFieldA, &g_asFieldB, &g_asFieldC})
-            a->redim(1, kLabels);
-        for (int n = 1; n <= kLabels; ++n) {
+            a->redim(1, labels);
+        for (int n = 1; n <= labels; ++n) {
             g_asFieldA[n] = QStringLiteral("Section %1").arg(n);
             g_asFieldB[n] = QStringLiteral("Part %1").arg(n % 97);
             g_asFieldC[n] = QStringLiteral("%1").arg(2000 + n % 30);
         }
-        g_lNoOfTabs = kLabels;
+        g_lNoOfTabs = labels;
         g_asFontName = {QStringLiteral("Arial"), QStringLiteral("Times New Roman"), QStringLiteral("Arial")};
         g_aiFontSize = {10, 9, 9};
         g_abFontBold = {true, false, false};
@@ -84,13 +84,16 @@ void benchLayoutAndPdf()
     Bench::report(QStringLiteral("printing: peak memory so far"), Bench::peakMemoryMB(), QStringLiteral("MB"));
 }
 
-void benchPreview()
+// The preview of a document of `sheets` sheets, until its first page shows and its own loop
+// runs; then closed. Peak memory before and after tells what the preview added.
+void benchPreview(int sheets)
 {
-    PrintingFixture fixture;
+    const int labels = sheets * 24;
+    PrintingFixture fixture(labels);
+    const double memoryBefore = Bench::peakMemoryMB();
     QElapsedTimer clock;
     double openedMs = 0;
     int pages = 0;
-    // Noted and closed as soon as the modal preview runs its own loop with every page made.
     QTimer::singleShot(0, [&] {
         openedMs = clock.nsecsElapsed() / 1e6;
         if (auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget())) {
@@ -100,14 +103,20 @@ void benchPreview()
         }
     });
     clock.start();
-    PrintReport(QStringLiteral("bench.csv"), QStringLiteral("VIEW"), 0, kLabels, 3, 8, 3, false);
+    PrintReport(QStringLiteral("bench.csv"), QStringLiteral("VIEW"), 0, labels, 3, 8, 3, false);
     const double closedMs = clock.nsecsElapsed() / 1e6;
-    Bench::report(QStringLiteral("printing: preview of %1 sheets open").arg(pages), openedMs, QStringLiteral("ms"));
-    Bench::report(QStringLiteral("printing: preview opened and closed"), closedMs, QStringLiteral("ms"));
-    Bench::report(QStringLiteral("printing: peak memory so far"), Bench::peakMemoryMB(), QStringLiteral("MB"));
+    Bench::report(QStringLiteral("printing: preview of %1 sheets, first page shown").arg(pages), openedMs,
+                  QStringLiteral("ms"));
+    Bench::report(QStringLiteral("printing: preview of %1 sheets opened and closed").arg(pages), closedMs,
+                  QStringLiteral("ms"));
+    Bench::report(QStringLiteral("printing: peak memory, %1 before the preview").arg(memoryBefore, 0, 'f', 1),
+                  Bench::peakMemoryMB(), QStringLiteral("MB"));
 }
 
 const Bench::Register layoutAndPdf(QStringLiteral("printing: pdf"), benchLayoutAndPdf);
-const Bench::Register preview(QStringLiteral("printing: preview"), benchPreview);
+const Bench::Register preview(QStringLiteral("printing: preview"), [] {
+    benchPreview(100);
+    benchPreview(kLabels / 24);
+});
 
 } // namespace

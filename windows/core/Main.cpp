@@ -10,6 +10,7 @@
 #include "document/FileLocator.h"
 #include "document/LabelDocument.h"
 #include "document/PathHelpers.h"
+#include "platform/Allocator.h"
 #include "platform/Application.h"
 #include "platform/MessageBox.h"
 #include "printing/frmPageSetUp.h"
@@ -149,6 +150,7 @@ void Main()
 
 int Main(int argc, char *argv[])
 {
+    SetUpAllocator();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vandrels"));
     QApplication::setApplicationVersion(

@@ -18,6 +18,7 @@
 #include "services/FormPosition.h"
 #include "settings/SettingsStore.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -187,6 +188,9 @@ void frmGrid2a4::Load()
     }
     ApplyFieldFonts(box(1, 0), box(2, 0), box(3, 0));
     SetGridLayout();
+    // Boxes of another grid would stand in the wrong order for the Tab key.
+    if (m_spareGrid != (g_iNoOfFields * 100 + g_iNoOfRows) * 100 + g_iNoOfCols)
+        dropSpareBoxes();
     SetFieldLayout();
     // Limits of another number of fields would cut or empty the stored texts of a field in use.
     SetFieldLimits(g_iNoOfFields);
@@ -261,7 +265,16 @@ frmGrid2a4::LabelBox *frmGrid2a4::createBox(int field, int index)
 {
     QList<LabelBox *> &boxes = m_boxes[field - 1];
     const LabelBox *templateBox = boxes[0];
-    auto *b = new LabelBox(this, field, index, Frame1);
+    QList<LabelBox *> &spares = m_spareBoxes[field - 1];
+    LabelBox *b = index < spares.size() ? std::exchange(spares[index], nullptr) : nullptr;
+    if (b) {
+        // Empty, and with no undo of the last page's typing.
+        const QScopedValueRollback filling(m_filling, true);
+        b->setText(QString());
+        b->m_accepted.clear();
+    } else {
+        b = new LabelBox(this, field, index, Frame1);
+    }
     b->setFont(templateBox->font());
     b->setAlignment(templateBox->alignment());
     b->m_twips.setSize(templateBox->m_twips.size());
@@ -377,10 +390,26 @@ QRectF frmGrid2a4::boxRectTwips(int field, int index) const
 
 void frmGrid2a4::removePageBoxes()
 {
-    for (QList<LabelBox *> &boxes : m_boxes) {
-        for (qsizetype i = 1; i < boxes.size(); ++i)
-            delete boxes[i];
+    // As a deleted box would: the focus does not stay in a box of the page closed, nor pass
+    // on to another of its boxes.
+    if (QWidget *focused = QApplication::focusWidget(); focused && Frame1->isAncestorOf(focused))
+        focused->clearFocus();
+    dropSpareBoxes();
+    for (int field = 0; field < 3; ++field) {
+        QList<LabelBox *> &boxes = m_boxes[size_t(field)];
+        // Indexed like the boxes; element 0 is the template, which stays.
+        m_spareBoxes[size_t(field)] = boxes;
+        m_spareBoxes[size_t(field)][0] = nullptr;
         boxes.resize(1);
+    }
+    m_spareGrid = (g_iNoOfFields * 100 + g_iNoOfRows) * 100 + g_iNoOfCols;
+}
+
+void frmGrid2a4::dropSpareBoxes()
+{
+    for (QList<LabelBox *> &spares : m_spareBoxes) {
+        qDeleteAll(spares);
+        spares.clear();
     }
 }
 

@@ -69,6 +69,7 @@ private:
     LabelBox *createBox(int field, int index);
     void placeBox(LabelBox *box) const;
     void removePageBoxes();
+    void dropSpareBoxes();
     void arrangeControls();
     void fitDocumentArea();
     void boxTextChanged(LabelBox *box);
@@ -81,6 +82,10 @@ private:
     QScrollBar *FlatScrollBar1 = nullptr;
     // Per field A, B, C: element 0 is the hidden template, 1 to L the boxes of the page.
     std::array<QList<LabelBox *>, 3> m_boxes;
+    // The boxes of the page last closed, kept for the next page of the same grid: making
+    // and destroying them is most of a page change.
+    std::array<QList<LabelBox *>, 3> m_spareBoxes;
+    int m_spareGrid = 0; // fields, rows and columns the spare boxes were made for
     int16_t m_iScrollPos = 0;
     double m_pageAreaHeight = 0; // Frame1's height in twips
     int m_frameHeight = 0;       // title bar and frame of the window when not maximized, pixels

@@ -3,9 +3,13 @@
 #include "core/Alignment.h"
 #include "printing/TabReport.h"
 
+#include <QGlyphRun>
+#include <QHash>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrinter>
+#include <QTextLayout>
 
 namespace {
 
@@ -45,6 +49,114 @@ QFont fontOf(const FieldLook &look, double largestPoints)
     return font;
 }
 
+// A text shaped once as drawText shapes it (one line, the same font on the same device), with
+// what drawText needs to align it in any box.
+struct ShapedText
+{
+    QList<QGlyphRun> runs; // from the line's top left corner
+    qreal width = 0;       // of the ink's line, for the clip test
+    qreal advance = 0;     // of the line, for the alignment
+    qreal height = 0;
+};
+
+// Characters that drawText treats specially (line and tab handling, mnemonics, length
+// variants): such a text is left to drawText itself.
+bool plain(const QString &text)
+{
+    for (const QChar c : text)
+        if (c == u'\r' || c == u'\n' || c == u'\t' || c == u'&' || c == QChar(0x9c) || c == QChar::LineSeparator)
+            return false;
+    return !text.isEmpty();
+}
+
+ShapedText shape(const QString &text, const QFont &deviceFont)
+{
+    QTextLayout layout(text, deviceFont);
+    // Keeps the glyphs of the layout for glyphRuns(), which would shape the text again.
+    layout.setCacheEnabled(true);
+    QTextOption option;
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(0x01000000);
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    // The line's own height, not QTextLine::height(), which rounds it up.
+    return {layout.glyphRuns(), line.naturalTextWidth(), line.horizontalAdvance(), line.ascent() + line.descent()};
+}
+
+// Draws the texts of the report. Each distinct text of a field is shaped once and drawn as
+// its glyph runs, which is several times faster than drawText laying every string out again
+// and gives the same glyphs at the same places. A recording device (the preview) gets
+// drawText: it stores glyph runs as outlines.
+class TextPainter
+{
+    static constexpr qsizetype kMostShapes = 2048;
+
+public:
+    TextPainter(QPainter &painter, const std::array<QFont, 3> &fonts, const std::array<int, 3> &flags)
+        : m_painter(painter), m_flags(flags)
+    {
+        m_shaping = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
+        for (int f = 0; f < 3; ++f)
+            m_fonts[f] = QFont(fonts[f], painter.device());
+    }
+
+    void draw(int field, const QRectF &box, const QString &text)
+    {
+        if (field != m_field) {
+            m_field = field;
+            m_painter.setFont(m_fonts[field]);
+        }
+        if (!m_shaping || !plain(text)) {
+            // Text that does not fit its box is clipped to it by the painter.
+            m_painter.drawText(box, m_flags[field], text);
+            return;
+        }
+        QHash<QString, ShapedText> &shapes = m_shaped[field];
+        auto found = shapes.constFind(text);
+        if (found == shapes.constEnd()) {
+            // Bounded: a long run of distinct texts would keep every shape to the end.
+            if (shapes.size() >= kMostShapes)
+                shapes.clear();
+            found = shapes.insert(text, shape(text, m_painter.font()));
+        }
+        const ShapedText &shaped = *found;
+        const int flags = m_flags[field];
+        qreal x = 0, y = 0, inkX = 0;
+        if (flags & Qt::AlignBottom)
+            y = box.height() - shaped.height;
+        else if (flags & Qt::AlignVCenter)
+            y = (box.height() - shaped.height) / 2;
+        if (flags & Qt::AlignRight) {
+            x = box.width() - shaped.advance;
+            inkX = box.width() - shaped.width;
+        } else if (flags & Qt::AlignHCenter) {
+            x = (box.width() - shaped.advance) / 2;
+            inkX = (box.width() - shaped.width) / 2;
+        }
+        const QPointF origin(box.x() + x, box.y() + y);
+        const bool clip = !box.contains(QRectF(box.x() + inkX, box.y() + y, shaped.width, shaped.height));
+        if (clip) {
+            m_painter.save();
+            m_painter.setClipRect(box, Qt::IntersectClip);
+        }
+        for (const QGlyphRun &run : shaped.runs)
+            m_painter.drawGlyphRun(origin, run);
+        if (clip)
+            m_painter.restore();
+    }
+
+private:
+    QPainter &m_painter;
+    std::array<QFont, 3> m_fonts;
+    const std::array<int, 3> &m_flags;
+    std::array<QHash<QString, ShapedText>, 3> m_shaped;
+    bool m_shaping = false;
+    int m_field = -1;
+};
+
 } // namespace
 
 void PreparePage(QPagedPaintDevice &device, const ReportLayout &layout)
@@ -79,6 +191,7 @@ bool RenderReport(const ReportLayout &layout, QPagedPaintDevice &device)
         flags[f] = alignmentFlags(layout.looks[f]);
     }
     painter.setPen(Qt::black);
+    TextPainter texts(painter, fonts, flags);
 
     bool first = true;
     for (const QList<PlacedText> &page : layout.pages) {
@@ -87,16 +200,10 @@ bool RenderReport(const ReportLayout &layout, QPagedPaintDevice &device)
             return false;
         }
         first = false;
-        int currentField = -1;
         for (const PlacedText &placed : page) {
-            if (placed.field != currentField) {
-                currentField = placed.field;
-                painter.setFont(fonts[currentField]);
-            }
             const QRectF box(placed.box.x() * scaleX, placed.box.y() * scaleY, placed.box.width() * scaleX,
                              placed.box.height() * scaleY);
-            // Text that does not fit its box is clipped to it by the painter.
-            painter.drawText(box, flags[currentField], placed.text);
+            texts.draw(placed.field, box, placed.text);
         }
     }
     return painter.end();

@@ -418,6 +418,36 @@ private slots:
         QVERIFY(!doc()->isMaximized());
     }
 
+    // A page change keeps the boxes of the grid: they show the new page as fresh boxes
+    // would, with nothing of the last page left in them, and the document stays unchanged.
+    void pageChangeKeepsTheBoxes()
+    {
+        Texts texts(26);
+        texts[1] = {"two", "b2"};
+        texts[24] = {"p2"};
+        frmGrid2a4 *window = show(0, 2, 2, 1, texts);
+        QLineEdit *first = window->box(1, 1);
+        QTest::keyClicks(window->box(1, 2), "X");
+        NextPage();
+        QCOMPARE(doc()->box(1, 1), first);
+        QCOMPARE(doc()->box(1, 1)->text(), QStringLiteral("p2"));
+        QCOMPARE(doc()->box(1, 2)->text(), QString());
+        QCOMPARE(doc()->box(2, 2)->text(), QString());
+        QVERIFY(!doc()->box(1, 2)->isUndoAvailable());
+        g_bDirty = false;
+        PreviousPage();
+        QVERIFY(!g_bDirty);
+        QCOMPARE(doc()->box(1, 2)->text(), QStringLiteral("twoX"));
+        QCOMPARE(doc()->box(2, 2)->text(), QStringLiteral("b2"));
+
+        // Another number of fields makes the boxes anew, in the Tab order of the labels.
+        show(0, 3, 2, 1, texts);
+        QCOMPARE(doc()->box(1, 1)->nextInFocusChain(), doc()->box(2, 1));
+        QCOMPARE(doc()->box(2, 1)->nextInFocusChain(), doc()->box(3, 1));
+        QCOMPARE(doc()->box(3, 1)->nextInFocusChain(), doc()->box(1, 2));
+        QCOMPARE(doc()->box(2, 2)->text(), QStringLiteral("b2"));
+    }
+
     void populateSkipsLabelsOutsideTheDocument()
     {
         frmGrid2a4 *window = show(0, 2, 1, 1, {{"x", "y"}});

@@ -6,7 +6,10 @@
 #include "support/DocumentFixture.h"
 #include "support/TestEnvironment.h"
 
+#include "core/Alignment.h"
 #include <QImage>
+#include <QPainter>
+#include <QSet>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -262,6 +265,112 @@ private slots:
         QVERIFY2(fonts.contains("LiberationSans-Bold"), qPrintable(fonts));
         QVERIFY2(fonts.contains("LiberationSerif-Italic"), qPrintable(fonts));
         QVERIFY2(fonts.contains("LiberationMono"), qPrintable(fonts));
+    }
+
+    // The texts are drawn from shaped glyph runs: each must sit exactly where drawText puts
+    // it, with the same ink, for every alignment, style and kind of text.
+    void textsSitWhereDrawTextPutsThem_data()
+    {
+        QTest::addColumn<QString>("font");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("italic");
+        QTest::addColumn<bool>("underline");
+        QTest::addColumn<QList<int>>("alignments"); // horizontal, vertical of fields A, B, C
+        // Between them the rows give every horizontal alignment with every vertical one.
+        QTest::newRow("Arial") << "Arial" << false << false << false << QList<int>{0, 0, 1, 2, 2, 1};
+        QTest::newRow("Times New Roman, bold italic underlined")
+            << "Times New Roman" << true << true << true << QList<int>{1, 0, 2, 2, 0, 1};
+        QTest::newRow("Courier New, italic") << "Courier New" << false << true << false << QList<int>{2, 0, 0, 2, 1, 1};
+    }
+    void textsSitWhereDrawTextPutsThem()
+    {
+        QFETCH(QString, font);
+        QFETCH(bool, bold);
+        QFETCH(bool, italic);
+        QFETCH(bool, underline);
+        QFETCH(QList<int>, alignments);
+        // Kerned pairs, a ligature, trailing and leading blanks, accents, a text too long for
+        // its box, a tab and an ampersand (both left to drawText), and one text twice.
+        const QStringList texts = {"AVAWAY Ta", "office fluff", "trailing  ", "  leading", "Zoë Ångström",
+                                   "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", "tab\there", "R&D", "AVAWAY Ta"};
+        ReportLayout layout;
+        layout.paperSize = PaperSize::A4;
+        layout.orientation = PaperOrientation::Portrait;
+        for (int f = 0; f < 3; ++f)
+            layout.looks[f] = {font, 11, bold, italic, underline, int16_t(alignments[2 * f]),
+                               int16_t(alignments[2 * f + 1])};
+        QList<PlacedText> page;
+        for (int i = 0; i < texts.size(); ++i)
+            for (int16_t field = 0; field < 3; ++field)
+                page.append({field, QRectF(600 + field * 3600, 600 + i * 1200, field == 1 ? 2400 : 3400, 300 + field * 200),
+                             texts[i]});
+        layout.pages = {page, page};
+        const QString rendered = render(layout, "shaped");
+        QVERIFY(!rendered.isEmpty());
+
+        // The same boxes drawn with drawText alone.
+        const QString reference = dir.filePath("reference.pdf");
+        {
+            QPdfWriter writer(reference);
+            PreparePage(writer, layout);
+            QPainter painter(&writer);
+            const double scale = writer.logicalDpiX() / 1440.0;
+            for (int p = 0; p < 2; ++p) {
+                if (p > 0)
+                    writer.newPage();
+                for (const PlacedText &placed : page) {
+                    const FieldLook &look = layout.looks[placed.field];
+                    QFont f(look.fontName);
+                    f.setPointSizeF(look.fontSize);
+                    f.setBold(look.bold);
+                    f.setItalic(look.italic);
+                    f.setUnderline(look.underline);
+                    painter.setFont(f);
+                    painter.drawText(QRectF(placed.box.topLeft() * scale, placed.box.size() * scale),
+                                     Qt::TextSingleLine | int(AlignmentOf(look.alignment, look.verticalAlignment)),
+                                     placed.text);
+                }
+            }
+        }
+        const PdfText shaped = readPdf(rendered), drawn = readPdf(reference);
+        QVERIFY(shaped.find("AVAWAY").page == 0);
+        QCOMPARE(shaped.pages, drawn.pages);
+        QCOMPARE(shaped.words.size(), drawn.words.size());
+        // Glyph positions are rounded a little differently on the way: a thousandth of a point.
+        for (qsizetype i = 0; i < shaped.words.size(); ++i) {
+            const Word &a = shaped.words[i], &b = drawn.words[i];
+            QCOMPARE(a.text, b.text);
+            QCOMPARE(a.page, b.page);
+            const QRectF d(a.box.topLeft() - b.box.topLeft(), a.box.size() - b.box.size());
+            QVERIFY2(qAbs(d.x()) < 0.01 && qAbs(d.y()) < 0.01 && qAbs(d.width()) < 0.01 && qAbs(d.height()) < 0.01,
+                     qPrintable(a.text));
+        }
+        // And the ink: the pages as pictures are the same.
+        for (const QString &file : {rendered, reference})
+            QCOMPARE(QProcess::execute("pdftoppm", {"-r", "100", "-gray", "-png", file, file}), 0);
+        for (const QString &n : {QStringLiteral("1"), QStringLiteral("2")}) {
+            const QImage shaped(rendered + "-" + n + ".png"), drawn(reference + "-" + n + ".png");
+            QVERIFY(!shaped.isNull());
+            QCOMPARE(shaped, drawn);
+        }
+    }
+
+    // A PDF of many sheets keeps every label as text that can be searched and copied.
+    void everyLabelIsTextInThePdf()
+    {
+        g_asFontName = {"Arial", "Times New Roman", "Courier New"};
+        g_abFontItalic = {false, true, false};
+        // Centred, so that no text touches the next label's and reads as one word with it.
+        g_aiHorizontalAlignment = {2, 2, 2};
+        const int labels = 24 * 40;
+        FillDocument(labels, "Alpha", "Beta", "Gamma");
+        const QString file = render(layOut(kA4_8x3, 3, labels, 0, 0), "all");
+        QVERIFY(!file.isEmpty());
+        const QStringList words = run("pdftotext", {file, "-"}).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+        const QSet<QString> found(words.begin(), words.end());
+        for (int n = 1; n <= labels; ++n)
+            for (const char *prefix : {"Alpha", "Beta", "Gamma"})
+                QVERIFY2(found.contains(prefix + QString::number(n)), qPrintable(prefix + QString::number(n)));
     }
 
     void emptyReportPaintsNothing()
