@@ -95,9 +95,10 @@ void frmAutoPrtWiz5::finishClicked()
 {
     g_iFinishResponse = int16_t(MsgBox(QStringLiteral("Did you finish the margin setup?"),
                                        Msg::Exclamation | Msg::YesNo | Msg::DefaultButton2, g_sAppName));
-    if (g_iFinishResponse != Msg::Yes)
+    if (g_iFinishResponse != Msg::Yes) {
         ShowMarginSetupWindow(this);
-    else
+        ShowMarks();
+    } else
         leave(Action::Finished);
     StoreWizardChoices();
 }

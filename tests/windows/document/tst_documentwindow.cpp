@@ -427,6 +427,9 @@ private slots:
         texts[24] = {"p2"};
         frmGrid2a4 *window = show(0, 2, 2, 1, texts);
         QLineEdit *first = window->box(1, 1);
+        // A filled box shows its start: the typed letter goes after the text once the
+        // caret is at the end.
+        QTest::keyClick(window->box(1, 2), Qt::Key_End);
         QTest::keyClicks(window->box(1, 2), "X");
         NextPage();
         QCOMPARE(doc()->box(1, 1), first);

@@ -255,7 +255,7 @@ private slots:
         script.start();
         ShowFontPageModal(FontPageMode::Dialog);
         QVERIFY(script.finished());
-        QCOMPARE(ReadSetting(g_sAppName, Section, QStringLiteral("Font Name 1"), QString()), plain);
+        QCOMPARE(ReadKey(KeyOf(FontSetting::Name, 1)), plain);
     }
 
     // Finish and Next store the choices; opened and confirmed without a click, the stored

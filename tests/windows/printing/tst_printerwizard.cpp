@@ -295,7 +295,7 @@ private slots:
             },
         });
         int finishQuestions = 0;
-        std::unique_ptr<frmAutoPrtWiz5> page(frmAutoPrtWiz5::Take(nullptr));
+        auto page = std::make_unique<frmAutoPrtWiz5>(nullptr);
         env.messages.answerer = [&](const MsgBoxRecord &box) {
             if (box.prompt != u"Did you finish the margin setup?"_qs)
                 return int(Msg::OK);
