@@ -1,7 +1,7 @@
 // Any bytes as a label document or a comma-separated import, through the one reading road
 // of the open command: the header with its tests, the count into whole pages and the
 // label lines. The first byte picks document or import and the layout the settings hold.
-// Whatever it reads must fit the pages it counted.
+// Whatever it reads must fit the pages it counted, and no label keeps a NUL byte.
 #include "files/LabelFile.h"
 #include "platform/MessageBox.h"
 
@@ -30,5 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const LabelFileContents contents = ReadLabelText(bytes, import, layout);
     if (contents.slotCount < 0 || contents.pages < 0 || contents.slotCount >= 32767)
         std::abort();
+    // A NUL byte costs its own line: no label text ever holds one.
+    for (const TextArray *field : {&contents.fieldA, &contents.fieldB, &contents.fieldC})
+        for (int i = 1; i <= field->upper(); ++i)
+            if ((*field)[i].contains(QChar(0)))
+                std::abort();
     return 0;
 }

@@ -23,12 +23,12 @@ QString storedOr(const QString &section, const QString &key, const QString &abse
     return ReadStoredSetting(g_sAppName, section, key).value_or(absent);
 }
 
-// A margin as whole millimetres, halves to the even neighbour; anything that is not a
-// number counts as 0.
+// A margin as whole millimetres, halves to the even neighbour; anything that is no margin
+// counts as 0.
 QString wholeMillimetres(const QString &text)
 {
     const std::optional<double> value = NumericValue(text);
-    if (!value)
+    if (!value || !IsMarginText(text))
         return QStringLiteral("0");
     return QString::number(std::nearbyint(*value) + 0.0, 'f', 0); // + 0.0: no "-0"
 }
@@ -42,12 +42,22 @@ MarginTexts storedDefaults(const QString &stationery)
 
 bool isLayout(int16_t optType) { return optType >= 0 && optType <= 5; }
 
-QString numberOrZero(const QString &text) { return IsNumeric(text) ? text : QStringLiteral("0"); }
+QString marginOrZero(const QString &text) { return IsMarginText(text) ? text : QStringLiteral("0"); }
 
 // Preview positions are single precision; seven digits write them back exactly enough.
 QString positionText(float twips) { return QString::number(double(twips), 'g', 7); }
 
 } // namespace
+
+bool IsMarginText(const QString &text)
+{
+    if (text.size() > MaxMarginText)
+        return false;
+    const std::optional<double> value = NumericValue(text);
+    return value && ToInt16(*value).has_value();
+}
+
+QString MarginRangeMessage() { return QStringLiteral("The value must be between -32768 and 32767"); }
 
 std::optional<QString> StationeryKey(const QString &stationeryType, int16_t optType)
 {
@@ -104,9 +114,9 @@ MarginTexts StoredMargins()
 
 void StoreMargins(const MarginTexts &boxes)
 {
-    if (IsNumeric(boxes.left))
+    if (IsMarginText(boxes.left))
         SaveSetting(g_sAppName, kSettings, kLeft, boxes.left);
-    if (IsNumeric(boxes.top))
+    if (IsMarginText(boxes.top))
         SaveSetting(g_sAppName, kSettings, kTop, boxes.top);
 }
 
@@ -115,8 +125,8 @@ void StoreDefaultMargins(const MarginTexts &boxes)
     const std::optional<QString> key = StationeryKey(g_sStationeryType, g_iOptType);
     if (!key)
         return;
-    SaveSetting(g_sAppName, kMarginSettings, defaultLeftKey(*key), numberOrZero(boxes.left));
-    SaveSetting(g_sAppName, kMarginSettings, defaultTopKey(*key), numberOrZero(boxes.top));
+    SaveSetting(g_sAppName, kMarginSettings, defaultLeftKey(*key), marginOrZero(boxes.left));
+    SaveSetting(g_sAppName, kMarginSettings, defaultTopKey(*key), marginOrZero(boxes.top));
 }
 
 std::optional<MarginTexts> LoadedDefaultMargins()
@@ -132,8 +142,9 @@ std::optional<MarginTexts> LoadedDefaultMargins()
 
 QString StepMargin(const QString &text, int step)
 {
-    const double value = NumericValue(text).value_or(0) + step;
-    return QString::number(value + 0.0, 'g', 15);
+    const double value = (IsMarginText(text) ? NumericValue(text).value_or(0) : 0) + step;
+    const QString stepped = QString::number(value + 0.0, 'g', 15);
+    return IsMarginText(stepped) ? stepped : text;
 }
 
 bool MarginPreview::LeftMarginChanged(const QString &text)
