@@ -17,13 +17,14 @@ namespace {
 
 constexpr int Labels = 32760; // 1365 pages of 24: the largest document of layout 0
 
-// A program folder of its own with a printer and the settings of a three-field A4 layout.
+// A program folder of its own with a printer and the settings of a three-field A4 layout,
+// followed in the INI file by `extra`.
 struct Setting
 {
     QTemporaryDir dir;
     ScriptedMessages messages;
 
-    Setting()
+    explicit Setting(const QByteArray &extra = {})
     {
         App::SetPath(dir.path());
         Printers::SetForTests({QStringLiteral("PDF")});
@@ -33,7 +34,8 @@ struct Setting
         QFile ini(g_sIniFile);
         if (ini.open(QIODevice::WriteOnly))
             ini.write("[Settings]\r\nPrinter=PDF\r\nStationery Type=A4\r\nPage Size=A4\r\nOptType=0\r\n"
-                      "No Of Fields=3\r\n");
+                      "No Of Fields=3\r\n"
+                      + extra);
         ini.close();
         LoadGlobals();
     }
@@ -101,6 +103,25 @@ const Bench::Register exportBook(QStringLiteral("files: export 32760 labels to a
     Bench::report(QStringLiteral("files: size of the exported workbook"), QFile(path).size() / 1024.0,
                   QStringLiteral("KB"));
     Bench::report(QStringLiteral("files: peak memory after export"), Bench::peakMemoryMB(), QStringLiteral("MB"));
+});
+
+// The settings calls of a start (the global settings and the field fonts read, with the
+// defaults they miss stored by the first load) from a usual INI file and from 1 MB ones.
+void startSettings(const QString &name, const QByteArray &extra)
+{
+    Setting setting(extra);
+    const Bench::Figures f = Bench::time(9, [] { LoadGlobals(GlobalsLoad::StartUp); });
+    Bench::report(name, f, 9);
+}
+
+const Bench::Register startSettingsCase(QStringLiteral("files: the settings calls of a start"), [] {
+    startSettings(QStringLiteral("files: the settings calls of a start, usual INI file"), {});
+    QByteArray sections;
+    for (int i = 0; sections.size() < 1024 * 1024; ++i)
+        sections += "[Section " + QByteArray::number(i) + "]\r\nKey=" + QByteArray(200, 'x') + "\r\n";
+    startSettings(QStringLiteral("files: the settings calls of a start, 1 MB INI file of short sections"), sections);
+    startSettings(QStringLiteral("files: the settings calls of a start, 1 MB INI file holding one 1 MB value"),
+                  "[Notes]\r\nNote=" + QByteArray(1024 * 1024, 'x') + "\r\n");
 });
 
 } // namespace

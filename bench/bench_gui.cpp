@@ -142,15 +142,7 @@ const Bench::Register autoRepeatCase(QStringLiteral("gui: AutoRepeat of 32,760 l
     Bench::report(QStringLiteral("gui: ApplyAutoRepeat, 32,760 numbered labels"),
                   Bench::time(runs, emptyDocument, [] { ApplyAutoRepeat(); }), runs);
     Bench::report(QStringLiteral("gui: ApplyAutoRepeat and the document window reloaded"),
-                  Bench::time(runs, emptyDocument, [] {
-                      ApplyAutoRepeat();
-                      RefreshStatusBar();
-                      SaveGlobals();
-                      g_bCanSaveLabels = false;
-                      UnloadDocumentWindow();
-                      g_bCanSaveLabels = true;
-                      LoadDocumentWindow();
-                  }),
+                  Bench::time(runs, emptyDocument, [] { FinishAutoRepeat(); }),
                   runs);
     if (g_lNoOfTabs != 32760 || g_asFieldA[32760] != QLatin1String("No. 32760"))
         std::fprintf(stderr, "AutoRepeat benchmark: the run was not written\n");

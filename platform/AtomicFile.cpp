@@ -2,18 +2,71 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QRandomGenerator>
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 AtomicFile::Fault g_fault;
+
+QString systemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+// Temporary files are ".<name>.<random letters and digits>.tmp" beside the file.
+QByteArray temporaryStem(const QString &target)
+{
+    const QFileInfo info(target);
+    return QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()) + '.';
+}
+
+bool isTemporaryOf(const char *entry, const QByteArray &stemName)
+{
+    const QByteArrayView name(entry);
+    if (!name.startsWith(stemName) || !name.endsWith(".tmp"))
+        return false;
+    const QByteArrayView middle = name.sliced(stemName.size(), name.size() - stemName.size() - 4);
+    if (middle.isEmpty())
+        return false;
+    for (char c : middle)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')))
+            return false;
+    return true;
+}
+
+// A writer holds a lock on its temporary file until it is renamed or removed, so a
+// temporary file that can be locked belongs to a write that was killed.
+void removeStaleTemporaryFiles(const QString &target)
+{
+    const QByteArray stem = temporaryStem(target);
+    const qsizetype slash = stem.lastIndexOf('/');
+    const QByteArray folder = stem.left(slash + 1);
+    const QByteArray stemName = stem.mid(slash + 1);
+    DIR *dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (!isTemporaryOf(entry->d_name, stemName))
+            continue;
+        const QByteArray path = folder + entry->d_name;
+        const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st{};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.constData());
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
 
 
 // The file a path finally names: a symbolic link is written through, not replaced.
@@ -50,37 +103,54 @@ AtomicFile::AtomicFile(const QString &path) : m_target(finalTarget(path)) {}
 
 AtomicFile::~AtomicFile() { cancel(); }
 
-bool AtomicFile::fail(int error)
+bool AtomicFile::fail(int error, Step step)
 {
     m_error = error ? error : EIO;
+    m_failedStep = step;
     cancel();
     return false;
+}
+
+int AtomicFile::WriteAccessError(const QString &path)
+{
+    if (g_fault)
+        if (const int e = g_fault(finalTarget(path), Step::Access))
+            return e;
+    if (::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0 || errno == ENOENT)
+        return 0;
+    return errno;
 }
 
 bool AtomicFile::open()
 {
     cancel();
     m_error = 0;
+    if (const int e = WriteAccessError(m_target))
+        return fail(e, Step::Access);
     if (const int e = injected(Step::Open))
-        return fail(e);
-    const QFileInfo target(m_target);
-    const QByteArray stem = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName());
+        return fail(e, Step::Open);
+    removeStaleTemporaryFiles(m_target);
+    const QByteArray stem = temporaryStem(m_target);
     // Created with 0666 so that the user's umask decides, as for any new file.
     for (int attempt = 0; attempt < 100; ++attempt) {
-        m_temp = stem + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
+        m_temp = stem + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
         m_fd = ::open(m_temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (m_fd >= 0)
             break;
         if (errno != EEXIST) {
             const int e = errno;
             m_temp.clear();
-            return fail(e);
+            return fail(e, Step::Open);
         }
     }
     if (m_fd < 0) {
         m_temp.clear();
-        return fail(EEXIST);
+        return fail(EEXIST, Step::Open);
     }
+    // Held until the file is renamed or removed, past the close of the file itself: the
+    // mark of a write still running.
+    if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+        m_lockFd = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
     struct stat old{};
     if (::stat(QFile::encodeName(m_target).constData(), &old) == 0) {
         // The new file takes the old one's place and keeps what the user set on it.
@@ -95,9 +165,9 @@ bool AtomicFile::open()
 bool AtomicFile::write(QByteArrayView bytes)
 {
     if (m_fd < 0)
-        return m_error ? false : fail(EBADF);
+        return m_error ? false : fail(EBADF, Step::Write);
     if (const int e = injected(Step::Write))
-        return fail(e);
+        return fail(e, Step::Write);
     const char *p = bytes.data();
     qsizetype left = bytes.size();
     while (left > 0) {
@@ -105,7 +175,7 @@ bool AtomicFile::write(QByteArrayView bytes)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return fail(errno);
+            return fail(errno, Step::Write);
         }
         p += n;
         left -= n;
@@ -116,27 +186,28 @@ bool AtomicFile::write(QByteArrayView bytes)
 bool AtomicFile::commit()
 {
     if (m_fd < 0)
-        return m_error ? false : fail(EBADF);
+        return m_error ? false : fail(EBADF, Step::Sync);
     int e = injected(Step::Sync);
     // EINVAL: a file that cannot be synced at all, which no later step changes.
     if (!e && ::fsync(m_fd) != 0 && errno != EINVAL)
         e = errno;
     if (e)
-        return fail(e);
+        return fail(e, Step::Sync);
     e = injected(Step::Close);
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0 && errno != EINTR && !e)
         e = errno;
     if (e)
-        return fail(e);
+        return fail(e, Step::Close);
     e = injected(Step::Rename);
     if (!e && ::rename(m_temp.constData(), QFile::encodeName(m_target).constData()) != 0)
         e = errno;
     if (e)
-        return fail(e);
+        return fail(e, Step::Rename);
     syncFolderOf(m_temp);
     m_temp.clear();
+    closeLock();
     return true;
 }
 
@@ -150,9 +221,26 @@ void AtomicFile::cancel()
         ::unlink(m_temp.constData());
         m_temp.clear();
     }
+    closeLock();
 }
 
-QString AtomicFile::errorString() const { return m_error ? QString::fromLocal8Bit(std::strerror(m_error)) : QString(); }
+void AtomicFile::closeLock()
+{
+    if (m_lockFd >= 0) {
+        ::close(m_lockFd);
+        m_lockFd = -1;
+    }
+}
+
+QString AtomicFile::errorString() const { return m_error ? systemText(m_error) : QString(); }
+
+QString AtomicFile::failureText() const
+{
+    if (m_failedStep == Step::Open)
+        return QStringLiteral("no file can be made in its folder %1: %2")
+            .arg(QFileInfo(m_target).absolutePath(), errorString());
+    return errorString();
+}
 
 bool WriteFileAtomically(const QString &path, QByteArrayView bytes, QString *error)
 {
@@ -160,6 +248,150 @@ bool WriteFileAtomically(const QString &path, QByteArrayView bytes, QString *err
     if (file.open() && file.write(bytes) && file.commit())
         return true;
     if (error)
-        *error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+        *error = QStringLiteral("Cannot write %1: %2").arg(path, file.failureText());
     return false;
+}
+
+// ---- one writer at a time ---------------------------------------------------------------
+
+namespace {
+
+struct HeldLock
+{
+    int fd = -1;
+    int count = 0;
+};
+
+QMutex g_locksMutex;
+QHash<QByteArray, HeldLock> g_locks; // lock files this process holds
+
+} // namespace
+
+FileLock::FileLock(const QString &path)
+{
+    const QFileInfo target(finalTarget(path));
+    m_key = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".lock"));
+    QMutexLocker guard(&g_locksMutex);
+    if (auto it = g_locks.find(m_key); it != g_locks.end()) {
+        ++it->count;
+        m_locked = true;
+        return;
+    }
+    // Non-blocking open: a FIFO put in its place must not hang the program.
+    int fd = ::open(m_key.constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    const int openError = errno;
+    if (fd < 0 && openError == EACCES)
+        fd = ::open(m_key.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); // made by another user
+    if (fd < 0) {
+        m_error = QStringLiteral("no file can be made in its folder %1: %2").arg(target.absolutePath(), systemText(openError));
+        return;
+    }
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        m_error = QStringLiteral("its lock file %1 is not a regular file").arg(QFile::decodeName(m_key));
+        return;
+    }
+    int result;
+    while ((result = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    if (result != 0) {
+        m_error = QStringLiteral("it cannot be locked: %1").arg(systemText(errno));
+        ::close(fd);
+        return;
+    }
+    g_locks.insert(m_key, HeldLock{fd, 1});
+    m_locked = true;
+}
+
+FileLock::~FileLock()
+{
+    if (!m_locked)
+        return;
+    QMutexLocker guard(&g_locksMutex);
+    auto it = g_locks.find(m_key);
+    if (it != g_locks.end() && --it->count == 0) {
+        ::close(it->fd); // closing releases the lock
+        g_locks.erase(it);
+    }
+}
+
+// ---- reading ----------------------------------------------------------------------------
+
+namespace {
+
+bool sameTime(const timespec &a, const timespec &b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+FileStamp stampOf(const struct stat &st)
+{
+    return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+} // namespace
+
+bool operator==(const FileStamp &a, const FileStamp &b)
+{
+    return a.device == b.device && a.inode == b.inode && a.size == b.size && sameTime(a.modified, b.modified)
+           && sameTime(a.changed, b.changed);
+}
+
+std::optional<FileStamp> StampOf(const QString &path)
+{
+    struct stat st{};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return stampOf(st);
+}
+
+FileRead ReadRegularFile(const QString &path, qint64 maxBytes, QByteArray *bytes, FileStamp *stamp, QString *error)
+{
+    const auto failed = [&](const QString &reason) {
+        if (error)
+            *error = QStringLiteral("Cannot read %1: %2").arg(path, reason);
+        return FileRead::Failed;
+    };
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? FileRead::Missing : failed(systemText(errno));
+    struct Closer
+    {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st{};
+    if (::fstat(fd, &st) != 0)
+        return failed(systemText(errno));
+    if (S_ISDIR(st.st_mode))
+        return failed(QStringLiteral("it is a folder"));
+    if (!S_ISREG(st.st_mode))
+        return failed(QStringLiteral("it is not a regular file"));
+    const QString tooLarge = QStringLiteral("it is larger than %1 MiB").arg(maxBytes / (1024 * 1024));
+    if (st.st_size > maxBytes)
+        return failed(tooLarge);
+    QByteArray data;
+    data.resize(qsizetype(st.st_size) + 1); // one more byte shows a file that grew meanwhile
+    qsizetype filled = 0;
+    for (;;) {
+        if (filled == data.size()) {
+            if (filled > maxBytes)
+                return failed(tooLarge);
+            data.resize(qMin<qsizetype>(data.size() * 2, maxBytes + 1));
+        }
+        const ssize_t n = ::read(fd, data.data() + filled, size_t(data.size() - filled));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return failed(systemText(errno));
+        }
+        if (n == 0)
+            break;
+        filled += n;
+    }
+    if (filled > maxBytes)
+        return failed(tooLarge);
+    data.truncate(filled);
+    *bytes = std::move(data);
+    if (stamp)
+        *stamp = stampOf(st);
+    return FileRead::Read;
 }

@@ -2,5 +2,6 @@
 
 #include <QString>
 
-// Whether the path names a file (not a folder) that this process can open for reading.
+// Whether the path names a regular file (not a folder, FIFO or device) that this process
+// can open for reading.
 bool IsReadableFile(const QString &path);

@@ -1,5 +1,6 @@
 #include "platform/IniFile.h"
 #include "platform/AtomicFile.h"
+#include "platform/ParsedFiles.h"
 #include "platform/TextCodec.h"
 
 #include <QFile>
@@ -79,6 +80,9 @@ IniText::IniText(QByteArray bytes)
 QByteArray IniText::toBytes() const
 {
     QString text;
+    // A first line that begins with U+FEFF would lose it as the file's own mark.
+    if (!m_lines.isEmpty() && m_lines.front().text.startsWith(QChar(0xFEFF)))
+        text += QChar(0xFEFF);
     for (const Line &line : m_lines) {
         text += line.text;
         text += QStringLiteral("\r\n");
@@ -213,6 +217,10 @@ bool IniText::removeSection(const QString &section)
 
 // ---- the file ---------------------------------------------------------------------------
 
+namespace {
+ParsedFiles<IniText> g_parsed(4);
+}
+
 IniFile IniFile::inMemory(QByteArray *bytes)
 {
     IniFile file{QString()};
@@ -224,31 +232,53 @@ std::optional<IniText> IniFile::read(QString *error) const
 {
     if (m_memory)
         return IniText(*m_memory);
-    QFile file(m_path);
-    if (!file.exists())
-        return IniText{};
-    if (QFileInfo(m_path).isDir() || !file.open(QIODevice::ReadOnly)) {
-        fail(error, QStringLiteral("Cannot read %1: %2")
-                        .arg(m_path, QFileInfo(m_path).isDir() ? QStringLiteral("it is a folder") : file.errorString()));
-        return std::nullopt;
-    }
-    return IniText(file.readAll());
+    return readFile(error);
 }
 
-// Reads the file, applies the change and writes the file again when it changed anything.
-template<typename Change>
-bool IniFile::change(QString *error, Change change)
+std::optional<IniText> IniFile::readFile(QString *error) const
 {
-    std::optional<IniText> text = read(error);
+    if (const std::optional<FileStamp> stamp = StampOf(m_path))
+        if (std::optional<IniText> kept = g_parsed.find(m_path, *stamp))
+            return kept;
+    QByteArray bytes;
+    FileStamp stamp;
+    switch (ReadRegularFile(m_path, kMaxSettingsFileBytes, &bytes, &stamp, error)) {
+    case FileRead::Missing: return IniText{};
+    case FileRead::Failed: return std::nullopt;
+    case FileRead::Read: break;
+    }
+    IniText text(std::move(bytes));
+    g_parsed.keep(m_path, stamp, text);
+    return text;
+}
+
+// Reads the file, applies the change and writes the file again when it changed anything,
+// all under the lock, so that no other writer's change is lost in between.
+bool IniFile::edit(const std::function<bool(IniText &)> &change, QString *error)
+{
+    if (m_memory) {
+        IniText text(*m_memory);
+        if (change(text))
+            *m_memory = text.toBytes();
+        return true;
+    }
+    const FileLock lock(m_path);
+    std::optional<IniText> text = readFile(error);
     if (!text)
         return false;
     if (!change(*text))
         return true;
-    if (m_memory) {
-        *m_memory = text->toBytes();
-        return true;
-    }
-    return WriteFileAtomically(m_path, text->toBytes(), error);
+    // Without the lock a write could undo another program's; a change that needs no
+    // write is fine without it.
+    if (!lock.locked())
+        return fail(error, QStringLiteral("Cannot write %1: %2").arg(m_path, lock.errorString()));
+    const QByteArray bytes = text->toBytes();
+    if (!WriteFileAtomically(m_path, bytes, error))
+        return false;
+    // Kept as the bytes read back, so that what the next call sees is what the file holds.
+    if (const std::optional<FileStamp> stamp = StampOf(m_path))
+        g_parsed.keep(m_path, *stamp, IniText(bytes));
+    return true;
 }
 
 QString IniFile::refusalReason(const QString &section, const QString &key, const QString &value)
@@ -287,15 +317,15 @@ bool IniFile::setValue(const QString &section, const QString &key, const QString
     const QString refusal = refusalReason(section, key, value);
     if (!refusal.isEmpty())
         return fail(error, refusal);
-    return change(error, [&](IniText &text) { return text.setValue(section, key, value); });
+    return edit([&](IniText &text) { return text.setValue(section, key, value); }, error);
 }
 
 bool IniFile::removeKey(const QString &section, const QString &key, QString *error)
 {
-    return change(error, [&](IniText &text) { return text.removeKey(section, key); });
+    return edit([&](IniText &text) { return text.removeKey(section, key); }, error);
 }
 
 bool IniFile::removeSection(const QString &section, QString *error)
 {
-    return change(error, [&](IniText &text) { return text.removeSection(section); });
+    return edit([&](IniText &text) { return text.removeSection(section); }, error);
 }

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // An INI file with the semantics of the Windows profile functions the settings rely on:
@@ -12,10 +13,14 @@
 // - comments (";" or "#"), blank lines, unknown lines and the order of everything are
 //   kept; a new key goes after the last key of its section, a new section at the end;
 // - values lose surrounding blanks and one pair of matching surrounding quotes;
-// - the file is read again on every call (several programs may share it) and every
-//   rewrite is atomic; a write that changes nothing leaves the file untouched;
+// - several programs may share the file: a call sees the file as it is on disk (the parsed
+//   text is kept only while the file is unchanged), every change reads the file again and
+//   writes it under a lock beside it, one writer at a time, and every rewrite is atomic;
+//   a write that changes nothing leaves the file untouched;
+// - only a regular file of at most 16 MiB is read; anything else fails as unreadable;
 // - read line by line as UTF-8 when the line's bytes are valid UTF-8, else as
-//   Windows-1252, a leading byte-order mark dropped; written as UTF-8 with CR LF line ends.
+//   Windows-1252, the file's own leading byte-order mark dropped (any other U+FEFF is an
+//   ordinary character); written as UTF-8 with CR LF line ends.
 //
 // A name or value that would change the file's structure is refused, never mangled:
 // CR, LF or NUL anywhere, and a key that holds "=" or begins with "[", ";" or "#".
@@ -46,13 +51,15 @@ public:
 
     // The whole file as it stands; a missing file is an empty text, an unreadable one nullopt.
     std::optional<IniText> read(QString *error = nullptr) const;
+    // Any number of changes in one read-modify-write under the lock: `change` answers
+    // whether it changed anything, and the file is written once when it did.
+    bool edit(const std::function<bool(IniText &)> &change, QString *error = nullptr);
 
     // Why the name or value cannot be written, or "" when it can.
     static QString refusalReason(const QString &section, const QString &key, const QString &value);
 
 private:
-    template<typename Change>
-    bool change(QString *error, Change change);
+    std::optional<IniText> readFile(QString *error) const;
 
     QString m_path;
     QByteArray *m_memory = nullptr;

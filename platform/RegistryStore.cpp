@@ -2,6 +2,9 @@
 #include "platform/AtomicFile.h"
 #include "platform/Application.h"
 
+#include "platform/ParsedFiles.h"
+#include "platform/TextCodec.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -170,22 +173,32 @@ QString trimmedLine(const QString &line)
     return line.mid(b, e - b);
 }
 
-QStringList splitLines(const QString &text)
+// The lines of the file's bytes: CR LF, CR and LF each end one.
+QList<QByteArrayView> splitLines(QByteArrayView bytes)
 {
-    QStringList lines;
+    QList<QByteArrayView> lines;
     qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\r' && text[i] != u'\n')
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r' && bytes[i] != '\n')
             continue;
-        lines.append(text.mid(start, i - start));
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+        lines.append(bytes.sliced(start, i - start));
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
             ++i;
         start = i + 1;
     }
-    if (start < text.size())
-        lines.append(text.mid(start));
+    if (start < bytes.size())
+        lines.append(bytes.sliced(start));
     return lines;
 }
+
+QString decodeUtf8(QByteArrayView bytes)
+{
+    // A U+FEFF inside the file is a character like any other.
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return utf8.decode(bytes);
+}
+
+ParsedFiles<RegistryKey> g_parsed(2);
 
 void serializeKey(const RegistryKey &key, const QString &path, QString &out)
 {
@@ -225,19 +238,20 @@ std::optional<RegistryKey> RegistryStore::parse(QByteArrayView bytes, QString *e
     RegistryKey root;
     if (bytes.isEmpty())
         return root;
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    const QStringList lines = splitLines(text);
-    if (utf8.hasError() || lines.isEmpty() || lines.front() != kHeader)
+    const QList<QByteArrayView> lines = splitLines(bytes);
+    if (lines.isEmpty() || !IsValidUtf8(lines.front()) || decodeUtf8(lines.front()) != kHeader)
         return fail(QStringLiteral("is not a Vandrels registry file"));
 
     QSet<QString> declared;
+    QSet<QString> names; // of the values of the current key, case-folded
     RegistryKey *current = nullptr;
     for (qsizetype n = 1; n < lines.size(); ++n) {
-        const QString line = trimmedLine(lines[n]);
         const auto damaged = [&](const char *what) {
             return fail(QStringLiteral("is damaged: line %1 %2").arg(n + 1).arg(QLatin1String(what)));
         };
+        if (!IsValidUtf8(lines[n]))
+            return damaged("is not UTF-8 text");
+        const QString line = trimmedLine(decodeUtf8(lines[n]));
         if (line.isEmpty() || line.startsWith(u';'))
             continue;
         if (line.startsWith(u'[')) {
@@ -254,6 +268,7 @@ std::optional<RegistryKey> RegistryStore::parse(QByteArrayView bytes, QString *e
             declared.insert(folded);
             bool created = false;
             current = &ensureKey(root, *parts, &created);
+            names.clear();
         } else if (line.startsWith(u'"')) {
             if (!current)
                 return damaged("holds a value before any key");
@@ -266,8 +281,10 @@ std::optional<RegistryKey> RegistryStore::parse(QByteArrayView bytes, QString *e
             const auto data = unquoted(line, &pos);
             if (!data || pos != line.size())
                 return damaged("is not a value");
-            if (valueIndex(current->values, *name) >= 0)
+            const QString folded = name->toCaseFolded();
+            if (names.contains(folded))
                 return damaged("names a value a second time");
+            names.insert(folded);
             current->values.append({*name, *data});
         } else {
             return damaged("is not a key, a value or a comment");
@@ -296,21 +313,18 @@ long RegistryStore::prepare(const QString &keyPath, RegistryKey *root, QStringLi
 
 long RegistryStore::load(RegistryKey *root)
 {
-    const QFileInfo info(m_path);
-    if (!info.exists()) {
-        *root = RegistryKey{};
-        return Reg::Success;
+    if (const std::optional<FileStamp> stamp = StampOf(m_path)) {
+        if (std::optional<RegistryKey> kept = g_parsed.find(m_path, *stamp)) {
+            *root = std::move(*kept);
+            return Reg::Success;
+        }
     }
-    QFile file(m_path);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
-        m_problem = QStringLiteral("Cannot read %1: %2")
-                        .arg(m_path, info.isDir() ? QStringLiteral("it is a folder") : file.errorString());
-        return Reg::CantRead;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        m_problem = QStringLiteral("Cannot read %1: %2").arg(m_path, file.errorString());
-        return Reg::CantRead;
+    QByteArray bytes;
+    FileStamp stamp;
+    switch (ReadRegularFile(m_path, kMaxSettingsFileBytes, &bytes, &stamp, &m_problem)) {
+    case FileRead::Missing: *root = RegistryKey{}; return Reg::Success;
+    case FileRead::Failed: return Reg::CantRead;
+    case FileRead::Read: break;
     }
     QString error;
     auto parsed = parse(bytes, &error);
@@ -318,32 +332,54 @@ long RegistryStore::load(RegistryKey *root)
         m_problem = QStringLiteral("The registry file %1 %2.").arg(m_path, error);
         return Reg::BadDb;
     }
+    g_parsed.keep(m_path, stamp, *parsed);
     *root = std::move(*parsed);
     return Reg::Success;
 }
 
 long RegistryStore::save(const RegistryKey &root)
 {
-    if (!WriteFileAtomically(m_path, serialize(root), &m_problem))
+    const QByteArray bytes = serialize(root);
+    if (!WriteFileAtomically(m_path, bytes, &m_problem))
         return Reg::CantWrite;
+    // Kept as the bytes read back, so that what the next call sees is what the file holds.
+    if (const std::optional<FileStamp> stamp = StampOf(m_path))
+        if (auto parsed = parse(bytes))
+            g_parsed.keep(m_path, *stamp, *parsed);
     return Reg::Success;
 }
 
-long RegistryStore::createKey(const QString &keyPath, int *disposition)
+long RegistryStore::change(const QString &keyPath, const Change &change)
 {
+    const FileLock lock(m_path);
     RegistryKey root;
     QStringList parts;
     if (long code = prepare(keyPath, &root, &parts))
         return code;
-    bool created = false;
-    ensureKey(root, parts, &created);
-    if (created) {
-        if (long code = save(root))
-            return code;
+    bool changed = false;
+    if (long code = change(root, parts, changed))
+        return code;
+    if (!changed)
+        return Reg::Success;
+    // Without the lock a write could undo another program's.
+    if (!lock.locked()) {
+        m_problem = QStringLiteral("Cannot write %1: %2").arg(m_path, lock.errorString());
+        return Reg::CantWrite;
     }
-    if (disposition)
+    return save(root);
+}
+
+long RegistryStore::createKey(const QString &keyPath, int *disposition)
+{
+    bool created = false;
+    const long code = change(keyPath, [&](RegistryKey &root, const QStringList &parts, bool &changed) {
+        ensureKey(root, parts, &created);
+        changed = created;
+        return Reg::Success;
+    });
+    if (code == Reg::Success && disposition)
         *disposition = created ? Reg::CreatedNewKey : Reg::OpenedExistingKey;
-    return Reg::Success;
+    return code;
 }
 
 long RegistryStore::find(const QString &keyPath, RegistryKey *root, RegistryKey **key)
@@ -375,49 +411,85 @@ long RegistryStore::queryValue(const QString &keyPath, const QString &valueName,
 
 long RegistryStore::setValue(const QString &keyPath, const QString &valueName, const QString &data)
 {
-    RegistryKey root, *key = nullptr;
-    if (long code = find(keyPath, &root, &key))
-        return code;
-    if (key == &root)
-        return Reg::AccessDenied;
-    const qsizetype i = valueIndex(key->values, valueName);
-    if (i < 0)
-        key->values.append({valueName, data});
-    else if (key->values[i].second == data)
+    return change(keyPath, [&](RegistryKey &root, const QStringList &parts, bool &changed) {
+        RegistryKey *key = findKey(root, parts);
+        if (!key)
+            return Reg::FileNotFound;
+        if (key == &root)
+            return Reg::AccessDenied;
+        const qsizetype i = valueIndex(key->values, valueName);
+        if (i < 0)
+            key->values.append({valueName, data});
+        else if (key->values[i].second != data)
+            key->values[i].second = data;
+        else
+            return Reg::Success;
+        changed = true;
         return Reg::Success;
-    else
-        key->values[i].second = data;
-    return save(root);
+    });
 }
 
 long RegistryStore::deleteValue(const QString &keyPath, const QString &valueName)
 {
-    RegistryKey root, *key = nullptr;
-    if (long code = find(keyPath, &root, &key))
-        return code;
-    const qsizetype i = valueIndex(key->values, valueName);
-    if (i < 0)
-        return Reg::FileNotFound;
-    key->values.removeAt(i);
-    return save(root);
+    return change(keyPath, [&](RegistryKey &root, const QStringList &parts, bool &changed) {
+        RegistryKey *key = findKey(root, parts);
+        if (!key)
+            return Reg::FileNotFound;
+        const qsizetype i = valueIndex(key->values, valueName);
+        if (i < 0)
+            return Reg::FileNotFound;
+        key->values.removeAt(i);
+        changed = true;
+        return Reg::Success;
+    });
 }
 
 long RegistryStore::deleteKey(const QString &keyPath)
 {
-    RegistryKey root;
-    QStringList parts;
-    if (long code = prepare(keyPath, &root, &parts))
-        return code;
-    if (parts.isEmpty())
-        return Reg::AccessDenied;
-    const auto [parent, name] = parentOf(root, parts);
-    RegistryKey *key = parent ? findChild(*parent, name) : nullptr;
-    if (!key)
-        return Reg::FileNotFound;
-    if (!key->subkeys.empty())
-        return Reg::AccessDenied;
-    parent->subkeys.erase(parent->subkeys.begin() + (key - parent->subkeys.data()));
-    return save(root);
+    return change(keyPath, [&](RegistryKey &root, const QStringList &parts, bool &changed) {
+        if (parts.isEmpty())
+            return Reg::AccessDenied;
+        const auto [parent, name] = parentOf(root, parts);
+        RegistryKey *key = parent ? findChild(*parent, name) : nullptr;
+        if (!key)
+            return Reg::FileNotFound;
+        if (!key->subkeys.empty())
+            return Reg::AccessDenied;
+        parent->subkeys.erase(parent->subkeys.begin() + (key - parent->subkeys.data()));
+        changed = true;
+        return Reg::Success;
+    });
+}
+
+long RegistryStore::deleteValues(const QList<ValueAt> &values, const QStringList &keys)
+{
+    return change(QString(), [&](RegistryKey &root, const QStringList &, bool &changed) {
+        for (const ValueAt &value : values) {
+            long code = Reg::Success;
+            const auto parts = splitPath(value.keyPath, &code);
+            RegistryKey *key = parts ? findKey(root, *parts) : nullptr;
+            if (!key)
+                continue;
+            const qsizetype i = valueIndex(key->values, value.name);
+            if (i >= 0 && key->values[i].second == value.data) {
+                key->values.removeAt(i);
+                changed = true;
+            }
+        }
+        for (const QString &keyPath : keys) {
+            long code = Reg::Success;
+            const auto parts = splitPath(keyPath, &code);
+            if (!parts || parts->isEmpty())
+                continue;
+            const auto [parent, name] = parentOf(root, *parts);
+            RegistryKey *key = parent ? findChild(*parent, name) : nullptr;
+            if (key && key->values.isEmpty() && key->subkeys.empty()) {
+                parent->subkeys.erase(parent->subkeys.begin() + (key - parent->subkeys.data()));
+                changed = true;
+            }
+        }
+        return Reg::Success;
+    });
 }
 
 long RegistryStore::subkeyNames(const QString &keyPath, QStringList *names)

@@ -5,6 +5,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -16,10 +17,13 @@
 // subkeys are listed in name order, as the old store listed them. Names never become file
 // names: the whole hierarchy lives in the one file.
 //
-// Every call reads the file again and every change rewrites it atomically, so a crash
-// leaves the old or the new file. A file that cannot be read, is damaged or is not ours
-// fails every call (with a code and a clear text) and is never overwritten. A missing file
-// is an empty store, created by the first change.
+// Every call sees the file as it is on disk (the parsed hierarchy is kept only while the
+// file is unchanged); every change reads the file again and rewrites it atomically under a
+// lock beside it, one writer at a time, so a crash leaves the old or the new file and two
+// programs never lose each other's changes. A file that cannot be read (also one that is
+// no regular file or is larger than 16 MiB), is damaged or is not ours fails every call
+// (with a code and a clear text) and is never overwritten; so is a file this user may not
+// write. A missing file is an empty store, created by the first change.
 //
 // File format (UTF-8, CR LF):
 //     Vandrels registry store 1
@@ -84,6 +88,14 @@ public:
     long subkeyNames(const QString &keyPath, QStringList *names);
     long values(const QString &keyPath, RegistryValues *values);
 
+    // In one change: deletes each value that still holds the data given (one changed
+    // meanwhile stays), then each of `keys` that is left without values and subkeys.
+    struct ValueAt
+    {
+        QString keyPath, name, data;
+    };
+    long deleteValues(const QList<ValueAt> &values, const QStringList &keys);
+
     // Why the last call failed when the file itself was the cause ("" otherwise).
     const QString &fileProblem() const { return m_problem; }
 
@@ -98,6 +110,10 @@ private:
     long find(const QString &keyPath, RegistryKey *root, RegistryKey **key);
     long load(RegistryKey *root);
     long save(const RegistryKey &root);
+    // Under the lock: reads the store, lets `change` work on it (setting `changed`) and
+    // writes it when it changed.
+    using Change = std::function<long(RegistryKey &root, const QStringList &parts, bool &changed)>;
+    long change(const QString &keyPath, const Change &change);
 
     QString m_path;
     QString m_problem;

@@ -1,5 +1,7 @@
 #include "platform/TextCodec.h"
 
+#include <QStringDecoder>
+
 namespace {
 
 // Windows-1252 code points of the bytes 0x80 to 0x9F; the five unassigned bytes map to
@@ -98,8 +100,12 @@ QString DecodeLine(QByteArrayView bytes)
 {
     if (isAscii(bytes))
         return QString::fromLatin1(bytes);
-    if (IsValidUtf8(bytes))
-        return QString::fromUtf8(bytes);
+    if (IsValidUtf8(bytes)) {
+        // Only a file's own leading mark is dropped (by the caller); a U+FEFF that begins a
+        // line is text like any other (QString::fromUtf8 would drop it).
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+        return utf8.decode(bytes);
+    }
     return fromWindows1252(bytes);
 }
 

@@ -12,7 +12,8 @@
 // beyond U+10FFFF).
 bool IsValidUtf8(QByteArrayView bytes);
 
-// One line's bytes (no line end): UTF-8 when valid, else Windows-1252.
+// One line's bytes (no line end): UTF-8 when valid, else Windows-1252. A byte-order mark
+// is an ordinary character here.
 QString DecodeLine(QByteArrayView bytes);
 
 // A whole text: a leading UTF-8 byte-order mark dropped, every line decoded on its own by

@@ -1,67 +1,106 @@
 #!/usr/bin/env bash
-# Checks the layering of the code: which folder includes which.
-# - platform -> settings -> model -> windows -> app: no folder includes one of a layer above.
-# - No two folders include each other (model/core, model/document, ... count as folders).
+# Checks the layering of the code from what the compiler itself read: the dependency lists
+# that ninja keeps of every object file of the build (ninja -t deps), so that every kind of
+# include counts (relative paths, <...> paths, headers reached through other headers).
+# - platform -> settings -> model -> windows -> app: no folder reaches one of a layer above,
+#   and nothing below windows/ reaches a Qt Widgets or Print Support header.
+# - No folders reach each other in a cycle, of two folders or more (model/core,
+#   model/document, ... count as folders).
 # - No header path is found under both include roots model/ and windows/.
-# Prints the folder graph with -v.
+# It brings the checked targets of the build up to date first (the build directory is the
+# first argument, build/ by default); a build that fails fails the check. Prints the folder graph with -v.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$(pwd)
 
-verbose=${1:-}
-folders=(platform settings model/core model/document model/printing model/files model/autorepeat
-         windows/services windows/core windows/document windows/printing windows/files windows/autorepeat app bench)
-
-layer_of() {
-  case $1 in
-    platform) echo 1 ;; settings) echo 2 ;; model/*) echo 3 ;; windows/*) echo 4 ;; *) echo 5 ;;
+build=build
+verbose=
+for arg in "$@"; do
+  case $arg in
+    -v) verbose=-v ;;
+    *) build=$arg ;;
   esac
-}
+done
 
-# Where an include of a file in folder $1 lands: the folder of the first root that has it.
-resolve() {
-  local from=$1 path=$2 root
-  local roots=(.)
-  case $from in
-    model/*) roots=(. model) ;;
-    windows/* | app | bench) roots=(. model windows) ;;
-  esac
-  for root in "${roots[@]}"; do
-    if [ -f "$root/$path" ]; then
-      local file=${root#./}/$path
-      file=${file#./}
-      dirname "$file"
-      return
-    fi
-  done
-}
+if [ ! -f "$build/build.ninja" ]; then
+  echo "layers: $build/ is not a Ninja build; run scripts/build.sh first" >&2
+  exit 2
+fi
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+# The checked folders' own targets: the libraries, the program and the benchmark.
+if ! ninja -C "$build" vandrel_platform vandrel_settings vandrel_model vandrel_windows Vandrel vandrel_bench \
+    >"$log" 2>&1; then
+  # The failing objects and the compiler's first errors of each.
+  grep -E '^FAILED|error:' "$log" | grep -v '^/usr/include' | head -20 >&2 || true
+  echo "layers: the build fails (a widget header below windows/ does not compile)" >&2
+  exit 1
+fi
 
 status=0
-declare -A edges=()
-for folder in "${folders[@]}"; do
-  [ -d "$folder" ] || continue
-  for file in "$folder"/*.h "$folder"/*.cpp; do
-    [ -f "$file" ] || continue
-    while IFS= read -r path; do
-      target=$(resolve "$folder" "$path")
-      [ -n "$target" ] || continue
-      [ "$target" = "$folder" ] && continue
-      if [ "$(layer_of "$target")" -gt "$(layer_of "$folder")" ]; then
-        echo "layer: $file includes $path (from $target, a layer above)" >&2
-        status=1
-      fi
-      edges["$folder -> $target"]=1
-    done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
-  done
-done
-
-for edge in "${!edges[@]}"; do
-  from=${edge%% -> *}
-  to=${edge##* -> }
-  if [ -n "${edges["$to -> $from"]:-}" ] && [[ "$from" < "$to" ]]; then
-    echo "cycle: $from and $to include each other" >&2
-    status=1
-  fi
-done
+# One line per object file and file it read: "<source> <dependency>", both relative to the
+# project root; the compiler's own paths, so "../x/y.h" arrives resolved.
+ninja -C "$build" -t deps | awk -v root="$root/" -v build="$root/$build/" '
+  /^[^ ]/ { source = ""; first = 1; next }
+  /^    / {
+    path = substr($0, 5)
+    if (first) {
+      first = 0
+      if (index(path, root) == 1 && index(path, build) != 1) source = substr(path, length(root) + 1)
+      next
+    }
+    if (source == "") next
+    if (index(path, root) == 1 && index(path, build) != 1) print source, substr(path, length(root) + 1)
+    else if (path ~ /\/qt6\/Qt(Widgets|PrintSupport)\//) print source, "Qt:" path
+  }' | sort -u | awk -v verbose="$verbose" '
+  function folder(path) {
+    sub(/\/[^\/]*$/, "", path)
+    return path
+  }
+  function layer(f) {
+    if (f == "platform") return 1
+    if (f == "settings") return 2
+    if (f ~ /^model\//) return 3
+    if (f ~ /^windows\// || f ~ /^Qt:/) return 4
+    return 5
+  }
+  BEGIN {
+    split("platform settings model/core model/document model/printing model/files model/autorepeat " \
+          "windows/services windows/core windows/document windows/printing windows/files windows/autorepeat app bench",
+          list, " ")
+    for (i in list) { node[list[i]] = 1; n++ }
+  }
+  {
+    from = folder($1)
+    if (!(from in node)) next
+    if ($2 ~ /^Qt:/) { to = "Qt:"; what = substr($2, 4) } else { to = folder($2); what = $2 }
+    if (to == from) next
+    if (layer(to) > layer(from) && !((from SUBSEP what) in told)) {
+      told[from, what] = 1
+      printf "layer: %s reaches %s (a layer above)\n", $1, what > "/dev/stderr"
+      bad = 1
+    }
+    if (to in node && !((from, to) in edge)) {
+      edge[from, to] = 1
+      via[from, to] = $1 " -> " $2
+    }
+  }
+  END {
+    for (a in node) for (b in node) reach[a, b] = ((a, b) in edge)
+    for (k in node) for (a in node) if (reach[a, k]) for (b in node) if (reach[k, b]) reach[a, b] = 1
+    for (a in node) {
+      if (!reach[a, a] || (a in done)) continue
+      members = ""
+      for (b in node) if (reach[a, b] && reach[b, a]) { done[b] = 1; members = members " " b }
+      printf "cycle: these folders reach each other:%s\n", members > "/dev/stderr"
+      for (b in node) for (c in node)
+        if (((b, c) in edge) && reach[a, b] && reach[b, a] && reach[a, c] && reach[c, a])
+          printf "  %s\n", via[b, c] > "/dev/stderr"
+      bad = 1
+    }
+    if (verbose == "-v") for (e in edge) { split(e, p, SUBSEP); print p[1] " -> " p[2] | "sort" }
+    exit bad
+  }' || status=1
 
 while IFS= read -r header; do
   if [ -f "windows/$header" ]; then
@@ -70,8 +109,5 @@ while IFS= read -r header; do
   fi
 done < <(cd model && find . -name '*.h' | sed 's|^\./||')
 
-if [ "$verbose" = "-v" ]; then
-  printf '%s\n' "${!edges[@]}" | sort
-fi
-[ $status -eq 0 ] && echo "layers: no folder includes a layer above, no two folders include each other"
+[ $status -eq 0 ] && echo "layers: no folder reaches a layer above, no folders reach each other in a cycle"
 exit $status

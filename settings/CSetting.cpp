@@ -64,17 +64,27 @@ void refuseUnwritable(const QString &section, const QString &key, const QString 
         throw RuntimeError(CSettingError::InvalidArgument, refusal);
 }
 
-void writeIni(const QString &section, const QString &key, const QString &value, const char *source)
+// A default stored on reading (keepOther) goes in only while the key is still missing or
+// holds that default: another program may have set it since it was read.
+void writeIni(const QString &section, const QString &key, const QString &value, const char *source,
+              bool keepOther = false)
 {
     refuseUnwritable(section, key, value);
+    const auto change = [&](IniText &text) {
+        if (keepOther) {
+            const std::optional<QString> now = text.value(section, key);
+            if (now && Trim(*now) != value)
+                return false;
+        }
+        return text.setValue(section, key, value);
+    };
     if (IniText *memory = inMemory()) {
-        memory->setValue(section, key, value);
+        change(*memory);
         return;
     }
     QString error;
-    if (!IniFile(g_sIniFile).setValue(section, key, value, &error))
-        fallBackToMemory(CSettingError::Write, QStringLiteral("Error writing Setting "), source, error)
-            .setValue(section, key, value);
+    if (!IniFile(g_sIniFile).edit(change, &error))
+        change(fallBackToMemory(CSettingError::Write, QStringLiteral("Error writing Setting "), source, error));
 }
 
 std::optional<QString> readIni(const QString &section, const QString &key, const char *source)
@@ -145,7 +155,8 @@ QString CSetting::GetSettingStr(const QString &Section, const QString &KeyName, 
         const QString result = TrimNull(readIni(Section, KeyName, "CSetting.GetSettingStr").value_or(DefaultValue));
         if (result == DefaultValue) {
             try {
-                SaveSettingStr(Section, KeyName, DefaultValue);
+                trapped(CSettingError::Write, QStringLiteral("Error writing Setting "), "CSetting.SaveSettingStr",
+                        [&] { writeIni(Section, KeyName, DefaultValue, "CSetting.SaveSettingStr", true); });
             } catch (const RuntimeError &e) {
                 if (!storeError)
                     throw;

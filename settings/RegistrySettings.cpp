@@ -110,6 +110,28 @@ bool DeleteRegSetting(const QString &appName, const QString &section, const QStr
                           : DeleteKeyValue(Reg::HKEY_LOCAL_MACHINE, path, name);
 }
 
+bool DeleteRegSettings(const QString &appName, const QList<std::pair<QString, SettingPairs>> &sections)
+{
+    QList<RegistryStore::ValueAt> values;
+    QStringList keys;
+    for (const auto &[section, pairs] : sections) {
+        keys.append(sectionKeyPath(appName, section));
+        for (const auto &[name, data] : pairs)
+            values.append({keys.back(), name, data});
+    }
+    if (keys.isEmpty())
+        return true;
+    RegistryStore store;
+    const long code = store.deleteValues(values, keys);
+    if (code == Reg::Success)
+        return true;
+    showFailure(QStringLiteral("Error Deleting Registry Key Entry:"),
+                QStringLiteral("Key=") + (values.isEmpty() ? keys.front()
+                                                           : values.front().keyPath + u'\\' + values.front().name),
+                returned(code), store.fileProblem());
+    return false;
+}
+
 bool DeleteKeyValue(long root, const QString &keyPath, const QString &valueName)
 {
     const QString where = keyPath + u'\\' + valueName;

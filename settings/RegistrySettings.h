@@ -25,6 +25,11 @@ QString ReadRegSetting(const QString &appName, const QString &section, const QSt
 // Failures are shown (exclamation box) and give false.
 bool DeleteRegSetting(const QString &appName, const QString &section, const QString &key);
 
+// Settings moved elsewhere, deleted in one change of the store: each value only while it
+// still holds the text given (one changed meanwhile stays), then each of the sections'
+// keys left empty. A failure is shown as DeleteKeyValue shows it, naming the first value, and gives false.
+bool DeleteRegSettings(const QString &appName, const QList<std::pair<QString, SettingPairs>> &sections);
+
 // Key level. Write: the disposition (Reg::CreatedNewKey or Reg::OpenedExistingKey), or a
 // raised RuntimeError. Read: the value with leading blanks removed, "" when missing.
 int SetKeyValue(long root, const QString &keyPath, const QString &data, const QString &valueName,

@@ -1,6 +1,9 @@
 #include "autorepeat/ApplyAutoRepeat.h"
 #include "autorepeat/AutoRepeatJob.h"
+#include "core/DocumentView.h"
+#include "core/GlobalSettings.h"
 #include "core/OutOfMemory.h"
+#include "core/StatusBar.h"
 #include "document/PageOperations.h"
 #include "platform/MessageBox.h"
 #include "settings/SettingsStore.h"
@@ -65,7 +68,7 @@ bool ApplyAutoRepeat()
     }
 
     g_iNoOfPages = int16_t(pages);
-    SaveSetting(g_sAppName, QStringLiteral("Settings"), QStringLiteral("No Of Pages"), QString::number(pages));
+    StorePageCount(g_iNoOfPages);
     // Typing not yet copied back reaches the labels that stay.
     SaveLabels(g_frmDoc, g_iCurrentPage, g_iLabelsPerPage, false);
     g_iCurrentPage = int16_t(pagesFor(start, perPage));
@@ -86,5 +89,19 @@ bool ApplyAutoRepeat()
         for (int32_t i = 1; i <= count; ++i)
             field.document[start + i - 1] = field.generated.contains(i) ? field.generated[i] : QString();
     }
+    return true;
+}
+
+bool FinishAutoRepeat()
+{
+    if (!ApplyAutoRepeat())
+        return false;
+    // The document changed, also where the page shown afterwards holds no text.
+    g_bDirty = true;
+    RefreshStatusBar();
+    SaveGlobals();
+    g_bLoadState = true;
+    // The boxes still show the old page: they must not reach the rebuilt document.
+    ReloadDocumentWindowWithoutCopyBack();
     return true;
 }

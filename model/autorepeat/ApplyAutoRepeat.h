@@ -7,3 +7,8 @@
 // of the start label becomes the current page. Refuses, with a beep and a message, a run
 // that would bring the document to 32767 labels or more, and changes nothing then.
 bool ApplyAutoRepeat();
+
+// The hub's Finish: the run written, the document marked changed, the status bar and the
+// global settings, and the document window rebuilt on the new page. False when the run was
+// refused.
+bool FinishAutoRepeat();

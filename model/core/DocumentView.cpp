@@ -21,6 +21,14 @@ void LoadDocumentWindow()
         g_view->loadDocumentWindow();
 }
 
+void ReloadDocumentWindowWithoutCopyBack()
+{
+    g_bCanSaveLabels = false;
+    UnloadDocumentWindow();
+    g_bCanSaveLabels = true;
+    LoadDocumentWindow();
+}
+
 void SetMainCaption(const QString &caption)
 {
     if (g_view)

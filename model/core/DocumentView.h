@@ -27,6 +27,9 @@ DocumentView *GetDocumentView();
 // No-ops without a view.
 void UnloadDocumentWindow();
 void LoadDocumentWindow();
+// Closes and loads the document window without copying its boxes back: for a document
+// rebuilt underneath boxes that show an old page.
+void ReloadDocumentWindowWithoutCopyBack();
 
 // The one writer of the main window's caption.
 void SetMainCaption(const QString &caption);

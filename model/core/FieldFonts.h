@@ -19,6 +19,15 @@ struct FieldFontChoice
 // FieldStyle.
 void SaveFontSettings(const std::array<std::optional<FieldFontChoice>, 3> &choices);
 
+// The font page edits a copy of FieldStyle, loaded anew from the settings at each opening.
+// Only Next and Finish hand it to the program state and the file (CommitFontPage), so that
+// Cancel and Previous leave both as they were and agreeing.
+struct FieldStyle;
+FieldStyle &BeginFontPageEdit();
+FieldStyle &FontPageStyle();
+// The copy becomes FieldStyle, with the chosen names and sizes, and is stored.
+void CommitFontPage(const std::array<std::optional<FieldFontChoice>, 3> &choices);
+
 // A field's font as the boxes of the windows take it, read from the settings (not from
 // FieldStyle): an unknown or empty name is Arial, a size that is no size is 10.
 struct FieldFont

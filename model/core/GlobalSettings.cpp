@@ -1,6 +1,7 @@
 #include "core/GlobalSettings.h"
 #include "core/FieldFonts.h"
 #include "core/RegistryMove.h"
+#include "core/SettingsKeys.h"
 #include "core/StatusBar.h"
 #include "platform/Application.h"
 #include "platform/FileProbe.h"
@@ -15,17 +16,15 @@
 
 namespace {
 
-const QString kSettings = QStringLiteral("Settings");
-
 bool isWord(const QString &text, const char *word) { return Trim(text).compare(QLatin1String(word), Qt::CaseInsensitive) == 0; }
 
 // Reads one key of "Settings" (storing its default when missing) and hands a valid text
 // to `use`; an invalid one gives the fallback and stays in the file as it is.
-void loadKey(const QString &key, const QString &defaultValue, bool (*valid)(const QString &),
-             const std::function<void(const QString &)> &use, const std::function<void()> &fallback)
+void loadKey(Setting setting, bool (*valid)(const QString &), const std::function<void(const QString &)> &use,
+             const std::function<void()> &fallback)
 {
     try {
-        const QString text = ReadSetting(g_sAppName, kSettings, key, defaultValue);
+        const QString text = ReadKey(KeyOf(setting));
         if (valid(text))
             use(text);
         else
@@ -33,6 +32,16 @@ void loadKey(const QString &key, const QString &defaultValue, bool (*valid)(cons
     } catch (const RuntimeError &) {
         // A failing step is passed over; its field keeps what it held.
     }
+}
+
+// Every load of the settings looks again, but a failure is told once per run.
+void reportOnce(const QString &description)
+{
+    static QString toldFor;
+    if (toldFor == g_sIniFile)
+        return;
+    toldFor = g_sIniFile;
+    MsgBox(description + QStringLiteral("\nCalled form Sub: LoadGlobals"), Msg::Critical, g_sAppName);
 }
 
 // An old installation lives in the registry store; move it when there is no INI file.
@@ -46,7 +55,7 @@ void moveRegistryInstallation()
     } catch (const RuntimeError &e) {
         // A store that cannot be read holds no installation that could be moved; the
         // user learns why, and the store's file stays as it is.
-        MsgBox(e.description + QStringLiteral("\nCalled form Sub: LoadGlobals"), Msg::Critical, g_sAppName);
+        reportOnce(e.description);
     }
     try {
         if (registryInstallation)
@@ -54,7 +63,7 @@ void moveRegistryInstallation()
         else
             g_lSaveMode = 1;
     } catch (const RuntimeError &e) {
-        MsgBox(e.description + QStringLiteral("\nCalled form Sub: LoadGlobals"), Msg::Critical, g_sAppName);
+        reportOnce(e.description);
     }
 }
 
@@ -64,7 +73,7 @@ void loadPrinter(GlobalsLoad when)
     // that names no printer does not silently replace the one in use.
     const QString current = g_sPrinter;
     g_sPrinter.clear();
-    const QString stored = ReadSetting(g_sAppName, kSettings, QStringLiteral("Printer"), QString());
+    const QString stored = ReadKey(KeyOf(Setting::Printer));
     if (!Trim(stored).isEmpty()) {
         g_sPrinter = stored;
         return;
@@ -82,7 +91,7 @@ void loadPrinter(GlobalsLoad when)
         App::End(1);
     }
     g_sPrinter = name;
-    SaveSetting(g_sAppName, kSettings, QStringLiteral("Printer"), name);
+    SaveKey(KeyOf(Setting::Printer), name);
 }
 
 } // namespace
@@ -142,18 +151,18 @@ void LoadGlobals(GlobalsLoad when)
 
     g_oSetting.Init(g_sAppName);
 
-    loadKey(QStringLiteral("Ask before delete"), QStringLiteral("True"), IsBoolean,
+    loadKey(Setting::AskBeforeDelete, IsBoolean,
             [](const QString &t) { g_bAskBeforeDelete = ToBoolean(t); }, [] { g_bAskBeforeDelete = true; });
-    loadKey(QStringLiteral("Start with setup"), QStringLiteral("True"), IsBoolean,
+    loadKey(Setting::StartWithSetup, IsBoolean,
             [](const QString &t) { g_bStartWithSetup = ToBoolean(t); }, [] { g_bStartWithSetup = true; });
-    loadKey(QStringLiteral("Stationery Type"), QStringLiteral("A4"), IsValidStationeryType,
+    loadKey(Setting::StationeryType, IsValidStationeryType,
             [](const QString &t) { g_sStationeryType = t; }, [] { g_sStationeryType = QStringLiteral("A4"); });
-    loadKey(QStringLiteral("Page Size"), QStringLiteral("A4"), IsValidPageSize,
+    loadKey(Setting::PageSize, IsValidPageSize,
             [](const QString &t) { g_sPageSize = t; }, [] { g_sPageSize = QStringLiteral("A4"); });
-    loadKey(QStringLiteral("OptType"), QStringLiteral("0"), IsValidOptType,
+    loadKey(Setting::OptType, IsValidOptType,
             [](const QString &t) { g_iOptType = CInt(t); }, [] { g_iOptType = 0; });
     loadPrinter(when);
-    loadKey(QStringLiteral("No Of Fields"), QStringLiteral("3"), IsValidNoOfFields,
+    loadKey(Setting::NoOfFields, IsValidNoOfFields,
             [](const QString &t) { g_iNoOfFields = CInt(t); }, [] { g_iNoOfFields = 3; });
 
     try {
@@ -165,12 +174,12 @@ void LoadGlobals(GlobalsLoad when)
 
 void SaveGlobals()
 {
-    SaveSetting(g_sAppName, kSettings, QStringLiteral("Ask before delete"), BoolText(g_bAskBeforeDelete));
-    SaveSetting(g_sAppName, kSettings, QStringLiteral("Start with setup"), BoolText(g_bStartWithSetup));
-    SaveSetting(g_sAppName, kSettings, QStringLiteral("Printer"), g_sPrinter);
-    SaveSetting(g_sAppName, kSettings, QStringLiteral("Stationery Type"), g_sStationeryType);
-    SaveSetting(g_sAppName, kSettings, QStringLiteral("Page Size"), g_sPageSize);
-    SaveSetting(g_sAppName, kSettings, QStringLiteral("OptType"), QString::number(g_iOptType));
-    SaveSetting(g_sAppName, kSettings, QStringLiteral("No Of Fields"), QString::number(g_iNoOfFields));
+    SaveKey(KeyOf(Setting::AskBeforeDelete), BoolText(g_bAskBeforeDelete));
+    SaveKey(KeyOf(Setting::StartWithSetup), BoolText(g_bStartWithSetup));
+    SaveKey(KeyOf(Setting::Printer), g_sPrinter);
+    SaveKey(KeyOf(Setting::StationeryType), g_sStationeryType);
+    SaveKey(KeyOf(Setting::PageSize), g_sPageSize);
+    SaveKey(KeyOf(Setting::OptType), QString::number(g_iOptType));
+    SaveKey(KeyOf(Setting::NoOfFields), QString::number(g_iNoOfFields));
     RefreshStatusBar();
 }

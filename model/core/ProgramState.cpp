@@ -18,6 +18,7 @@ void ResetProgramState()
     g_state.sheet = SheetLayout();
     g_state.settings = GlobalSettings();
     g_state.style = FieldStyle();
+    g_state.fontPageStyle = FieldStyle();
     g_state.print = PrintState();
     g_state.file = FileState();
     g_state.autoRepeat = AutoRepeatJob();

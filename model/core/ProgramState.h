@@ -103,6 +103,10 @@ struct PrintState
     double tabWidth = 0;     // twips, width of one label column
     double fieldCGap = 0;    // twips, taken off fields B and C of three-field labels
     double detailHeight = 0; // twips, the label pitch down the sheet
+    // The printer set-up wizard's marks of the test page's rows 1 to 4 (0 not used): what
+    // its page 5 shows until the wizard leaves that page.
+    enum class TestPageMark : int8_t { None, Tick, Cross };
+    std::array<TestPageMark, 5> testPageMarks {};
 };
 
 // FileState: the document-file error flag, the workbook the open road has open while the
@@ -144,6 +148,7 @@ struct AutoRepeatWizardState
     bool isMonthWizard = false;
     int16_t monthStyle = 0;
     int16_t dayStyle = 0;
+    std::array<bool, 3> fieldDone {}; // A, B, C: set up in this run of the wizard
 };
 
 // NameTables: month and day names by style 1 to 4 (1 English full, 2 Afrikaans full,
@@ -162,6 +167,7 @@ struct ProgramState
     SheetLayout sheet;
     GlobalSettings settings;
     FieldStyle style;
+    FieldStyle fontPageStyle; // the font page's copy of style, taken over by Next or Finish
     PrintState print;
     FileState file;
     AutoRepeatJob autoRepeat;

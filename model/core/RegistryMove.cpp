@@ -8,59 +8,75 @@
 
 namespace {
 
-// True when the section's key holds nothing more: no value, named or not, and no subkey.
-bool sectionIsEmpty(const QString &section)
-{
-    RegistryStore store;
-    const QString path = ApplicationKeyPath(g_sAppName) + u'\\' + section;
-    RegistryValues values;
-    QStringList subkeys;
-    return store.values(path, &values) == Reg::Success && values.isEmpty()
-           && store.subkeyNames(path, &subkeys) == Reg::Success && subkeys.isEmpty();
-}
+// The INI file whose failed move was told: every later load of the settings tries the move
+// again, but the user hears of it once per run.
+QString g_toldFor;
 
 void report(const QString &description)
 {
+    if (g_toldFor == g_sIniFile)
+        return;
+    g_toldFor = g_sIniFile;
     MsgBox(description + QStringLiteral("\nCalled form Sub: CopySettings2IniFile"), Msg::Critical, g_sAppName);
+}
+
+using Sections = QList<std::pair<QString, SettingPairs>>;
+
+// Every setting of the application in the registry store, section by section.
+Sections registrySettings()
+{
+    g_lSaveMode = 0;
+    g_vSectionList.clear();
+    ListSettings(g_sAppName, QString(), QString());
+    const QStringList sections = g_vSectionList;
+    Sections found;
+    for (const QString &section : sections) {
+        // A failed listing leaves the list as it was: never move one section's values twice.
+        g_vKeyList.clear();
+        ListSettings(g_sAppName, section, QString());
+        found.append({section, g_vKeyList});
+    }
+    return found;
 }
 
 } // namespace
 
 bool CopySettings2IniFile()
 {
-    QString iniFailure;   // why the first value could not be written to the INI file
-    bool kept = false;    // a moved value could not be removed from the registry store
+    QString iniFailure; // why settings could not be written to the INI file
+    bool kept = false;  // moved values could not be removed from the registry store
     try {
-        g_lSaveMode = 0;
-        g_vSectionList.clear();
-        ListSettings(g_sAppName, QString(), QString());
-        const QStringList sections = g_vSectionList;
-        IniFile ini(g_sIniFile);
-        for (const QString &section : sections) {
-            g_lSaveMode = 0;
-            // A failed listing leaves the list as it was: never move one section's values twice.
-            g_vKeyList.clear();
-            ListSettings(g_sAppName, section, QString());
-            g_lSaveMode = 1;
-            bool deletable = true;
-            for (const auto &[name, data] : std::as_const(g_vKeyList)) {
-                QString error;
-                if (!ini.setValue(section, name, data, &error)) {
-                    if (iniFailure.isEmpty())
-                        iniFailure = error;
-                    deletable = false;
-                    continue;
+        const Sections found = registrySettings();
+        g_lSaveMode = 1;
+        // The whole INI text is built first and written once: a run killed before that
+        // write finds no INI file and moves again, and nothing has left the registry store.
+        Sections moved;
+        QString writeError;
+        const bool written = IniFile(g_sIniFile).edit(
+            [&](IniText &text) {
+                moved.clear();
+                bool changed = false;
+                for (const auto &[section, pairs] : found) {
+                    SettingPairs taken;
+                    for (const auto &[name, data] : pairs) {
+                        const QString refusal = IniFile::refusalReason(section, name, data);
+                        if (!refusal.isEmpty()) {
+                            if (iniFailure.isEmpty())
+                                iniFailure = refusal;
+                            continue;
+                        }
+                        changed = text.setValue(section, name, data) || changed;
+                        taken.append({name, data});
+                    }
+                    moved.append({section, taken});
                 }
-                // After one refused removal the store will refuse the others as well; the
-                // values are safe in both places, so stop asking.
-                if (kept || !DeleteRegSetting(g_sAppName, section, name)) {
-                    kept = true;
-                    deletable = false;
-                }
-            }
-            if (deletable && sectionIsEmpty(section))
-                DeleteRegSetting(g_sAppName, section, QString());
-        }
+                return changed;
+            },
+            &writeError);
+        if (!written)
+            iniFailure = writeError;
+        else
+            kept = !DeleteRegSettings(g_sAppName, moved);
     } catch (const RuntimeError &e) {
         g_lSaveMode = 1;
         report(e.description);

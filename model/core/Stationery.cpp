@@ -11,17 +11,17 @@ constexpr double Mm = Twips::PerMillimetre;
 // default.
 constexpr Stationery kStationery[LayoutCount] = {
     {8, 3, 24, "A4", "A4_8", 3660, 1825, 830, 370, "A4 - 8 rows, 3  Columns", "A4_alpha.gif", 300,
-     "Tab Top A4_1", "23", 3402, 0},
+     "Tab Top A4_1", "23", 3402, 0, 0, "A4 Alpha ", "A4_alphaC.gif"},
     {8, 6, 48, "A4", "A4_8", 1810, 900, 830, 370, "A4 - 8 rows, 6  Columns", "A4_num.gif", 300, "Tab Top A4_1",
-     "23", 1701, 0},
+     "23", 1701, 0, 1, "A4 Numeric ", "A4_numC.gif"},
     {9, 3, 27, "A4", "A4_9", 3660, 1825, 750, 325, "A4 - 9 rows, 3 Columns", "A4_alpha_new.gif", 300,
-     "Tab Top A4_1", "20", 3402, 0},
+     "Tab Top A4_1", "20", 3402, 0, 2, "A4 Alpha ", "A4_alpha_newC.gif"},
     {9, 6, 54, "A4", "A4_9", 1810, 900, 750, 325, "A4 - 9 rows, 6 Columns", "A4_num_new.gif", 300, "Tab Top A4_1",
-     "20", 1701, 0},
+     "20", 1701, 0, 3, "A4 Numeric ", "A4_num_newC.gif"},
     {3, 7, 21, "DL", nullptr, 1545, 765, 850, 380, "DL - 3 rows, 7 Columns", "DL1a_num.gif", 1200, "Tab Top DL_1",
-     "21", 29 * Mm, 0},
+     "21", 29 * Mm, 0, 0, "DL Numeric ", "dl1a_numC.gif"},
     {3, 4, 12, "DL", nullptr, 2735, 1360, 850, 380, "DL - 3 rows, 4 Columns", "DL1a_alpha.gif", 1200,
-     "Tab Top DL_2", "21", 51 * Mm, 2 * Mm},
+     "Tab Top DL_2", "21", 51 * Mm, 2 * Mm, 2, "DL Alpha ", "dl1a_alphaC.gif"},
 };
 
 } // namespace
@@ -29,6 +29,26 @@ constexpr Stationery kStationery[LayoutCount] = {
 const Stationery *StationeryOf(int16_t layout)
 {
     return layout >= 0 && layout < LayoutCount ? &kStationery[layout] : nullptr;
+}
+
+int16_t LayoutOfLabelTypeButton(const QString &pageSize, int button)
+{
+    for (int16_t layout = 0; layout < LayoutCount; ++layout)
+        if (pageSize == QLatin1String(kStationery[layout].pageSize) && kStationery[layout].labelTypeButton == button)
+            return layout;
+    return -1;
+}
+
+std::optional<QString> StationeryKey(const QString &stationeryType, int16_t layout)
+{
+    const Stationery *stationery = StationeryOf(layout);
+    if (!stationery)
+        return std::nullopt;
+    if (stationery->stationeryCode)
+        return QString::fromLatin1(stationery->stationeryCode);
+    if (stationeryType == QLatin1String("DL_v") || stationeryType == QLatin1String("DL_h"))
+        return stationeryType;
+    return std::nullopt;
 }
 
 const std::array<QString, LayoutCount> &LayoutOptionCaptions()

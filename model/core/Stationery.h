@@ -3,6 +3,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 // The stationery table: what each layout 0 to 5 is, for the sheet, the document window, the
 // page set-up and the tab report.
@@ -32,6 +33,11 @@ struct Stationery
     const char *tabTopDefault;
     double tabWidth;
     double fieldCGap;
+    // The printer set-up wizard's label-type page: the layout's button (0 to 3 among the
+    // buttons of its paper), the first line of its caption and its picture.
+    int labelTypeButton;
+    const char *labelTypeName;
+    const char *labelTypePicture;
 };
 
 constexpr int16_t LayoutCount = 6;
@@ -41,6 +47,14 @@ const Stationery *StationeryOf(int16_t layout);
 
 // Captions of the page set-up's six layout options; the status bar shows the current one.
 const std::array<QString, LayoutCount> &LayoutOptionCaptions();
+
+// The layout of a paper ("A4" or "DL") whose label-type button is the given one; -1 for none.
+int16_t LayoutOfLabelTypeButton(const QString &pageSize, int button);
+
+// A layout's stationery key of the margin settings: "A4_8" or "A4_9" for the A4 layouts, the
+// DL stationery type ("DL_v", "DL_h") for a DL layout; nothing for a DL layout of another
+// stationery type or for no layout.
+std::optional<QString> StationeryKey(const QString &stationeryType, int16_t layout);
 
 // A layout chosen sets the stationery it implies: an A4 layout its code and type "A4", a DL
 // layout "DL_v" unless a DL stationery is already in force.

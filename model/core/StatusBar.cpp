@@ -4,25 +4,21 @@
 #include "core/FieldLimits.h"
 #include "core/GlobalSettings.h"
 #include "core/ProgramState.h"
+#include "core/SettingsKeys.h"
 #include "core/Stationery.h"
 #include "platform/Values.h"
 #include "settings/SettingsStore.h"
 
 namespace {
 
-QString readSettings(const QString &key, const QString &defaultValue)
-{
-    return ReadSetting(g_sAppName, QStringLiteral("Settings"), key, defaultValue);
-}
-
 // A checked value is read once for the check and once for the value; a value that fails
 // the check, or no longer converts, gives the fallback.
-int16_t checkedNumber(const QString &key, const QString &defaultValue, bool (*valid)(const QString &),
+int16_t checkedNumber(const SettingKey &key, const QString &defaultValue, bool (*valid)(const QString &),
                       int16_t fallback)
 {
-    if (!valid(readSettings(key, defaultValue)))
+    if (!valid(ReadKey(key, defaultValue)))
         return fallback;
-    const std::optional<double> value = NumericValue(readSettings(key, defaultValue));
+    const std::optional<double> value = NumericValue(ReadKey(key, defaultValue));
     const std::optional<int16_t> number = value ? ToInt16(*value) : std::nullopt;
     return number ? *number : fallback;
 }
@@ -55,9 +51,21 @@ void UpdateStatusBar(const QString &stationeryType, const QString &tabTypeText, 
     bar->setStatusPanel(1, QStringLiteral("Stationery: ") + stationeryType);
     bar->setStatusPanel(2, QStringLiteral("Tab Type: ") + tabTypeText);
     bar->setStatusPanel(3, QStringLiteral("No of fields: ") + QString::number(noOfFields));
-    bar->setStatusPanel(4, QStringLiteral("Pg No: ") + QString::number(currentPage) + QStringLiteral(" of ")
-                             + QString::number(noOfPages));
-    bar->setStatusPanel(5, QStringLiteral("No of tabs: ") + QString::number(noOfTabs));
+    bar->setStatusPanel(4, PageStatusText(currentPage, noOfPages));
+    bar->setStatusPanel(5, TabsStatusText(noOfTabs));
+}
+
+QString PageStatusText(int16_t currentPage, int16_t noOfPages)
+{
+    return QStringLiteral("Pg No: ") + QString::number(currentPage) + QStringLiteral(" of ") + QString::number(noOfPages);
+}
+
+QString TabsStatusText(int32_t noOfTabs, std::optional<int32_t> focusedLabel)
+{
+    if (focusedLabel)
+        return QStringLiteral("No of tabs: ") + QString::number(*focusedLabel) + QStringLiteral(" of ")
+               + QString::number(noOfTabs);
+    return QStringLiteral("No of tabs: ") + QString::number(noOfTabs);
 }
 
 void RefreshStatusBar()
@@ -65,16 +73,17 @@ void RefreshStatusBar()
     if (!statusBar())
         return;
 
-    const int16_t layout = checkedNumber(QStringLiteral("OptType"), QStringLiteral("0"), IsValidOptType, 0);
+    const SettingKey &optType = KeyOf(Setting::OptType);
+    const int16_t layout = checkedNumber(optType, optType.defaultValue, IsValidOptType, 0);
     const QString tabType = TabTypeText(layout);
 
     if (g_sStationeryType.isEmpty()) {
-        const QString stationery = QStringLiteral("Stationery Type");
-        g_sStationeryType = IsValidStationeryType(readSettings(stationery, QStringLiteral("A4")))
-                                ? readSettings(stationery, QStringLiteral("A4"))
-                                : QStringLiteral("A4");
-        g_iNoOfFields = checkedNumber(QStringLiteral("No Of Fields"), QStringLiteral("1"), IsValidNoOfFields, 1);
-        g_iNoOfPages = checkedNumber(QStringLiteral("No Of Pages"), QStringLiteral("0"), isNumericText, 0);
+        const SettingKey &stationery = KeyOf(Setting::StationeryType);
+        g_sStationeryType = IsValidStationeryType(ReadKey(stationery)) ? ReadKey(stationery) : stationery.defaultValue;
+        // The status bar's own default: one field.
+        g_iNoOfFields = checkedNumber(KeyOf(Setting::NoOfFields), QStringLiteral("1"), IsValidNoOfFields, 1);
+        const SettingKey &pages = KeyOf(Setting::NoOfPages);
+        g_iNoOfPages = checkedNumber(pages, pages.defaultValue, isNumericText, 0);
     }
 
     // The field boxes of the document window follow the number of fields in force.

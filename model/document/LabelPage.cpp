@@ -103,14 +103,12 @@ void LabelBoxFocused(int32_t index, bool byUser)
     if (!byUser && g_iCurrentLabelNo > g_lNoOfTabs)
         return;
     g_iCurrentLabelNo = int16_t(LabelNoOfBox(index));
-    SetStatusBarPanel(5, QStringLiteral("No of tabs: ") + QString::number(g_iCurrentLabelNo) + QStringLiteral(" of ")
-                             + QString::number(g_lNoOfTabs));
+    SetStatusBarPanel(5, TabsStatusText(g_lNoOfTabs, g_iCurrentLabelNo));
 }
 
 void LabelPageClosed()
 {
     SetMainCaption(g_sAppName);
-    SetStatusBarPanel(4, QStringLiteral("Pg No: ") + QString::number(g_iCurrentPage) + QStringLiteral(" of ")
-                             + QString::number(g_iNoOfPages));
-    SetStatusBarPanel(5, QStringLiteral("No of tabs: ") + QString::number(g_lNoOfTabs));
+    SetStatusBarPanel(4, PageStatusText(g_iCurrentPage, g_iNoOfPages));
+    SetStatusBarPanel(5, TabsStatusText(g_lNoOfTabs));
 }

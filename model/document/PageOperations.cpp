@@ -1,4 +1,5 @@
 #include "document/PageOperations.h"
+#include "core/SettingsKeys.h"
 
 #include "core/GlobalSettings.h"
 #include "core/DocumentView.h"
@@ -51,8 +52,7 @@ void reportError(const RuntimeError &e, const QString &calledFrom)
 
 void StorePageCount(std::optional<int16_t> pages)
 {
-    SaveSetting(g_sAppName, QStringLiteral("Settings"), QStringLiteral("No Of Pages"),
-                pages ? QString::number(*pages) : QString());
+    SaveKey(KeyOf(Setting::NoOfPages), pages ? QString::number(*pages) : QString());
 }
 
 void KeepFocusedLabelInDocument()

@@ -2,6 +2,7 @@
 
 #include "core/GlobalSettings.h"
 #include "core/OutOfMemory.h"
+#include "core/SettingsKeys.h"
 #include "document/LayoutFitting.h"
 #include "files/FileErrors.h"
 #include "files/FileState.h"
@@ -144,33 +145,32 @@ QList<HeaderField> headerLine(int line)
     switch (line) {
     case 2:
         return {
-            {Settings, QStringLiteral("Printer"), {}, nullptr, {}, nullptr, {}},
-            {Settings, QStringLiteral("Stationery Type"), {}, IsValidStationeryType, {}, IsValidStationeryType,
+            {Settings, KeyOf(Setting::Printer).name, {}, nullptr, {}, nullptr, {}},
+            {Settings, KeyOf(Setting::StationeryType).name, {}, IsValidStationeryType, {}, IsValidStationeryType,
              QStringLiteral("A4")},
-            {Settings, QStringLiteral("OptType"), {}, IsValidOptType, {}, nullptr, {}},
-            {Settings, QStringLiteral("No Of Fields"), {}, IsValidNoOfFields, {}, nullptr, {}},
+            {Settings, KeyOf(Setting::OptType).name, {}, IsValidOptType, {}, nullptr, {}},
+            {Settings, KeyOf(Setting::NoOfFields).name, {}, IsValidNoOfFields, {}, nullptr, {}},
         };
     case 3:
         return {
-            {Settings, QStringLiteral("Margin Value Left"), QStringLiteral("0"), IsMarginText, QStringLiteral("0"),
+            {Settings, KeyOf(Setting::MarginValueLeft).name, QStringLiteral("0"), IsMarginText, QStringLiteral("0"),
              IsMarginText, QStringLiteral("0")},
-            {Settings, QStringLiteral("Margin Value Top"), QStringLiteral("0"), IsMarginText, QStringLiteral("0"),
+            {Settings, KeyOf(Setting::MarginValueTop).name, QStringLiteral("0"), IsMarginText, QStringLiteral("0"),
              IsMarginText, QStringLiteral("0")},
         };
     default: {
         const int n = line - 3;
-        const QString digit = QString::number(n);
         const QString align = n == 3 ? QStringLiteral("1") : QStringLiteral("0");
         const QString False = QStringLiteral("False");
-        auto key = [&](const char *name) { return QLatin1String(name) + u' ' + digit; };
+        auto key = [&](FontSetting setting) { return KeyOf(setting, n).name; };
         return {
-            {FontSettings, key("Font Name"), {}, nullptr, {}, nullptr, {}, true},
-            {FontSettings, key("Font Size"), {}, IsNumeric, {}, IsNumeric, QStringLiteral("10")},
-            {FontSettings, key("Font Bold"), {}, IsBoolean, {}, IsBoolean, False},
-            {FontSettings, key("Font Italic"), {}, IsBoolean, {}, IsBoolean, False},
-            {FontSettings, key("Font Underline"), {}, IsBoolean, {}, IsBoolean, False},
-            {FontSettings, key("Horizontal Alignment"), align, IsValidHAlign, align, IsValidHAlign, align},
-            {FontSettings, key("Vertical Alignment"), QStringLiteral("1"), IsValidVAlign, QStringLiteral("1"),
+            {FontSettings, key(FontSetting::Name), {}, nullptr, {}, nullptr, {}, true},
+            {FontSettings, key(FontSetting::Size), {}, IsNumeric, {}, IsNumeric, QStringLiteral("10")},
+            {FontSettings, key(FontSetting::Bold), {}, IsBoolean, {}, IsBoolean, False},
+            {FontSettings, key(FontSetting::Italic), {}, IsBoolean, {}, IsBoolean, False},
+            {FontSettings, key(FontSetting::Underline), {}, IsBoolean, {}, IsBoolean, False},
+            {FontSettings, key(FontSetting::HorizontalAlignment), align, IsValidHAlign, align, IsValidHAlign, align},
+            {FontSettings, key(FontSetting::VerticalAlignment), QStringLiteral("1"), IsValidVAlign, QStringLiteral("1"),
              IsValidVAlign, QStringLiteral("1")},
         };
     }

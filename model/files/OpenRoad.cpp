@@ -252,6 +252,6 @@ void NewDocument(bool saveFirst)
     g_iCurrentLabelNo = 0; // no box of the new document has had the focus
     g_iLabelsPerPage = 0;
     SetGridLayout();
-    SetMainCaption(g_sAppName + QStringLiteral(" [Untitled]"));
+    SetMainCaption(CaptionOfDocument());
     LoadDocumentWindow();
 }

@@ -18,8 +18,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
+#include <cstring>
 
 namespace {
 
@@ -38,10 +37,7 @@ void rememberFolder(const QString &file)
 
 // Whether this process may write the file or folder, judged by its effective user as the
 // writes themselves are.
-bool writable(const QString &path)
-{
-    return faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
-}
+bool writable(const QString &path) { return AtomicFile::WriteAccessError(path) == 0; }
 
 // Whether an existing file may be replaced: the new file takes its place only once it is
 // complete, so a file the user may not change, or a folder that holds no new file, refuses.
@@ -65,11 +61,16 @@ WriteProblem problemOf(const QString &path, const AtomicFile *file)
         return {76, QStringLiteral("Path not found")};
     if (info.isDir())
         return {75, QStringLiteral("Path/File access error")};
-    if ((info.exists() && !writable(path)) || !writable(info.absolutePath())
-        || (file && (file->error() == EACCES || file->error() == EPERM)))
+    // The step that failed gives the reason: the file itself, its folder, or the write.
+    int error = info.exists() ? AtomicFile::WriteAccessError(path) : 0;
+    if (!error)
+        error = AtomicFile::WriteAccessError(info.absolutePath());
+    if (!error && file)
+        error = file->error();
+    if (error == EACCES || error == EPERM)
         return {70, QStringLiteral("Permission denied")};
-    // Anything else in the system's own words (a full disk, a failing device).
-    return {75, file && file->error() ? file->errorString() : QStringLiteral("Path/File access error")};
+    // Anything else in the system's own words (a read-only file system, a full disk).
+    return {75, error ? QString::fromLocal8Bit(std::strerror(error)) : QStringLiteral("Path/File access error")};
 }
 
 // Opens the file for output as the write probe. The old file is not touched: it is
@@ -88,7 +89,7 @@ bool probe(AtomicFile &file, const QString &path, WriteProblem &problem)
     return true;
 }
 
-void showCaption() { SetMainCaption(g_sAppName + QStringLiteral(" [") + g_sFileName + u']'); }
+void showCaption() { SetMainCaption(CaptionOfDocument()); }
 
 } // namespace
 

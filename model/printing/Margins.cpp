@@ -1,6 +1,8 @@
 #include "model/printing/Margins.h"
 
 #include "core/GlobalSettings.h"
+#include "core/SettingsKeys.h"
+#include "core/Stationery.h"
 #include "platform/Screen.h"
 #include "platform/Values.h"
 #include "printing/PrintState.h"
@@ -10,10 +12,9 @@
 
 namespace {
 
-const QString kSettings = QStringLiteral("Settings");
 const QString kMarginSettings = QStringLiteral("Margin Settings");
-const QString kLeft = QStringLiteral("Margin Value Left");
-const QString kTop = QStringLiteral("Margin Value Top");
+const SettingKey &kLeft = KeyOf(Setting::MarginValueLeft);
+const SettingKey &kTop = KeyOf(Setting::MarginValueTop);
 
 QString defaultLeftKey(const QString &stationery) { return QStringLiteral("Default Left Margin - ") + stationery; }
 QString defaultTopKey(const QString &stationery) { return QStringLiteral("Default Top Margin - ") + stationery; }
@@ -40,7 +41,7 @@ MarginTexts storedDefaults(const QString &stationery)
             wholeMillimetres(storedOr(kMarginSettings, defaultTopKey(stationery), QStringLiteral("0")))};
 }
 
-bool isLayout(int16_t optType) { return optType >= 0 && optType <= 5; }
+bool isLayout(int16_t optType) { return StationeryOf(optType) != nullptr; }
 
 QString marginOrZero(const QString &text) { return IsMarginText(text) ? text : QStringLiteral("0"); }
 
@@ -59,31 +60,14 @@ bool IsMarginText(const QString &text)
 
 QString MarginRangeMessage() { return QStringLiteral("The value must be between -32768 and 32767"); }
 
-std::optional<QString> StationeryKey(const QString &stationeryType, int16_t optType)
-{
-    switch (optType) {
-    case 0:
-    case 1: return QStringLiteral("A4_8");
-    case 2:
-    case 3: return QStringLiteral("A4_9");
-    case 4:
-    case 5:
-        if (stationeryType == QLatin1String("DL_v") || stationeryType == QLatin1String("DL_h"))
-            return stationeryType;
-        return std::nullopt;
-    default: return std::nullopt;
-    }
-}
-
 QString GetStationeryDesc(const QString &stationeryType, int16_t optType)
 {
     const std::optional<QString> key = StationeryKey(stationeryType, optType);
     if (!key)
         return QStringLiteral("0");
-    if (*key == QLatin1String("A4_8"))
-        return QStringLiteral("A4 (8 rows)");
-    if (*key == QLatin1String("A4_9"))
-        return QStringLiteral("A4 (9 rows)");
+    const Stationery *stationery = StationeryOf(optType);
+    if (stationery->stationeryCode)
+        return QStringLiteral("%1 (%2 rows)").arg(QLatin1String(stationery->pageSize)).arg(stationery->rows);
     return *key;
 }
 
@@ -103,21 +87,21 @@ void SetDefaultMargins()
 {
     const std::optional<QString> key = StationeryKey(g_sStationeryType, g_iOptType);
     const MarginTexts margins = key ? storedDefaults(*key) : MarginTexts{QStringLiteral("0"), QStringLiteral("0")};
-    SaveSetting(g_sAppName, kSettings, kLeft, margins.left);
-    SaveSetting(g_sAppName, kSettings, kTop, margins.top);
+    SaveKey(kLeft, margins.left);
+    SaveKey(kTop, margins.top);
 }
 
 MarginTexts StoredMargins()
 {
-    return {storedOr(kSettings, kLeft, QStringLiteral("0")), storedOr(kSettings, kTop, QStringLiteral("0"))};
+    return {ReadStoredKey(kLeft).value_or(kLeft.defaultValue), ReadStoredKey(kTop).value_or(kTop.defaultValue)};
 }
 
 void StoreMargins(const MarginTexts &boxes)
 {
     if (IsMarginText(boxes.left))
-        SaveSetting(g_sAppName, kSettings, kLeft, boxes.left);
+        SaveKey(kLeft, boxes.left);
     if (IsMarginText(boxes.top))
-        SaveSetting(g_sAppName, kSettings, kTop, boxes.top);
+        SaveKey(kTop, boxes.top);
 }
 
 void StoreDefaultMargins(const MarginTexts &boxes)

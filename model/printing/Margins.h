@@ -9,9 +9,8 @@
 // default margins of each stationery (section "Margin Settings"). They live only in the
 // settings store.
 
-// The key under which a stationery keeps its default margins ("A4_8", "A4_9", "DL_v",
-// "DL_h"); nothing for a DL layout of another stationery type or an unknown layout.
-std::optional<QString> StationeryKey(const QString &stationeryType, int16_t optType);
+// The key under which a stationery keeps its default margins is StationeryKey of the
+// stationery table.
 
 // "A4 (8 rows)", "A4 (9 rows)", "DL_v", "DL_h", or "0" without a stationery key.
 QString GetStationeryDesc(const QString &stationeryType, int16_t optType);

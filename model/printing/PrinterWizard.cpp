@@ -1,6 +1,7 @@
 #include "model/printing/PrinterWizard.h"
 
 #include "core/GlobalSettings.h"
+#include "core/Stationery.h"
 #include "core/StatusBar.h"
 #include "document/LabelDocument.h"
 #include "document/LayoutFitting.h"
@@ -24,9 +25,19 @@ void takeRowsAndColumns()
     SetPageRows(g_iOptType);
 }
 
-LabelTypeButton button(const char *first, const char *second, const char *picture, int width)
+// The button of a layout: its name, rows and columns, and its picture.
+LabelTypeButton button(int16_t layout, int width)
 {
-    return {true, QLatin1String(first) + u'\n' + QLatin1String(second), QLatin1String(picture), width, 1200};
+    const Stationery *s = StationeryOf(layout);
+    return {true, QStringLiteral("%1\n(%2 rows, %3 cols)").arg(QLatin1String(s->labelTypeName)).arg(s->rows).arg(s->cols),
+            QLatin1String(s->labelTypePicture), width, 1200};
+}
+
+// Whether a layout is not one of the paper's; a value that is no layout answers noLayout.
+bool offPaper(int16_t layout, const QString &paper, bool noLayout)
+{
+    const Stationery *stationery = StationeryOf(layout);
+    return stationery ? paper != QLatin1String(stationery->pageSize) : noLayout;
 }
 
 } // namespace
@@ -68,7 +79,7 @@ void ChooseStationery(int option)
         g_sPageSize = QStringLiteral("A4");
         if (g_sStationeryCode != QLatin1String("A4_8"))
             g_sStationeryCode = QStringLiteral("A4_9");
-        if (g_iOptType > 3)
+        if (offPaper(g_iOptType, kA4, g_iOptType > 3))
             g_iOptType = 0;
         break;
     case 1:
@@ -76,7 +87,7 @@ void ChooseStationery(int option)
         g_sStationeryType = option == 1 ? kDLv : kDLh;
         g_sPageSize = QStringLiteral("DL");
         g_sStationeryCode = g_sStationeryType;
-        if (g_iOptType < 4)
+        if (offPaper(g_iOptType, QStringLiteral("DL"), g_iOptType < 4))
             g_iOptType = 5;
         break;
     default: return;
@@ -92,17 +103,17 @@ std::optional<LabelTypePage> LabelTypePageOf(const QString &stationeryType)
     LabelTypePage page;
     if (stationeryType == kA4) {
         page.stationeryText = intro + QStringLiteral("A4 stationery. Please select the type of labels you ") + outro;
-        page.buttons = {button("A4 Alpha ", "(8 rows, 3 cols)", "A4_alphaC.gif", 850),
-                        button("A4 Numeric ", "(8 rows, 6 cols)", "A4_numC.gif", 850),
-                        button("A4 Alpha ", "(9 rows, 3 cols)", "A4_alpha_newC.gif", 850),
-                        button("A4 Numeric ", "(9 rows, 6 cols)", "A4_num_newC.gif", 850)};
+        for (int16_t layout = 0; layout < LayoutCount; ++layout)
+            if (QLatin1String(StationeryOf(layout)->pageSize) == kA4)
+                page.buttons[size_t(StationeryOf(layout)->labelTypeButton)] = button(layout, 850);
         return page;
     }
     if (stationeryType == kDLv || stationeryType == kDLh) {
         const int width = stationeryType == kDLv ? 600 : 2400;
         page.stationeryText = intro + QStringLiteral("DL stationery. Please select the type of labels you ") + outro;
-        page.buttons[0] = button("DL Numeric ", "(3 rows, 7 cols)", "dl1a_numC.gif", width);
-        page.buttons[2] = button("DL Alpha ", "(3 rows, 4 cols)", "dl1a_alphaC.gif", width);
+        for (int16_t layout = 0; layout < LayoutCount; ++layout)
+            if (QLatin1String(StationeryOf(layout)->pageSize) == QLatin1String("DL"))
+                page.buttons[size_t(StationeryOf(layout)->labelTypeButton)] = button(layout, width);
         return page;
     }
     return std::nullopt;
@@ -110,32 +121,23 @@ std::optional<LabelTypePage> LabelTypePageOf(const QString &stationeryType)
 
 int LabelTypeButtonOfLayout(int16_t optType)
 {
-    if (optType >= 0 && optType <= 3)
-        return optType;
-    if (optType == 4)
-        return 0;
-    if (optType == 5)
-        return 2;
-    return -1;
+    const Stationery *stationery = StationeryOf(optType);
+    return stationery ? stationery->labelTypeButton : -1;
 }
 
 int SetOptTypeButton(const QString &stationeryType, int16_t optType)
 {
-    if (stationeryType == kA4)
-        return optType >= 0 && optType < 4 ? optType : 0;
-    return optType == 5 ? 2 : 0;
+    const QString paper = stationeryType == kA4 ? kA4 : QStringLiteral("DL");
+    return offPaper(optType, paper, true) ? 0 : StationeryOf(optType)->labelTypeButton;
 }
 
 void ChooseLabelType(int button)
 {
     if (button < 0 || button > 3)
         return;
-    if (g_sStationeryType == kA4)
-        g_iOptType = int16_t(button);
-    else if (button == 0)
-        g_iOptType = 4;
-    else if (button == 2)
-        g_iOptType = 5;
+    const int16_t layout = LayoutOfLabelTypeButton(g_sStationeryType == kA4 ? kA4 : QStringLiteral("DL"), button);
+    if (layout >= 0)
+        g_iOptType = layout;
     takeRowsAndColumns();
     RefreshWizardStatusBar();
 }
@@ -197,3 +199,16 @@ bool PrintWizardTestPage(bool allThreeFields)
         MsgBox(QStringLiteral("The test page was send to the printer."), Msg::Information, g_sAppName);
     return printed;
 }
+
+void MarkTestPageRow(int row, TestPageMark mark)
+{
+    if (row >= 1 && row <= 4)
+        g_state.print.testPageMarks[size_t(row)] = mark;
+}
+
+TestPageMark TestPageRowMark(int row)
+{
+    return row >= 1 && row <= 4 ? g_state.print.testPageMarks[size_t(row)] : TestPageMark::None;
+}
+
+void ClearTestPageMarks() { g_state.print.testPageMarks = {}; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ProgramState.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -74,6 +76,13 @@ bool ConfirmWizardCancel(int page);
 // fields in use or with all three; says so when it went to the printer. g_iNoOfFields is
 // the same afterwards whatever happened.
 bool PrintWizardTestPage(bool allThreeFields);
+
+// The marks of the test page's rows 1 to 4, set by the fixes (also from the margin set-up
+// opened from the menu) and shown by page 5 until the wizard leaves it.
+using TestPageMark = PrintState::TestPageMark;
+void MarkTestPageRow(int row, TestPageMark mark);
+TestPageMark TestPageRowMark(int row);
+void ClearTestPageMarks();
 
 // Finish: rows and columns of the layout, the status bar, and the global settings stored.
 void StoreWizardChoices();

@@ -1,7 +1,15 @@
+#include "platform/AtomicFile.h"
 #include "platform/IniFile.h"
+#include "support/FileBytes.h"
 #include "support/TestEnvironment.h"
 
+#include <QElapsedTimer>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/file.h>
+#include <sys/stat.h>
 
 using OptText = std::optional<QString>;
 Q_DECLARE_METATYPE(OptText)
@@ -233,6 +241,7 @@ private slots:
         QCOMPARE(ini.keyNames(u"Fonts"_qs), QStringList());
     }
 
+    // The folder stays writable: only the file's own mode refuses the write.
     void readOnlyFileFailsWithReasonAndKeepsEverything()
     {
         const QByteArray file = crlf(u"[Settings]\nPrinter=PDF\n"_qs);
@@ -241,15 +250,191 @@ private slots:
         QString writeError, deleteError, readError;
         {
             ReadOnlyGuard readOnly(m_path);
+            SKIP_UNLESS_ACTIVE(readOnly);
             QVERIFY(!ini.setValue(u"Settings"_qs, u"Printer"_qs, u"Other"_qs, &writeError));
             QVERIFY(!ini.removeKey(u"Settings"_qs, u"Printer"_qs, &deleteError));
             QCOMPARE(ini.value(u"Settings"_qs, u"Printer"_qs, &readError), OptText(u"PDF"_qs));
             QVERIFY(ini.setValue(u"Settings"_qs, u"Printer"_qs, u"PDF"_qs)); // nothing to change
         }
-        QVERIFY2(writeError.contains(m_path), qPrintable(writeError));
-        QVERIFY(!deleteError.isEmpty());
+        QCOMPARE(writeError, u"Cannot write "_qs + m_path + u": Permission denied"_qs);
+        QCOMPARE(deleteError, writeError);
         QCOMPARE(readError, QString());
         QCOMPARE(bytes(), file);
+    }
+
+    // Two programs changing the file at once: every change of both is kept.
+    void twoProgramsWritingAtOnceLoseNothing()
+    {
+        writeBytes(crlf(u"[Settings]\nPrinter=PDF\n"_qs));
+        const QList<int> statuses = runInProcessesAtOnce(2, [this](int writer) {
+            IniFile ini(m_path);
+            bool ok = true;
+            for (int i = 0; i < 200; ++i)
+                ok = ini.setValue(u"Writer %1"_qs.arg(writer), u"Key %1"_qs.arg(i), u"value %1.%2"_qs.arg(writer).arg(i))
+                     && ok;
+            return ok;
+        });
+        QVERIFY(allSucceeded(statuses));
+        IniFile ini(m_path);
+        int found = 0;
+        for (int writer = 0; writer < 2; ++writer)
+            for (int i = 0; i < 200; ++i)
+                found += ini.value(u"Writer %1"_qs.arg(writer), u"Key %1"_qs.arg(i))
+                         == u"value %1.%2"_qs.arg(writer).arg(i);
+        QCOMPARE(found, 400);
+        QCOMPARE(ini.value(u"Settings"_qs, u"Printer"_qs), OptText(u"PDF"_qs));
+    }
+
+    // Only the file's own leading mark is dropped; any other U+FEFF belongs to its line,
+    // which therefore reads the same after any unrelated write.
+    void byteOrderMarksInsideTheTextStayPutOnWrites_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<OptText>("expected");
+        const QByteArray bom = "\xEF\xBB\xBF";
+        QTest::newRow("two marks before a key") << "[Settings]\r\n" + bom + bom + "Printer=PDF\r\n"
+                                                << "Settings" << "Printer" << OptText();
+        QTest::newRow("blanks, then a mark") << "[Settings]\r\n  " + bom + "Printer=PDF\r\n" << "Settings"
+                                             << "Printer" << OptText();
+        // "[Paths]" after a mark is no section header: its key stays in "Settings".
+        QTest::newRow("a mark before a section") << bom + "[Settings]\r\n" + bom + "[Paths]\r\nApplication=/opt/\r\n"
+                                                 << "Settings" << "Application" << OptText(u"/opt/"_qs);
+        QTest::newRow("a mark inside a value") << "[Settings]\r\nPrinter=" + bom + "PDF\r\n" << "Settings"
+                                               << "Printer" << OptText(u"\uFEFFPDF"_qs);
+        QTest::newRow("two marks at the start") << bom + bom + "Printer=PDF\r\n[Settings]\r\nk=1\r\n" << "Settings"
+                                                << "k" << OptText(u"1"_qs);
+    }
+    void byteOrderMarksInsideTheTextStayPutOnWrites()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(OptText, expected);
+        writeBytes(file);
+        IniFile ini(m_path);
+        QCOMPARE(ini.value(section, key), expected);
+        const QStringList sections = ini.sectionNames();
+        for (const QString &value : {u"HP"_qs, u"Other"_qs}) {
+            QVERIFY(ini.setValue(u"Settings"_qs, u"Printer"_qs, value));
+            QCOMPARE(ini.value(u"Settings"_qs, u"Printer"_qs), OptText(value));
+            QCOMPARE(ini.sectionNames(), sections.contains(u"Settings"_qs) ? sections : sections + QStringList{u"Settings"_qs});
+            if (section != u"Settings"_qs || key != u"Printer"_qs)
+                QCOMPARE(ini.value(section, key), expected);
+        }
+    }
+
+    // A FIFO, a device or a huge file in the file's place is never read: it fails at once
+    // as an unreadable file, and is left as it is.
+    void onlyRegularFilesOfSensibleSizeAreRead_data()
+    {
+        addOddFileRows();
+    }
+    void onlyRegularFilesOfSensibleSizeAreRead()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QVERIFY(makeOddFile(m_path, kind));
+        const QFileInfo before(m_path);
+        IniFile ini(m_path);
+        QString readError, writeError;
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(ini.value(u"Settings"_qs, u"Printer"_qs, &readError), OptText());
+        QVERIFY(!ini.setValue(u"Settings"_qs, u"Printer"_qs, u"PDF"_qs, &writeError));
+        QVERIFY(timer.elapsed() < 2000);
+        QCOMPARE(readError, u"Cannot read "_qs + m_path + u": "_qs + reason);
+        QCOMPARE(writeError, readError);
+        const QFileInfo after(m_path);
+        QCOMPARE(after.isSymLink(), before.isSymLink());
+        QCOMPARE(after.lastModified(), before.lastModified());
+        QFile::remove(m_path);
+    }
+
+    // A write killed after it made its temporary file left it behind; the next write of the
+    // same file removes it, and nothing else: not the file of a write still running (it
+    // holds a lock on it), nor the temporary files of other files.
+    void staleTemporaryFilesOfAKilledWriteAreRemoved()
+    {
+        writeBytes("[A]\r\nk=1\r\n");
+        const QString folder = m_dir.path() + u'/';
+        const QStringList stale{u".Vandrels.ini.1x2y3z.tmp"_qs, u".Vandrels.ini.q.tmp"_qs};
+        const QStringList kept{u".Vandrels.ini.running.tmp"_qs, u".Other.ini.1x2y3z.tmp"_qs,
+                               u".Vandrels.ini.1x2y3z.tmp.keep"_qs, u".Vandrels.ini.X.tmp"_qs, u"Vandrels.ini.abc.tmp"_qs};
+        for (const QString &name : stale + kept)
+            QVERIFY(::writeBytes(folder + name, "[A]\r\nk=old\r\n"));
+        QFile running(folder + kept.front());
+        QVERIFY(running.open(QIODevice::ReadOnly));
+        QCOMPARE(::flock(running.handle(), LOCK_EX | LOCK_NB), 0);
+
+        QVERIFY(IniFile(m_path).setValue(u"A"_qs, u"k"_qs, u"2"_qs));
+        for (const QString &name : stale)
+            QVERIFY2(!QFile::exists(folder + name), qPrintable(name));
+        for (const QString &name : kept)
+            QVERIFY2(QFile::exists(folder + name), qPrintable(name));
+        running.close();
+        for (const QString &name : kept)
+            QFile::remove(folder + name);
+    }
+
+    // Every call sees the file as it is on disk, but an unchanged file is not parsed again:
+    // reading a large file many times costs little.
+    void largeFileIsParsedOnceWhileUnchanged()
+    {
+        QByteArray file = "[Settings]\r\nPrinter=PDF\r\n";
+        for (int i = 0; file.size() < 1024 * 1024; ++i)
+            file += "[Section " + QByteArray::number(i) + "]\r\nKey=" + QByteArray(200, 'x') + "\r\n";
+        writeBytes(file);
+        IniFile ini(m_path);
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < 500; ++i)
+            QCOMPARE(ini.value(u"Settings"_qs, u"Printer"_qs), OptText(u"PDF"_qs));
+        const qint64 elapsed = timer.elapsed();
+        qInfo("500 reads of a %lld-byte file: %lld ms", qlonglong(file.size()), elapsed);
+        QVERIFY2(elapsed < 1000, qPrintable(QString::number(elapsed)));
+
+        // Changed in place by hand (same file, other size), or replaced by a file of the
+        // same size: both are seen.
+        QByteArray edited = file;
+        edited.replace("Printer=PDF", "Printer=HP");
+        writeBytes(edited);
+        QCOMPARE(ini.value(u"Settings"_qs, u"Printer"_qs), OptText(u"HP"_qs));
+        const QString other = m_dir.filePath(u"other.ini"_qs);
+        QByteArray replaced = edited;
+        replaced.replace("Printer=HP", "Printer=XY");
+        QVERIFY(::writeBytes(other, replaced));
+        QVERIFY(::rename(QFile::encodeName(other).constData(), QFile::encodeName(m_path).constData()) == 0);
+        QCOMPARE(ini.value(u"Settings"_qs, u"Printer"_qs), OptText(u"XY"_qs));
+        QVERIFY(ini.setValue(u"Settings"_qs, u"Printer"_qs, u"PDF"_qs));
+        QCOMPARE(readBytes(m_path), file);
+    }
+
+    // A failed write names the step that failed in the system's words.
+    void writeFailuresSayTheSystemsReason_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("reason"); // %1: the folder
+        QTest::newRow("read-only file system") << int(AtomicFile::Step::Access) << EROFS << "Read-only file system";
+        QTest::newRow("no new file in the folder")
+            << int(AtomicFile::Step::Open) << EROFS << "no file can be made in its folder %1: Read-only file system";
+        QTest::newRow("full disk") << int(AtomicFile::Step::Write) << ENOSPC << "No space left on device";
+    }
+    void writeFailuresSayTheSystemsReason()
+    {
+        QFETCH(int, step);
+        QFETCH(int, error);
+        QFETCH(QString, reason);
+        writeBytes("[A]\r\nk=1\r\n");
+        AtomicFile::SetFaultForTests([&](const QString &, AtomicFile::Step at) { return int(at) == step ? error : 0; });
+        QString message;
+        const bool written = IniFile(m_path).setValue(u"A"_qs, u"k"_qs, u"2"_qs, &message);
+        AtomicFile::SetFaultForTests({});
+        QVERIFY(!written);
+        QCOMPARE(message, u"Cannot write "_qs + m_path + u": "_qs + reason.replace(u"%1"_qs, m_dir.path()));
+        QCOMPARE(readBytes(m_path), QByteArray("[A]\r\nk=1\r\n"));
     }
 
     void missingFolderFailsWithReason()

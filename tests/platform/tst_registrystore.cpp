@@ -2,6 +2,7 @@
 #include "support/FileBytes.h"
 #include "support/TestEnvironment.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 namespace {
@@ -208,7 +209,9 @@ private slots:
         QTest::newRow("binary") << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10)
                                 << "is not a Vandrels registry file";
         QTest::newRow("not UTF-8") << crlf(header + u"[A]\n\"k\"=\"v\"\n"_qs) + "\"x\"=\"\xE9\"\r\n"
-                                   << "is not a Vandrels registry file";
+                                   << "is damaged: line 4 is not UTF-8 text";
+        QTest::newRow("header not UTF-8") << QByteArray("Vandrels registry store 1\xE9\r\n")
+                                          << "is not a Vandrels registry file";
         QTest::newRow("value before a key") << crlf(header + u"\"k\"=\"v\"\n"_qs)
                                             << "is damaged: line 2 holds a value before any key";
         QTest::newRow("unclosed quote") << crlf(header + u"[A]\n\"k\"=\"v\n"_qs) << "is damaged: line 3 is not a value";
@@ -248,6 +251,68 @@ private slots:
         QCOMPARE(bytes(), file);
     }
 
+    // Two programs changing the store at once: every change of both is kept.
+    void twoProgramsWritingAtOnceLoseNothing()
+    {
+        QCOMPARE(RegistryStore(m_path).createKey(kSettings), Reg::Success);
+        const QList<int> statuses = runInProcessesAtOnce(2, [this](int writer) {
+            RegistryStore store(m_path);
+            const QString key = kApp + u"\\Writer %1"_qs.arg(writer);
+            bool ok = store.createKey(key) == Reg::Success;
+            for (int i = 0; i < 200; ++i)
+                ok = store.setValue(key, u"Value %1"_qs.arg(i), u"%1.%2"_qs.arg(writer).arg(i)) == Reg::Success && ok;
+            return ok;
+        });
+        QVERIFY(allSucceeded(statuses));
+        RegistryStore store(m_path);
+        int found = 0;
+        for (int writer = 0; writer < 2; ++writer) {
+            RegistryValues values;
+            QCOMPARE(store.values(kApp + u"\\Writer %1"_qs.arg(writer), &values), Reg::Success);
+            for (int i = 0; i < values.size(); ++i)
+                found += values[i] == qMakePair(u"Value %1"_qs.arg(i), u"%1.%2"_qs.arg(writer).arg(i));
+        }
+        QCOMPARE(found, 400);
+    }
+
+    // Reading takes time in proportion to the file, however many values one key holds.
+    void manyValuesInOneKeyReadInLinearTime()
+    {
+        QByteArray file = "Vandrels registry store 1\r\n[" + kSettings.toUtf8() + "]\r\n";
+        for (int i = 0; i < 40000; ++i)
+            file += "\"Value " + QByteArray::number(i) + "\"=\"" + QByteArray::number(i * 7) + "\"\r\n";
+        writeBytes(file);
+        QElapsedTimer timer;
+        timer.start();
+        RegistryValues values;
+        QCOMPARE(RegistryStore(m_path).values(kSettings, &values), Reg::Success);
+        const qint64 elapsed = timer.elapsed();
+        qInfo("40,000 values of one key read in %lld ms", elapsed);
+        QCOMPARE(values.size(), 40000);
+        QCOMPARE(values.back(), qMakePair(u"Value 39999"_qs, u"279993"_qs));
+        QVERIFY2(elapsed < 2000, qPrintable(QString::number(elapsed)));
+    }
+
+    // A FIFO, a device or a huge file in the store's place is never read: it fails at once
+    // as an unreadable file, and is left as it is.
+    void onlyRegularFilesOfSensibleSizeAreRead_data()
+    {
+        addOddFileRows();
+    }
+    void onlyRegularFilesOfSensibleSizeAreRead()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QVERIFY(makeOddFile(m_path, kind));
+        RegistryStore store(m_path);
+        QStringList names;
+        QCOMPARE(store.subkeyNames(QString(), &names), Reg::CantRead);
+        QCOMPARE(store.fileProblem(), u"Cannot read "_qs + m_path + u": "_qs + reason);
+        QCOMPARE(store.createKey(kSettings), Reg::CantRead);
+        QVERIFY(!QFileInfo(m_path).isFile() || QFileInfo(m_path).size() == 16 * 1024 * 1024 + 1);
+        QFile::remove(m_path);
+    }
+
     void unreadableAndUnwritableFiles()
     {
         QVERIFY(QDir(m_dir.path()).mkdir(u"Vandrels.registry"_qs)); // a folder where the file should be
@@ -261,9 +326,11 @@ private slots:
         const QByteArray before = bytes();
         QString data;
         {
+            // The folder stays writable: only the file's own mode refuses the write.
             ReadOnlyGuard readOnly(m_path);
+            SKIP_UNLESS_ACTIVE(readOnly);
             QCOMPARE(store.setValue(kSettings, u"Printer"_qs, u"Other"_qs), Reg::CantWrite);
-            QVERIFY2(store.fileProblem().startsWith(u"Cannot write "_qs + m_path + u": "_qs), qPrintable(store.fileProblem()));
+            QCOMPARE(store.fileProblem(), u"Cannot write "_qs + m_path + u": Permission denied"_qs);
             QCOMPARE(store.queryValue(kSettings, u"Printer"_qs, &data), Reg::Success);
             QCOMPARE(store.fileProblem(), QString());
             QCOMPARE(store.setValue(kSettings, u"Printer"_qs, u"PDF"_qs), Reg::Success); // nothing to change

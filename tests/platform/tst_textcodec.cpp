@@ -18,6 +18,10 @@ private slots:
             << QByteArray("\xC3\x85\r\ncaf\xE9\n\xC3\x85\r") << u"Å\r\ncafé\nÅ\r"_qs;
         QTest::newRow("BOM dropped, later lines still by line")
             << QByteArray("\xEF\xBB\xBF\xC3\xA9\r\n\xE9") << u"é\r\né"_qs;
+        // Only the text's own leading mark is dropped; every other U+FEFF is a character.
+        QTest::newRow("second mark at the start kept") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "a") << u"\uFEFFa"_qs;
+        QTest::newRow("mark at the start of a later line kept")
+            << QByteArray("a\r\n\xEF\xBB\xBF\xC3\xA9\r\n\xEF\xBB\xBF\xEF\xBB\xBF" "b") << u"a\r\n\uFEFFé\r\n\uFEFF\uFEFFb"_qs;
         QTest::newRow("sequence cut by the line end") << QByteArray("\xC3\r\n\xA9") << u"Ã\r\n©"_qs;
         // Not UTF-8, so the line is Windows-1252 byte by byte.
         QTest::newRow("overlong slash") << QByteArray("\xC0\xAF") << u"À¯"_qs;
@@ -44,6 +48,8 @@ private slots:
         QTest::newRow("empty") << QByteArray() << QStringList{};
         QTest::newRow("BOM only") << QByteArray("\xEF\xBB\xBF") << QStringList{};
         QTest::newRow("mixed encodings") << QByteArray("\xE9\r\n\xC3\xA9") << QStringList{"é", "é"};
+        QTest::newRow("marks of lines kept") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF[A]\r\n\xEF\xBB\xBFk=1")
+                                             << QStringList{u"\uFEFF[A]"_qs, u"\uFEFFk=1"_qs};
     }
     void byteLinesReadAndCount()
     {

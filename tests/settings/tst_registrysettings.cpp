@@ -303,6 +303,7 @@ private slots:
         QString read;
         {
             ReadOnlyGuard readOnly(registryPath());
+            SKIP_UNLESS_ACTIVE(readOnly);
             saved = SaveSetting(kApp, u"Settings"_qs, u"Printer"_qs, u"Other"_qs);
             read = ReadSetting(kApp, u"Settings"_qs, u"Printer"_qs, QString());
         }

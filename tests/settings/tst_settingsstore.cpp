@@ -1,5 +1,6 @@
 #include "settings/CSetting.h"
 #include "settings/SettingsStore.h"
+#include "support/FileBytes.h"
 #include "support/TestEnvironment.h"
 
 #include <QTest>
@@ -174,10 +175,15 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
         QTest::addColumn<QString>("printer"); // as read first
-        QTest::newRow("read-only file") << "read-only file" << "Permission denied" << "PDF";
-        QTest::newRow("folder that cannot be written") << "read-only folder" << "Permission denied" << "";
-        QTest::newRow("file that cannot be read") << "unreadable file" << "Permission denied" << "";
-        QTest::newRow("a folder in its place") << "folder" << "it is a folder" << "";
+        QTest::newRow("read-only file") << "read-only file" << ": Permission denied" << "PDF";
+        QTest::newRow("folder that cannot be written")
+            << "read-only folder" << ": no file can be made in its folder %1: Permission denied" << "";
+        QTest::newRow("writable file in a folder that cannot be written")
+            << "writable file, read-only folder" << ": no file can be made in its folder %1: Permission denied" << "PDF";
+        QTest::newRow("file that cannot be read") << "unreadable file" << ": Permission denied" << "";
+        QTest::newRow("a folder in its place") << "folder" << ": it is a folder" << "";
+        QTest::newRow("a FIFO in its place") << "fifo" << ": it is not a regular file" << "";
+        QTest::newRow("a link to a device") << "link to /dev/zero" << ": it is not a regular file" << "";
     }
     void unusableFileIsToldOnceAndTheRunGoesOnInMemory()
     {
@@ -185,20 +191,31 @@ private slots:
         QFETCH(QString, reason);
         QFETCH(QString, printer);
         TestEnvironment env;
+        const QString folder = env.programFolder().chopped(1);
+        reason.replace(u"%1"_qs, folder);
+        const bool readOnlyFolder = kind.endsWith(u"read-only folder"_qs);
         if (kind == u"folder"_qs)
             QVERIFY(QDir().mkdir(env.iniPath()));
+        else if (kind == u"fifo"_qs || kind == u"link to /dev/zero"_qs)
+            QVERIFY(makeOddFile(env.iniPath(), kind));
         else if (kind != u"read-only folder"_qs)
             env.writeIni(u"[Settings]\nPrinter=PDF\nNo Of Pages=3\n"_qs);
-        const QString before = env.iniText();
+        if (kind.startsWith(u"writable file"_qs))
+            QFile::setPermissions(env.iniPath(), QFile::Permissions(0x6666)); // anyone may write it
+        // A FIFO or a device is never read here either.
+        const bool oddFile = kind == u"fifo"_qs || kind == u"link to /dev/zero"_qs;
+        const QString before = oddFile ? QString() : env.iniText();
         QStringList values;
         bool saved = false, deleted = false;
         {
             std::optional<ReadOnlyGuard> guard;
-            if (kind == u"read-only folder"_qs)
-                guard.emplace(env.programFolder().chopped(1));
-            else if (kind != u"folder"_qs)
+            if (readOnlyFolder)
+                guard.emplace(folder);
+            else if (kind == u"read-only file"_qs || kind == u"unreadable file"_qs)
                 guard.emplace(env.iniPath(), kind == u"unreadable file"_qs ? ReadOnlyGuard::Access::Unreadable
                                                                           : ReadOnlyGuard::Access::ReadOnly);
+            if (guard)
+                SKIP_UNLESS_ACTIVE(*guard);
             values << ReadSetting(kApp, kSettings, u"Printer"_qs, QString());
             saved = SaveSetting(kApp, kSettings, u"No Of Pages"_qs, u"4"_qs);
             values << ReadSetting(kApp, kSettings, u"No Of Pages"_qs, QString());
@@ -214,13 +231,15 @@ private slots:
         QCOMPARE(env.messages.beeps, 1);
         QCOMPARE(env.messages.boxes.size(), 1);
         const QString told = env.messages.boxes[0].prompt;
-        QVERIFY2(told.startsWith(u"Error getting setting: "_qs) && told.contains(env.iniPath()) && told.contains(reason)
+        QVERIFY2(told.startsWith(u"Error getting setting: "_qs) && told.contains(env.iniPath() + reason)
                      && told.endsWith(u"\nVandrels keeps the settings of this run in memory; they are lost when the "
                                       "program ends."_qs),
                  qPrintable(told));
         QCOMPARE(env.messages.boxes[0].style, int(Msg::Critical));
-        QCOMPARE(env.iniText(), before);
+        if (!oddFile)
+            QCOMPARE(env.iniText(), before);
         QDir().rmdir(env.iniPath());
+        QFile::remove(env.iniPath());
     }
 
     void listsSectionsAndKeys()

@@ -61,9 +61,12 @@ private:
     QTemporaryDir m_dir;
 };
 
-// Makes a file or folder read-only (or unreadable) for the code under test while it lives. Root ignores
-// file modes, so a test run as root acts as the user "nobody" meanwhile (its parent
-// folder is opened up for reading so that the file itself stays readable).
+// Makes a file or folder read-only (or unreadable) for the code under test while it lives.
+// Root ignores file modes, so a test run as root acts as the user "nobody" meanwhile; a
+// test run by an ordinary user needs no other user. The parent folder is opened up for
+// reading, and for a read-only file also for writing, so that only the file's own mode
+// stands in the way of a write. When root cannot become "nobody", active() is false and
+// the test skips (SKIP_UNLESS_ACTIVE).
 class ReadOnlyGuard
 {
 public:
@@ -75,30 +78,50 @@ public:
           m_pathMode(QFile::permissions(path)), m_parentMode(QFile::permissions(m_parent))
     {
         constexpr auto readable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+        constexpr auto writable = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
         constexpr auto enterable = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
-        QFile::setPermissions(m_parent, m_parentMode | readable | enterable);
+        const bool isDir = QFileInfo(path).isDir();
+        QFile::setPermissions(m_parent, m_parentMode | readable | enterable
+                                            | (!isDir && access == Access::ReadOnly ? writable : QFile::Permissions()));
         if (access == Access::Unreadable)
             QFile::setPermissions(path, {});
         else
-            QFile::setPermissions(path, QFileInfo(path).isDir() ? readable | enterable : readable);
+            QFile::setPermissions(path, isDir ? readable | enterable : readable);
         if (geteuid() == 0) {
             m_wasRoot = true;
-            if (setegid(65534) != 0 || seteuid(65534) != 0)
-                qFatal("cannot act as nobody");
+            if (setegid(65534) != 0 || seteuid(65534) != 0) {
+                m_active = false;
+                backToRoot();
+            }
         }
     }
     ~ReadOnlyGuard()
     {
-        if (m_wasRoot && (seteuid(0) != 0 || setegid(0) != 0))
-            qFatal("cannot act as root again");
+        if (m_active)
+            backToRoot();
         QFile::setPermissions(m_path, m_pathMode);
         QFile::setPermissions(m_parent, m_parentMode);
     }
     ReadOnlyGuard(const ReadOnlyGuard &) = delete;
     ReadOnlyGuard &operator=(const ReadOnlyGuard &) = delete;
 
+    bool active() const { return m_active; }
+
 private:
+    void backToRoot()
+    {
+        if (m_wasRoot && (seteuid(0) != 0 || setegid(0) != 0))
+            qFatal("cannot act as root again");
+    }
+
     QString m_path, m_parent;
     QFile::Permissions m_pathMode, m_parentMode;
     bool m_wasRoot = false;
+    bool m_active = true;
 };
+
+#define SKIP_UNLESS_ACTIVE(guard)                                                                          \
+    do {                                                                                                   \
+        if (!(guard).active())                                                                             \
+            QSKIP("needs the user \"nobody\" to act as, and root cannot become that user here");            \
+    } while (false)

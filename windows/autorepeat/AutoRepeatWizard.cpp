@@ -37,24 +37,6 @@ void setShown(QWidget *page, const char *name, bool shown)
 // "A", "B" or "C" of the field being set up.
 QString fieldLetter() { return g_sCurrentField.right(1); }
 
-QPushButton *fieldButton(frmAutoRepWiz2a *hub, const QString &field)
-{
-    if (!hub)
-        return nullptr;
-    if (field == QLatin1String("FieldA"))
-        return hub->cmdFieldA;
-    if (field == QLatin1String("FieldB"))
-        return hub->cmdFieldB;
-    if (field == QLatin1String("FieldC"))
-        return hub->cmdFieldC;
-    return nullptr;
-}
-
-bool isMarked(const QPushButton *button)
-{
-    return button && button->palette().color(QPalette::Button) == WizardColour::Magenta;
-}
-
 } // namespace
 
 AutoRepeatWizard &AutoRepeatWizard::Instance()
@@ -207,30 +189,14 @@ void SetWizardLabels(QWidget *page)
 
 void MarkFieldDone()
 {
-    static const QStringList done {QStringLiteral("Yes_Mon"), QStringLiteral("Num_Yes"), QStringLiteral("Yes_Day"),
-                                   QStringLiteral("Yes_Text")};
-    if (!done.contains(g_sFieldDoneStatus))
-        return;
-    if (QPushButton *button = fieldButton(AutoRepeatWizard::Instance().Hub(), g_sCurrentField)) {
-        QPalette palette = button->palette();
-        palette.setColor(QPalette::Button, WizardColour::Magenta);
-        button->setPalette(palette);
-    }
+    MarkCurrentFieldDone();
+    if (frmAutoRepWiz2a *hub = AutoRepeatWizard::Instance().Hub())
+        hub->ShowFieldMarks();
 }
 
 void CheckAllFieldsDone()
 {
-    frmAutoRepWiz2a *hub = AutoRepeatWizard::Instance().Hub();
-    if (!hub)
-        return;
-    bool allDone = false;
-    switch (g_iNoOfFields) {
-    case 1: allDone = isMarked(hub->cmdFieldA); break;
-    case 2: allDone = isMarked(hub->cmdFieldA) && isMarked(hub->cmdFieldB); break;
-    case 3: allDone = isMarked(hub->cmdFieldA) && isMarked(hub->cmdFieldB) && isMarked(hub->cmdFieldC); break;
-    default: break;
-    }
-    if (allDone)
+    if (AutoRepeatWizard::Instance().Hub() && AreAllFieldsDone())
         ShowFontPage();
 }
 

@@ -34,6 +34,7 @@ frmAutoRepWiz2a::frmAutoRepWiz2a()
     cmdFieldC = fieldButton("cmdFieldC", QStringLiteral("Field C"), 2760, 3);
 
     LoadFormPosition(this);
+    ClearFieldsDone(); // the marks live as long as the hub
     EnableFieldButtons();
     cmdNext->setEnabled(true);
 }
@@ -42,6 +43,17 @@ void frmAutoRepWiz2a::Activate()
 {
     // The number of fields may have changed since the hub was made.
     EnableFieldButtons();
+    ShowFieldMarks();
+}
+
+void frmAutoRepWiz2a::ShowFieldMarks()
+{
+    const std::pair<QPushButton *, int16_t> buttons[3] = {{cmdFieldA, 1}, {cmdFieldB, 2}, {cmdFieldC, 3}};
+    for (const auto &[button, fieldNo] : buttons) {
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::Button, IsFieldDone(fieldNo) ? WizardColour::Magenta : QPalette().color(QPalette::Button));
+        button->setPalette(palette);
+    }
 }
 
 void frmAutoRepWiz2a::EnableFieldButtons()
@@ -68,17 +80,6 @@ void frmAutoRepWiz2a::PreviousClicked() { CloseAndShow(WizardStep::Count); }
 
 void frmAutoRepWiz2a::FinishClicked()
 {
-    if (!ApplyAutoRepeat())
-        return;
-    // The document changed, also where the page shown afterwards holds no text.
-    g_bDirty = true;
-    RefreshStatusBar();
-    SaveGlobals();
-    CloseAndShow(WizardStep::None);
-    g_bLoadState = true;
-    // The boxes still show the old page: they must not reach the rebuilt document.
-    g_bCanSaveLabels = false;
-    UnloadDocumentWindow();
-    g_bCanSaveLabels = true;
-    LoadDocumentWindow();
+    if (FinishAutoRepeat())
+        CloseAndShow(WizardStep::None);
 }

@@ -18,6 +18,8 @@ public:
     QPushButton *cmdFieldC = nullptr;
 
     void EnableFieldButtons();
+    // The buttons of the fields done turn magenta.
+    void ShowFieldMarks();
 
 protected:
     void Activate() override;

@@ -1,7 +1,9 @@
 #include "core/Main.h"
 #include "core/GlobalSettings.h"
 #include "core/MainWindow.h"
-#include "core/PendingCommands.h"
+#include "core/SettingsKeys.h"
+#include "printing/Margins.h"
+#include "printing/PrinterSetupWizard.h"
 #include "autorepeat/NameTables.h"
 #include "core/WindowServices.h"
 #include "core/frmSettings.h"
@@ -81,11 +83,11 @@ void checkFolder(QString &folder, const QString &key, const QString &defaultSubf
     }
 }
 
-void offerSetUp(const QString &question, PendingCommand window)
+void offerSetUp(const QString &question, void (*window)())
 {
     g_iResponse = MsgBox(question, int(Msg::Question) | Msg::YesNo, g_sAppName);
     if (g_iResponse == Msg::Yes)
-        RunCommand(window);
+        window();
 }
 
 } // namespace
@@ -101,8 +103,8 @@ void SetAppTitle()
 bool IsPrinterSetUp()
 {
     bool complete = true;
-    for (const char *key : {"Printer", "Stationery Type", "Page Size", "OptType"})
-        if (ReadSetting(g_sAppName, QStringLiteral("Settings"), QLatin1String(key), QString()).isEmpty())
+    for (Setting setting : {Setting::Printer, Setting::StationeryType, Setting::PageSize, Setting::OptType})
+        if (ReadKey(KeyOf(setting), QString()).isEmpty())
             complete = false;
     return complete;
 }
@@ -135,11 +137,11 @@ void Main()
 
     if (!IsPrinterSetUp())
         offerSetUp(QStringLiteral("You have to configure a printer.\nDo you want to do it now?"),
-                   PendingCommand::PrinterSetupWizard);
-    g_bDefaultMarginsSet = RunCommand(PendingCommand::AreMarginsSetUp);
+                   ShowPrinterSetupWizard);
+    g_bDefaultMarginsSet = AreMarginsSetUp();
     if (!g_bDefaultMarginsSet)
         offerSetUp(QStringLiteral("You have to setup margins for the tabs.\nDo you want to do it now?"),
-                   PendingCommand::MarginSetup);
+                   ShowMarginSetup);
     if (g_bStartWithSetup)
         ShowPageSetup(mainWindow);
 }

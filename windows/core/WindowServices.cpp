@@ -3,7 +3,6 @@
 #include "files/frmProgress.h"
 #include "files/frmSelectSheet.h"
 #include "printing/PrintTarget.h"
-#include "printing/PrinterSetupWizard.h"
 #include "services/FileDialogWidget.h"
 #include "services/MessageBoxWidget.h"
 #include "services/SystemPrinters.h"
@@ -17,5 +16,4 @@ void InstallWindowServices()
     InstallSheetChooserWindow();
     InstallProgressWindowWidget();
     PrintTarget::Install();
-    InstallPrinterSetupWindows();
 }

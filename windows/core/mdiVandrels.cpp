@@ -2,7 +2,6 @@
 
 #include "services/FormPosition.h"
 #include "core/GlobalSettings.h"
-#include "core/PendingCommands.h"
 #include "core/StatusBar.h"
 #include "core/StatusBarPanels.h"
 #include "core/ToolbarIcons.h"
@@ -20,6 +19,7 @@
 #include "printing/frmAutoRepWiz7.h"
 #include "printing/frmPageSetUp.h"
 #include "printing/PrintReport.h"
+#include "printing/PrinterSetupWizard.h"
 #include "settings/SettingsStore.h"
 
 #include <QApplication>
@@ -37,28 +37,29 @@ struct ToolbarButton
     const char *key; // nullptr: a gap or a separator
     const char *tooltip;
     bool separator;
+    const char *menuItem; // the menu item whose action the button is; nullptr: the toolbar's own
 };
 
 constexpr ToolbarButton ToolbarButtons[] = {
-    {1, "New File", "New File", false},
-    {2, "Open File", "Open File", false},
-    {3, "Save File", "Save File", false},
-    {4, nullptr, nullptr, false},
-    {5, "Print Page", "Print the current page", false},
-    {6, "Print File", "Print File", false},
-    {7, "Preview", "Preview", false},
-    {8, nullptr, nullptr, true},
-    {9, "First Page", "First Page", false},
-    {10, "Previous Page", "Previous Page", false},
-    {11, "Next Page", "Next Page", false},
-    {12, "Last Page", "Last Page", false},
-    {13, nullptr, nullptr, true},
-    {14, "Insert New Page", "Insert New Page", false},
-    {15, "Delete Page", "Delete Page", false},
-    {16, "Stationery", "Stationery", false},
-    {17, nullptr, nullptr, false},
-    {18, "Font Setup", "Font Setup", false},
-    {19, "Margin Setup", "Margin Setup", false},
+    {1, "New File", "New File", false, "mnuNew"},
+    {2, "Open File", "Open File", false, "mnuOpen"},
+    {3, "Save File", "Save File", false, "mnuSave"},
+    {4, nullptr, nullptr, false, nullptr},
+    {5, "Print Page", "Print the current page", false, "mnuPrintPage"},
+    {6, "Print File", "Print File", false, "mnuPrint"},
+    {7, "Preview", "Preview", false, "mnuPreview"},
+    {8, nullptr, nullptr, true, nullptr},
+    {9, "First Page", "First Page", false, "mnuFirstPage"},
+    {10, "Previous Page", "Previous Page", false, "mnuPreviousPage"},
+    {11, "Next Page", "Next Page", false, "mnuNextPage"},
+    {12, "Last Page", "Last Page", false, "mnuLastPage"},
+    {13, nullptr, nullptr, true, nullptr},
+    {14, "Insert New Page", "Insert New Page", false, "mnuNewPage"},
+    {15, "Delete Page", "Delete Page", false, "mnuDeletePage"},
+    {16, "Stationery", "Stationery", false, nullptr},
+    {17, nullptr, nullptr, false, nullptr},
+    {18, "Font Setup", "Font Setup", false, nullptr},
+    {19, "Margin Setup", "Margin Setup", false, "mnuMarginSetup"},
 };
 
 std::function<void()> g_endProgram;
@@ -140,8 +141,6 @@ void mdiVandrels::addSeparator(QMenu *menu, const char *name)
 
 void mdiVandrels::buildMenus()
 {
-    auto pending = [](QAction *action, PendingCommand command) { action->setEnabled(IsCommandAvailable(command)); };
-
     QMenu *file = menuBar()->addMenu(QStringLiteral("File"));
     file->setObjectName(QStringLiteral("mnuFile"));
     addItem(file, "mnuNew", QStringLiteral("New"), QKeySequence(Qt::CTRL | Qt::Key_N), [this] { NewCommand(); });
@@ -153,11 +152,8 @@ void mdiVandrels::buildMenus()
     addItem(file, "mnuExport", QStringLiteral("Export"), {}, [this] { ExportCommand(); });
     addSeparator(file, "sep7");
     addItem(file, "mnuPgSetup", QStringLiteral("Page Setup"), {}, [this] { ShowPageSetup(this); });
-    pending(addItem(file, "mnuPrinterSetup", QStringLiteral("Printer Setup"), {}, ShowPrinterSetupWizard),
-            PendingCommand::PrinterSetupWizard);
-    pending(addItem(file, "mnuMarginSetup", QStringLiteral("Margin Setup"), QKeySequence(Qt::CTRL | Qt::Key_M),
-                    ShowMarginSetup),
-            PendingCommand::MarginSetup);
+    addItem(file, "mnuPrinterSetup", QStringLiteral("Printer Setup"), {}, ShowPrinterSetupWizard);
+    addItem(file, "mnuMarginSetup", QStringLiteral("Margin Setup"), QKeySequence(Qt::CTRL | Qt::Key_M), ShowMarginSetup);
     addSeparator(file, "sep8");
     addItem(file, "mnuPreview", QStringLiteral("Preview"), {}, [this] { PreviewCommand(); });
     addItem(file, "mnuPrint", QStringLiteral("Print"), QKeySequence(Qt::CTRL | Qt::Key_P), [this] { PrintCommand(); });
@@ -181,8 +177,7 @@ void mdiVandrels::buildMenus()
     tools->setObjectName(QStringLiteral("mnuTools"));
     addItem(tools, "mnuAutoRepWiz", QStringLiteral("AutoRepeat Wizard"), QKeySequence(Qt::CTRL | Qt::Key_W),
             ShowAutoRepeatWizard);
-    pending(addItem(tools, "mnuPrinterSetupWiz", QStringLiteral("Printer Setup Wizard"), {}, ShowPrinterSetupWizard),
-            PendingCommand::PrinterSetupWizard);
+    addItem(tools, "mnuPrinterSetupWiz", QStringLiteral("Printer Setup Wizard"), {}, ShowPrinterSetupWizard);
     addItem(tools, "mnuDeleteEmpries", QStringLiteral("Delete Empty Tabs"), QKeySequence(Qt::CTRL | Qt::Key_D),
             [this] { CleanLabels(m_document, g_iCurrentPage, g_iLabelsPerPage); });
     addSeparator(tools, "mnusep4");
@@ -212,17 +207,20 @@ void mdiVandrels::buildToolbar()
             m_toolbar->addWidget(gap)->setData(button.position);
             continue;
         }
-        QAction *action = m_toolbar->addAction(ToolbarIcon(button.position), QLatin1String(button.key));
-        action->setObjectName(QLatin1String(button.key));
+        // A command of the menus is the same action on the toolbar; the menu shows its text.
+        QAction *action = button.menuItem ? menuBar()->findChild<QAction *>(QLatin1String(button.menuItem)) : nullptr;
+        if (action) {
+            action->setIcon(ToolbarIcon(button.position));
+            action->setIconVisibleInMenu(false);
+            m_toolbar->addAction(action);
+        } else {
+            action = m_toolbar->addAction(ToolbarIcon(button.position), QLatin1String(button.key));
+            action->setObjectName(QLatin1String(button.key));
+            const int position = button.position;
+            connect(action, &QAction::triggered, this, [this, position] { Toolbar2_ButtonClick(position); });
+        }
         action->setToolTip(QLatin1String(button.tooltip));
         action->setData(button.position);
-        const int position = button.position;
-        connect(action, &QAction::triggered, this, [this, position] { Toolbar2_ButtonClick(position); });
-    }
-    for (QAction *action : m_toolbar->actions()) {
-        const int position = action->data().toInt();
-        if (position == 19)
-            action->setEnabled(IsCommandAvailable(PendingCommand::MarginSetup));
     }
 }
 
@@ -307,18 +305,6 @@ void mdiVandrels::HelpCommand() { Help::ShowHelpFile(); }
 void mdiVandrels::Toolbar2_ButtonClick(int position)
 {
     switch (position) {
-    case 1: NewCommand(); break;
-    case 2: OpenCommand(false); break;
-    case 3: SaveCommand(); break;
-    case 5: PrintPageCommand(); break;
-    case 6: PrintCommand(); break;
-    case 7: PreviewCommand(); break;
-    case 9: FirstPage(); break;
-    case 10: PreviousPage(); break;
-    case 11: NextPage(); break;
-    case 12: LastPage(); break;
-    case 14: AddPage(g_iLabelsPerPage, g_iLabelsPerPage); break;
-    case 15: DeletePage(); break;
     case 16:
         // The page is copied back here, so the closing before the page set-up must not.
         SaveLabels(g_frmDoc, g_iCurrentPage, g_iLabelsPerPage, false);
@@ -342,8 +328,12 @@ void mdiVandrels::Toolbar2_ButtonClick(int position)
         unloadDocumentWindow();
         loadDocumentWindow();
         break;
-    case 19: ShowMarginSetup(); break;
-    default: break;
+    default:
+        // The buttons that are menu commands run them.
+        for (QAction *action : m_toolbar->actions())
+            if (action->data().toInt() == position && !action->isSeparator() && !action->objectName().isEmpty())
+                action->trigger();
+        break;
     }
 }
 

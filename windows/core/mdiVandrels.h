@@ -51,7 +51,8 @@ public:
     void PrintCommand();
     void PrintPageCommand();
     void HelpCommand();
-    // A click on the toolbar reports the button's position, 1 to 19.
+    // A click on the toolbar reports the button's position, 1 to 19. The buttons that are
+    // commands of the menus are the menu items' own actions.
     void Toolbar2_ButtonClick(int position);
 
     // The exit steps: the page on screen is copied back, the position stored and the

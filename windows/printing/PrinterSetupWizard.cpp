@@ -1,7 +1,6 @@
 #include "printing/PrinterSetupWizard.h"
 
-#include "core/PendingCommands.h"
-#include "printing/Margins.h"
+#include "printing/PrinterWizard.h"
 #include "printing/frmAutoPrtWiz.h"
 #include "printing/frmAutoPrtWiz5.h"
 #include "printing/frmFix3.h"
@@ -18,7 +17,7 @@ std::unique_ptr<WizardPage> makePage(int page, QWidget *parent)
     case 2: return std::make_unique<frmAutoPrtWiz2>(parent);
     case 3: return std::make_unique<frmAutoPrtWiz3>(parent);
     case 4: return std::make_unique<frmAutoPrtWiz4>(parent);
-    default: return std::unique_ptr<WizardPage>(frmAutoPrtWiz5::Take(parent));
+    default: return std::make_unique<frmAutoPrtWiz5>(parent);
     }
 }
 
@@ -29,6 +28,8 @@ void RunPrinterSetupWizard(QWidget *parent)
     int page = 1;
     while (page >= 1 && page <= 5) {
         const WizardPage::Action action = makePage(page, parent)->Run();
+        if (page == 5) // its marks last until the wizard leaves it
+            ClearTestPageMarks();
         if (action == WizardPage::Action::Next)
             ++page;
         else if (action == WizardPage::Action::Previous)
@@ -38,15 +39,6 @@ void RunPrinterSetupWizard(QWidget *parent)
     }
 }
 
-void InstallPrinterSetupWindows()
-{
-    InstallCommand(PendingCommand::PrinterSetupWizard, [] {
-        RunPrinterSetupWizard(MainWindow());
-        return true;
-    });
-    InstallCommand(PendingCommand::MarginSetup, [] {
-        ShowMarginSetupWindow(MainWindow());
-        return true;
-    });
-    InstallCommand(PendingCommand::AreMarginsSetUp, [] { return AreMarginsSetUp(); });
-}
+void ShowPrinterSetupWizard() { RunPrinterSetupWizard(MainWindow()); }
+
+void ShowMarginSetup() { ShowMarginSetupWindow(MainWindow()); }

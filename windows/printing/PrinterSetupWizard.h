@@ -6,6 +6,6 @@ class QWidget;
 // fresh window; the page an action asks for follows when the page before has closed.
 void RunPrinterSetupWizard(QWidget *parent);
 
-// Installs the printer set-up wizard, the margin set-up and the default-margins check as
-// the program's commands.
-void InstallPrinterSetupWindows();
+// The menus' entries: the wizard and the margin set-up over the main window.
+void ShowPrinterSetupWizard();
+void ShowMarginSetup();

@@ -7,24 +7,14 @@
 #include "printing/frmAutoPrtWiz.h"
 #include "printing/frmFix.h"
 #include "printing/frmFix3.h"
-#include "services/MainWindowAccess.h"
 #include "services/TwipsLayout.h"
 #include "settings/SettingsStore.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
-
-namespace {
-
-// The page 5 that exists now: open, or made hidden by a mark.
-QPointer<frmAutoPrtWiz5> g_page5;
-
-} // namespace
 
 frmAutoPrtWiz5::frmAutoPrtWiz5(QWidget *parent) : WizardPage(5, QStringLiteral("Printing Wizard ..."), parent)
 {
-    g_page5 = this;
     PlaceText(this, QStringLiteral("Looking at the Test Page, what happened?"), 360, 120, WizardPageWidth - 720, 300);
     struct Row { const char *text; const char *button; int image; double height; };
     const Row rows[4] = {
@@ -51,19 +41,25 @@ frmAutoPrtWiz5::frmAutoPrtWiz5(QWidget *parent) : WizardPage(5, QStringLiteral("
     connect(findChild<QPushButton *>(QStringLiteral("cmdFix2")), &QPushButton::clicked, this, [this] {
         frmFix1 dialog(this);
         dialog.exec();
+        ShowMarks();
     });
     connect(findChild<QPushButton *>(QStringLiteral("cmdFix3")), &QPushButton::clicked, this, [this] {
         MsgBox(QStringLiteral("The reason why the labels were printed upside-down is because you fed the paper in "
                               "upside-down.  Please feed it in the opposite way round."),
                Msg::Information, g_sAppName + QStringLiteral(" - Information ..."));
-        SetMark(3, Mark::Tick);
+        MarkTestPageRow(3, TestPageMark::Tick);
+        ShowMarks();
     });
     connect(findChild<QPushButton *>(QStringLiteral("cmdFix4")), &QPushButton::clicked, this, [this] {
         frmFix2 dialog(this);
         dialog.exec();
+        ShowMarks();
     });
     connect(findChild<QPushButton *>(QStringLiteral("cmdFix5")), &QPushButton::clicked, this,
-            [this] { ShowMarginSetupWindow(this); });
+            [this] {
+                ShowMarginSetupWindow(this);
+                ShowMarks();
+            });
 
     auto *testPrint = new QPushButton(this);
     testPrint->setObjectName(QStringLiteral("cmdTestPrint"));
@@ -78,28 +74,21 @@ frmAutoPrtWiz5::frmAutoPrtWiz5(QWidget *parent) : WizardPage(5, QStringLiteral("
     cmdNext->setEnabled(false);
     cmdFinish->setEnabled(true);
     cmdFinish->setDefault(true);
+    ShowMarks();
 }
 
-frmAutoPrtWiz5::~frmAutoPrtWiz5()
+void frmAutoPrtWiz5::ShowMarks()
 {
-    if (g_page5 == this)
-        g_page5 = nullptr;
-}
-
-frmAutoPrtWiz5 *frmAutoPrtWiz5::Take(QWidget *parent)
-{
-    if (frmAutoPrtWiz5 *waiting = g_page5) {
-        waiting->setParent(parent, waiting->windowFlags());
-        return waiting;
+    for (int row = 1; row <= 4; ++row) {
+        const TestPageMark mark = TestPageRowMark(row);
+        QPixmap picture;
+        if (mark != TestPageMark::None) {
+            QString file = g_sImagesPath
+                           + (mark == TestPageMark::Tick ? QStringLiteral("tickk2.gif") : QStringLiteral("cross2.gif"));
+            picture = LoadImageFile(file).value_or(QPixmap());
+        }
+        m_images.at(size_t(row))->setPixmap(picture);
     }
-    return new frmAutoPrtWiz5(parent);
-}
-
-void frmAutoPrtWiz5::SetMark(int image, Mark mark)
-{
-    QLabel *label = m_images.at(size_t(image));
-    QString file = g_sImagesPath + (mark == Mark::Tick ? QStringLiteral("tickk2.gif") : QStringLiteral("cross2.gif"));
-    label->setPixmap(LoadImageFile(file).value_or(QPixmap()));
 }
 
 void frmAutoPrtWiz5::finishClicked()
@@ -111,10 +100,4 @@ void frmAutoPrtWiz5::finishClicked()
     else
         leave(Action::Finished);
     StoreWizardChoices();
-}
-
-void MarkWizardTestPage(int image, frmAutoPrtWiz5::Mark mark)
-{
-    frmAutoPrtWiz5 *page = g_page5 ? g_page5.data() : new frmAutoPrtWiz5(MainWindow());
-    page->SetMark(image, mark);
 }

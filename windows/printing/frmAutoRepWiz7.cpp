@@ -43,6 +43,9 @@ constexpr double TextWidth = 4935, TextHeight = 495;
 
 const char *const FieldLetters[3] = {"A", "B", "C"};
 
+// What the page shows and changes: the copy that only Next and Finish commit.
+FieldStyle &edited() { return FontPageStyle(); }
+
 // The pictures of the toolbar buttons, drawn: a letter for the styles, lines for the
 // alignments.
 QIcon toolIcon(const QString &kind)
@@ -256,7 +259,7 @@ void frmAutoRepWiz7::Load()
 {
     setCursor(Qt::WaitCursor);
     update();
-    LoadFontSettings();
+    BeginFontPageEdit();
 
     LayoutPreview();
 
@@ -283,7 +286,7 @@ void frmAutoRepWiz7::Load()
     SetFieldFrameColours();
     cmdFinish->setEnabled(false);
     for (int i = 0; i < g_iNoOfFields && i < 3; ++i) {
-        cboSize[i]->setCurrentText(QString::number(g_aiFontSize[i]));
+        cboSize[i]->setCurrentText(QString::number(edited().fontSize[i]));
         PressStoredButtons(i);
     }
     unsetCursor();
@@ -333,7 +336,7 @@ void frmAutoRepWiz7::FillFontType()
         const QString printerFont = PrinterFontName();
         QStringList stored;
         for (int i = 0; i < lists; ++i)
-            stored << g_asFontName[i];
+            stored << edited().fontName[i];
         for (const QString &name : PrinterFontNames(stored)) {
             // A text box takes every font the platform knows. Asking the font database is
             // what trying each font on txtTest comes to, without a font change of a widget
@@ -346,7 +349,7 @@ void frmAutoRepWiz7::FillFontType()
             if (name == printerFont)
                 printerRow = row;
             for (int i = 0; i < lists; ++i)
-                if (name == g_asFontName[i])
+                if (name == edited().fontName[i])
                     fieldRow[i] = row;
         }
     } catch (const RuntimeError &e) {
@@ -388,21 +391,21 @@ void frmAutoRepWiz7::FillFontSize()
     for (int size = 8; size <= 20; ++size) {
         for (int i = 0; i < lists; ++i) {
             cboSize[i]->addItem(QString::number(size));
-            if (g_aiFontSize[i] == size)
+            if (edited().fontSize[i] == size)
                 fieldRow[i] = cboSize[i]->count() - 1;
         }
     }
     for (int i = 0; i < lists; ++i) {
         cboSize[i]->setCurrentIndex(fieldRow[i]);
         sizeChosen(i);
-        g_aiFontSize[i] = CInt(cboSize[i]->currentText());
+        edited().fontSize[i] = CInt(cboSize[i]->currentText());
     }
 }
 
 void frmAutoRepWiz7::SetPreviewAlignment()
 {
     for (int i = 0; i < g_iNoOfFields && i < 3; ++i)
-        Text[i]->setAlignment(AlignmentOf(g_aiHorizontalAlignment[i]));
+        Text[i]->setAlignment(AlignmentOf(edited().horizontalAlignment[i]));
 }
 
 void frmAutoRepWiz7::EnableFieldToolbars()
@@ -423,13 +426,13 @@ void frmAutoRepWiz7::SetFieldFrameColours()
 void frmAutoRepWiz7::PressStoredButtons(int i)
 {
     const QList<QAction *> styles = Toolbar1[i]->actions();
-    styles[2]->setChecked(g_abFontBold[i]);
-    styles[3]->setChecked(g_abFontItalic[i]);
-    styles[4]->setChecked(g_abFontUnderline[i]);
+    styles[2]->setChecked(edited().fontBold[i]);
+    styles[3]->setChecked(edited().fontItalic[i]);
+    styles[4]->setChecked(edited().fontUnderline[i]);
     // Left, Centre, Right stand for the values 0, 2, 1.
-    const int16_t horizontal = g_aiHorizontalAlignment[i];
+    const int16_t horizontal = edited().horizontalAlignment[i];
     pressOnly(Toolbar2[i], horizontal == 0 ? 1 : horizontal == 2 ? 2 : horizontal == 1 ? 3 : 0);
-    const int16_t vertical = g_aiVerticalAlignment[i];
+    const int16_t vertical = edited().verticalAlignment[i];
     pressOnly(Toolbar3[i], vertical >= 0 && vertical <= 2 ? vertical + 1 : 0);
 }
 
@@ -458,17 +461,17 @@ void frmAutoRepWiz7::styleClicked(int i, int button)
     case 3:
         font.setBold(down);
         Text[i]->setFont(font);
-        g_abFontBold[i] = Text[i]->font().bold();
+        edited().fontBold[i] = Text[i]->font().bold();
         break;
     case 4:
         font.setItalic(down);
         Text[i]->setFont(font);
-        g_abFontItalic[i] = Text[i]->font().italic();
+        edited().fontItalic[i] = Text[i]->font().italic();
         break;
     case 5:
         font.setUnderline(down);
         Text[i]->setFont(font);
-        g_abFontUnderline[i] = Text[i]->font().underline();
+        edited().fontUnderline[i] = Text[i]->font().underline();
         break;
     default:
         break;
@@ -479,12 +482,12 @@ void frmAutoRepWiz7::horizontalClicked(int i, int button)
 {
     // Left 0, Centre 2, Right 1.
     const int16_t value = button == 1 ? 0 : button == 2 ? 2 : 1;
-    g_aiHorizontalAlignment[i] = value;
+    edited().horizontalAlignment[i] = value;
     if (Toolbar2[i]->actions()[button - 1]->isChecked())
         Text[i]->setAlignment(AlignmentOf(value));
 }
 
-void frmAutoRepWiz7::verticalClicked(int i, int button) { g_aiVerticalAlignment[i] = int16_t(button - 1); }
+void frmAutoRepWiz7::verticalClicked(int i, int button) { edited().verticalAlignment[i] = int16_t(button - 1); }
 
 void frmAutoRepWiz7::SaveChoices()
 {
@@ -497,7 +500,7 @@ void frmAutoRepWiz7::SaveChoices()
             choice.fontSize = cboSize[i]->currentText();
         choices[size_t(i)] = choice;
     }
-    SaveFontSettings(choices);
+    CommitFontPage(choices);
 }
 
 void frmAutoRepWiz7::leave(FontPageResult result)

@@ -3,7 +3,7 @@
 #include "core/GlobalSettings.h"
 #include "core/StatusBar.h"
 #include "platform/MessageBox.h"
-#include "printing/frmAutoPrtWiz5.h"
+#include "printing/PrinterWizard.h"
 #include "services/FormPosition.h"
 #include "services/TwipsLayout.h"
 #include "settings/SettingsStore.h"
@@ -82,7 +82,7 @@ frmFix1::frmFix1(QWidget *parent) : FixDialog("frmFix1", "Nothing Printed ...", 
     });
     connect(ok, &QPushButton::clicked, this, [this] {
         done(QDialog::Accepted);
-        MarkWizardTestPage(4, frmAutoPrtWiz5::Mark::Tick);
+        MarkTestPageRow(4, TestPageMark::Tick);
     });
 }
 
@@ -109,11 +109,11 @@ frmFix2::frmFix2(QWidget *parent) : FixDialog("frmFix2", "Fixed Orientation ..."
     setFixedSize(TwipsRect(0, 0, 6480, 3120).size());
     connect(ok, &QPushButton::clicked, this, [this] {
         done(QDialog::Accepted);
-        MarkWizardTestPage(2, frmAutoPrtWiz5::Mark::Tick);
+        MarkTestPageRow(2, TestPageMark::Tick);
     });
     connect(cancel, &QPushButton::clicked, this, [this] {
         done(QDialog::Rejected);
-        MarkWizardTestPage(2, frmAutoPrtWiz5::Mark::Cross);
+        MarkTestPageRow(2, TestPageMark::Cross);
     });
 }
 

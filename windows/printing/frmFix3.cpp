@@ -4,7 +4,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Values.h"
 #include "printing/PrintState.h"
-#include "printing/frmAutoPrtWiz5.h"
+#include "printing/PrinterWizard.h"
 #include "services/FormPosition.h"
 #include "services/TwipsLayout.h"
 #include "settings/SettingsStore.h"
@@ -189,13 +189,13 @@ void frmFix3::okClicked()
             SaveDefaultMargins();
     }
     closeWindow(QDialog::Accepted);
-    MarkWizardTestPage(1, frmAutoPrtWiz5::Mark::Tick);
+    MarkTestPageRow(1, TestPageMark::Tick);
 }
 
 void frmFix3::cancelClicked()
 {
     closeWindow(QDialog::Rejected);
-    MarkWizardTestPage(1, frmAutoPrtWiz5::Mark::Cross);
+    MarkTestPageRow(1, TestPageMark::Cross);
 }
 
 void frmFix3::reject() { closeWindow(QDialog::Rejected); }

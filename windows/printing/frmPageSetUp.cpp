@@ -3,7 +3,7 @@
 #include "core/FieldFonts.h"
 #include "core/FieldStyle.h"
 #include "core/GlobalSettings.h"
-#include "core/PendingCommands.h"
+#include "printing/PrinterSetupWizard.h"
 #include "core/Stationery.h"
 #include "core/StatusBar.h"
 #include "document/LabelDocument.h"
@@ -95,11 +95,6 @@ frmPageSetUp::frmPageSetUp(QWidget *parent)
     auto *printerWizard = new QPushButton(QStringLiteral("&Printer Setup Wizard"), this);
     printerWizard->setObjectName(QStringLiteral("cmdPrtWiz"));
     place(printerWizard, 120, 5280, 2400, 375);
-    // The wizard is reached through its one entry point; until it exists the button is off.
-    const bool wizardAvailable = IsCommandAvailable(PendingCommand::PrinterSetupWizard);
-    printerWizard->setEnabled(wizardAvailable);
-    if (!wizardAvailable)
-        printerWizard->setToolTip(QStringLiteral("The Printer Setup Wizard is not available."));
     auto *ok = new QPushButton(QStringLiteral("&Ok"), this);
     ok->setObjectName(QStringLiteral("cmdOk"));
     ok->setDefault(true);

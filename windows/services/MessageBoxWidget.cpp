@@ -4,8 +4,45 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QStringList>
 
 namespace {
+
+// What a box shows of its text: a long text (a whole settings value, say) is cut to a
+// readable length with "…", so that the box never grows taller than the screen and its
+// buttons stay within reach.
+constexpr int kMaxLines = 25;
+constexpr qsizetype kMaxLineChars = 400;
+constexpr qsizetype kMaxChars = 2000;
+
+QString cut(const QString &text, qsizetype length) { return text.left(length) + QChar(0x2026); }
+
+QString readableText(const QString &text, qsizetype maxChars)
+{
+    QStringList lines = text.split(u'\n');
+    bool cutShort = false;
+    if (lines.size() > kMaxLines) {
+        lines.resize(kMaxLines);
+        cutShort = true;
+    }
+    qsizetype total = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines[i].size() > kMaxLineChars)
+            lines[i] = cut(lines[i], kMaxLineChars);
+        total += lines[i].size() + 1;
+        if (total > maxChars) {
+            lines[i] = cut(lines[i], qMax<qsizetype>(0, lines[i].size() - (total - maxChars)));
+            lines.resize(i + 1);
+            cutShort = false;
+            break;
+        }
+    }
+    QString shown = lines.join(u'\n');
+    if (cutShort)
+        shown += u'\n' + QString(QChar(0x2026));
+    return shown;
+}
 
 struct BoxButton { QMessageBox::StandardButton button; int answer; };
 
@@ -36,14 +73,23 @@ QMessageBox::Icon iconFor(int style)
 
 int showBox(const MsgBoxRecord &record)
 {
-    QMessageBox box(iconFor(record.style), record.title, record.prompt, QMessageBox::NoButton,
-                    QApplication::activeWindow());
+    QMessageBox box(iconFor(record.style), record.title, readableText(record.prompt, kMaxChars),
+                    QMessageBox::NoButton, QApplication::activeWindow());
     const QList<BoxButton> choices = buttonsFor(record.style);
     for (const BoxButton &choice : choices)
         box.addButton(choice.button);
     const int defaultIndex = Msg::defaultOf(record.style) / 256;
     if (defaultIndex < choices.size())
         box.setDefaultButton(choices[defaultIndex].button);
+    // Narrow screens wrap the text into more lines: cut further until the box fits. The box
+    // settles its size only when shown.
+    if (const QScreen *screen = box.screen()) {
+        const int room = screen->availableGeometry().height();
+        box.show();
+        for (qsizetype chars = kMaxChars / 2; box.frameGeometry().height() > room && chars >= 100; chars /= 2)
+            box.setText(readableText(record.prompt, chars));
+        box.hide();
+    }
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());
     for (const BoxButton &choice : choices)

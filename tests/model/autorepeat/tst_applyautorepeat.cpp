@@ -1,9 +1,11 @@
 #include "autorepeat/ApplyAutoRepeat.h"
 #include "autorepeat/AutoRepeatJob.h"
+#include "autorepeat/AutoRepeatWizardState.h"
 #include "core/OutOfMemory.h"
 #include "document/LabelBoxes.h"
 #include "document/PageOperations.h"
 #include "support/DocumentFixture.h"
+#include "support/FakeDocumentView.h"
 #include "support/TestEnvironment.h"
 
 #include <QtTest>
@@ -270,6 +272,76 @@ private slots:
         QVERIFY(!ApplyAutoRepeat());
         QCOMPARE(g_lNoOfTabs, 24);
         QCOMPARE(g_asFieldA[1], QStringLiteral("a1"));
+    }
+
+    // The hub's Finish: the run written, the document changed, and the document window
+    // closed without copying its old boxes back, then loaded; a refused run touches none.
+    void finish_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("applied");
+        QTest::newRow("written") << 30 << true;
+        QTest::newRow("refused") << 32760 << false;
+    }
+    void finish()
+    {
+        QFETCH(int, count);
+        QFETCH(bool, applied);
+        document(2, 30);
+        g_bDirty = false;
+        makeJob(count, true);
+        FakeDocumentView view(true);
+        QList<bool> copyBackOnUnload;
+        view.onUnload = [&] { copyBackOnUnload << g_bCanSaveLabels; };
+        g_bCanSaveLabels = true;
+
+        QCOMPARE(FinishAutoRepeat(), applied);
+        QCOMPARE(g_bDirty, applied);
+        QCOMPARE(g_bLoadState, applied);
+        QCOMPARE(view.calls, applied ? QStringList({"unload", "load"}) : QStringList());
+        QCOMPARE(copyBackOnUnload, applied ? QList<bool>{false} : QList<bool>{});
+        QVERIFY(g_bCanSaveLabels);
+        QCOMPARE(pagesSetting(), applied ? QStringLiteral("3") : QStringLiteral("2"));
+        QCOMPARE(g_asFieldA[30], applied ? QStringLiteral("g1") : QStringLiteral("a30"));
+    }
+
+    // The hub's marks: a field is done when its generator page set the done status; the
+    // font page follows once every field in use is done. A reset clears the marks.
+    void fieldsDone_data()
+    {
+        QTest::addColumn<int>("fields");
+        QTest::addColumn<QStringList>("generated"); // "<field>=<status>"
+        QTest::addColumn<QList<bool>>("done");
+        QTest::addColumn<bool>("all");
+        QTest::newRow("one field done") << 1 << QStringList{"FieldA=Num_Yes"} << QList<bool>{true, false, false} << true;
+        QTest::newRow("status not a done one") << 1 << QStringList{"FieldA="} << QList<bool>{false, false, false}
+                                               << false;
+        QTest::newRow("two of three") << 3 << QStringList{"FieldA=Yes_Mon", "FieldC=Yes_Text"}
+                                      << QList<bool>{true, false, true} << false;
+        QTest::newRow("three of three") << 3 << QStringList{"FieldA=Yes_Day", "FieldB=Num_Yes", "FieldC=Yes_Text"}
+                                        << QList<bool>{true, true, true} << true;
+        QTest::newRow("more than in use") << 2 << QStringList{"FieldA=Num_Yes", "FieldB=Num_Yes", "FieldC=Num_Yes"}
+                                          << QList<bool>{true, true, true} << true;
+    }
+    void fieldsDone()
+    {
+        QFETCH(int, fields);
+        QFETCH(QStringList, generated);
+        QFETCH(QList<bool>, done);
+        QFETCH(bool, all);
+        g_iNoOfFields = int16_t(fields);
+        for (const QString &step : generated) {
+            g_sCurrentField = step.section(u'=', 0, 0);
+            g_sFieldDoneStatus = step.section(u'=', 1);
+            MarkCurrentFieldDone();
+        }
+        for (int16_t fieldNo = 1; fieldNo <= 3; ++fieldNo)
+            QCOMPARE(IsFieldDone(fieldNo), done[fieldNo - 1]);
+        QCOMPARE(AreAllFieldsDone(), all);
+        ResetProgramState();
+        g_iNoOfFields = int16_t(fields);
+        QVERIFY(!IsFieldDone(1));
+        QVERIFY(!AreAllFieldsDone());
     }
 };
 

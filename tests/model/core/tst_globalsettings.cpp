@@ -1,9 +1,13 @@
 #include "core/GlobalSettings.h"
+#include "core/SettingsKeys.h"
 #include "platform/IniFile.h"
 #include "platform/Values.h"
+#include "support/FileBytes.h"
 #include "support/TestEnvironment.h"
 
 #include <QTest>
+
+Q_DECLARE_METATYPE(SettingKey)
 
 namespace {
 
@@ -256,6 +260,28 @@ private slots:
         QVERIFY(env.messages.boxes.isEmpty());
     }
 
+    // A FIFO or a device in the INI file's place neither hangs the start nor is read: the
+    // start is told once and runs on the defaults.
+    void settingsFileThatIsNoFileIsToldOnce_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("fifo") << "fifo";
+        QTest::newRow("link to /dev/zero") << "link to /dev/zero";
+    }
+    void settingsFileThatIsNoFileIsToldOnce()
+    {
+        QFETCH(QString, kind);
+        TestEnvironment env;
+        QVERIFY(makeOddFile(env.iniPath(), kind));
+        LoadGlobals(GlobalsLoad::StartUp);
+        LoadGlobals();
+        QCOMPARE(globals(), u"True|True|A4|A4|0|PDF|3"_qs);
+        QCOMPARE(env.messages.boxes.size(), 1);
+        QVERIFY2(env.messages.boxes[0].prompt.contains(env.iniPath() + u": it is not a regular file"_qs),
+                 qPrintable(env.messages.boxes[0].prompt));
+        QFile::remove(env.iniPath());
+    }
+
     void readOnlyFileLoadsAndReportsOnlyWhatCannotBeStored()
     {
         TestEnvironment env;
@@ -264,6 +290,7 @@ private slots:
         const QString before = env.iniText();
         {
             ReadOnlyGuard readOnly(env.iniPath());
+            SKIP_UNLESS_ACTIVE(readOnly);
             LoadGlobals();
         }
         QCOMPARE(globals(), u"True|True|A4|A4|4|PDF|3"_qs);
@@ -290,6 +317,57 @@ private slots:
                                 "No Of Fields=2\r\n"_qs);
         LoadGlobals();
         QCOMPARE(globals(), u"False|True|DL_h|DL|4|Office Laser|2"_qs);
+    }
+
+    // The keys of the settings file as stored: section, name, and the default a reader takes.
+    void settingsKeys_data()
+    {
+        QTest::addColumn<SettingKey>("key");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("defaultValue");
+        const QString s = QStringLiteral("Settings");
+        const auto row = [](const char *tag, const SettingKey &key, const QString &section, const char *name,
+                            const char *defaultValue) {
+            QTest::newRow(tag) << key << section << QString::fromLatin1(name) << QString::fromLatin1(defaultValue);
+        };
+        row("ask", KeyOf(Setting::AskBeforeDelete), s, "Ask before delete", "True");
+        row("setup", KeyOf(Setting::StartWithSetup), s, "Start with setup", "True");
+        row("printer", KeyOf(Setting::Printer), s, "Printer", "");
+        row("stationery", KeyOf(Setting::StationeryType), s, "Stationery Type", "A4");
+        row("page size", KeyOf(Setting::PageSize), s, "Page Size", "A4");
+        row("layout", KeyOf(Setting::OptType), s, "OptType", "0");
+        row("fields", KeyOf(Setting::NoOfFields), s, "No Of Fields", "3");
+        row("pages", KeyOf(Setting::NoOfPages), s, "No Of Pages", "0");
+        row("left", KeyOf(Setting::MarginValueLeft), s, "Margin Value Left", "0");
+        row("top", KeyOf(Setting::MarginValueTop), s, "Margin Value Top", "0");
+        const QString f = QStringLiteral("Font Settings");
+        const char *const names[7] = {"Font Name", "Font Size", "Font Bold", "Font Italic", "Font Underline",
+                                      "Horizontal Alignment", "Vertical Alignment"};
+        const char *const defaults[7] = {"Arial", "10", "False", "False", "False", "0", "1"};
+        for (int field = 1; field <= 3; ++field)
+            for (int a = 0; a < 7; ++a) {
+                const QString name = QStringLiteral("%1 %2").arg(QLatin1String(names[a])).arg(field);
+                // Field C is right-aligned by default.
+                const QString defaultValue = a == 5 && field == 3 ? QStringLiteral("1") : QLatin1String(defaults[a]);
+                QTest::newRow(qPrintable(name)) << KeyOf(FontSetting(a), field) << f << name << defaultValue;
+            }
+    }
+    void settingsKeys()
+    {
+        QFETCH(SettingKey, key);
+        QFETCH(QString, section);
+        QFETCH(QString, name);
+        QFETCH(QString, defaultValue);
+        QCOMPARE(key.section, section);
+        QCOMPARE(key.name, name);
+        QCOMPARE(key.defaultValue, defaultValue);
+        // Readers and writers go through the key.
+        TestEnvironment env;
+        QVERIFY(!ReadStoredKey(key));
+        QVERIFY(SaveKey(key, QStringLiteral("x")));
+        QCOMPARE(ReadSetting(g_sAppName, section, name, QStringLiteral("?")), QStringLiteral("x"));
+        QCOMPARE(ReadKey(key), QStringLiteral("x"));
     }
 };
 

@@ -5,7 +5,12 @@
 #include "support/FileBytes.h"
 #include "support/TestEnvironment.h"
 
+#include "platform/AtomicFile.h"
+
+#include <QElapsedTimer>
 #include <QTest>
+
+#include <csignal>
 
 namespace {
 const QString kAppKey = u"SOFTWARE\\Marrowfield Series\\Vandrels"_qs;
@@ -35,6 +40,15 @@ QString registryPath() { return RegistryStore::Location(); }
 
 QByteArray registryBytes() { return readBytes(registryPath()); }
 void writeRegistry(const QString &text) { writeBytes(registryPath(), text.toUtf8()); }
+
+// Three settings of the old installation, one of each section, as the INI file holds them.
+QStringList someMovedValues(const QString &iniPath)
+{
+    IniFile ini(iniPath);
+    return {ini.value(u"Settings"_qs, u"OptType"_qs).value_or(u"-"_qs),
+            ini.value(u"Paths"_qs, u"Lables"_qs).value_or(u"-"_qs),
+            ini.value(u"Font Settings"_qs, u"Font Size 1"_qs).value_or(u"-"_qs)};
+}
 
 QByteArray emptiedRegistry() { return (u"Vandrels registry store 1\r\n\r\n["_qs + kAppKey + u"]\r\n"_qs).toUtf8(); }
 }
@@ -70,10 +84,7 @@ private slots:
         QCOMPARE(g_iOptType, int16_t(3));
         QCOMPARE(g_bAskBeforeDelete, false);
         QCOMPARE(g_sPrinter, u"Office Laser"_qs);
-        for (const auto &[section, key, value] : {std::tuple{"Settings", "OptType", "3"},
-                                                  {"Paths", "Lables", "/home/ann/Tabs/"},
-                                                  {"Font Settings", "Font Size 1", "12"}})
-            QCOMPARE(IniFile(env.iniPath()).value(QLatin1String(section), QLatin1String(key)), QLatin1String(value));
+        QCOMPARE(someMovedValues(env.iniPath()), (QStringList{u"3"_qs, u"/home/ann/Tabs/"_qs, u"12"_qs}));
         QCOMPARE(registryBytes(), emptiedRegistry());
         QVERIFY(env.messages.boxes.isEmpty());
 
@@ -107,6 +118,8 @@ private slots:
             std::optional<ReadOnlyGuard> readOnly;
             if (how != u"dir")
                 readOnly.emplace(how == u"file" ? env.iniPath() : env.programFolder().chopped(1));
+            if (readOnly)
+                SKIP_UNLESS_ACTIVE(*readOnly);
             moved = CopySettings2IniFile();
         }
         QVERIFY(!moved);
@@ -175,6 +188,7 @@ private slots:
         bool moved = true;
         {
             ReadOnlyGuard readOnly(registryPath());
+            SKIP_UNLESS_ACTIVE(readOnly);
             moved = CopySettings2IniFile();
         }
         QFile::setPermissions(folder, folderMode);
@@ -190,6 +204,84 @@ private slots:
                  u"The settings were copied from "_qs + registryPath() + u" into "_qs + env.iniPath()
                      + u", but not all of them could be removed from "_qs + registryPath()
                      + u".\nCalled form Sub: CopySettings2IniFile"_qs);
+    }
+
+    // A start killed while it moves the settings: the INI file is written whole or not at
+    // all, and nothing leaves the registry store before it is written, so the next start
+    // runs on the user's settings (moving them again if need be).
+    void killedMoveIsCompletedByTheNextStart_data()
+    {
+        QTest::addColumn<int>("killedAt"); // the write of a settings file that is killed
+        QTest::newRow("while writing the INI file") << 1;
+        QTest::newRow("before the registry store is emptied") << 2;
+    }
+    void killedMoveIsCompletedByTheNextStart()
+    {
+        QFETCH(int, killedAt);
+        TestEnvironment env;
+        writeRegistry(kOldInstallation);
+        const QList<int> statuses = runInProcessesAtOnce(1, [killedAt](int) {
+            int writes = 0;
+            AtomicFile::SetFaultForTests([&](const QString &, AtomicFile::Step step) {
+                if (step == AtomicFile::Step::Rename && ++writes == killedAt)
+                    ::raise(SIGKILL);
+                return 0;
+            });
+            LoadGlobals();
+            return true;
+        });
+        QCOMPARE(statuses.size(), 1);
+        QVERIFY(WIFSIGNALED(statuses[0]) && WTERMSIG(statuses[0]) == SIGKILL);
+        QCOMPARE(QFile::exists(env.iniPath()), killedAt > 1);
+
+        LoadGlobals();
+        QCOMPARE(g_iOptType, int16_t(3));
+        QCOMPARE(g_bAskBeforeDelete, false);
+        QCOMPARE(g_sPrinter, u"Office Laser"_qs);
+        QCOMPARE(someMovedValues(env.iniPath()), (QStringList{u"3"_qs, u"/home/ann/Tabs/"_qs, u"12"_qs}));
+        QVERIFY(env.messages.boxes.isEmpty());
+    }
+
+    // Hundreds of settings move in one write of each file.
+    void largeInstallationMovesAtOnce()
+    {
+        TestEnvironment env;
+        QString store = u"Vandrels registry store 1\n[SOFTWARE\\Marrowfield Series\\Vandrels\\Paths]\n"
+                        "\"Application\"=\"/opt/vandrels/\"\n"_qs;
+        for (int section = 0; section < 10; ++section) {
+            store += u"[SOFTWARE\\Marrowfield Series\\Vandrels\\Section %1]\n"_qs.arg(section);
+            for (int value = 0; value < 61; ++value)
+                store += u"\"Key %1\"=\"value %2\"\n"_qs.arg(value).arg(section * 100 + value);
+        }
+        writeRegistry(store);
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(CopySettings2IniFile());
+        const qint64 elapsed = timer.elapsed();
+        qInfo("611 settings moved in %lld ms", elapsed);
+        QVERIFY2(elapsed < 5000, qPrintable(QString::number(elapsed)));
+        IniFile ini(env.iniPath());
+        for (int section = 0; section < 10; ++section)
+            QCOMPARE(ini.keyNames(u"Section %1"_qs.arg(section)).size(), 61);
+        QCOMPARE(ini.value(u"Section 9"_qs, u"Key 60"_qs), u"value 960"_qs);
+        QCOMPARE(registryBytes(), emptiedRegistry());
+    }
+
+    // Every load of the settings tries the move again while there is no INI file, but the
+    // user is told of its failure once per run.
+    void failedMoveIsToldOncePerRun()
+    {
+        TestEnvironment env;
+        writeRegistry(kOldInstallation);
+        QVERIFY(QDir().mkdir(env.iniPath())); // a folder where the INI file should be
+        for (int load = 0; load < 4; ++load)
+            LoadGlobals();
+        QDir().rmdir(env.iniPath());
+        int told = 0;
+        for (const MsgBoxRecord &box : std::as_const(env.messages.boxes))
+            told += box.prompt.startsWith(u"Not every setting could be moved"_qs);
+        QCOMPARE(told, 1);
+        QCOMPARE(registryBytes(), kOldInstallation.toUtf8());
     }
 
     // A store file that is not ours: start-up says so, goes on with a new INI file and

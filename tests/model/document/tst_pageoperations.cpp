@@ -1,5 +1,6 @@
 #include "core/GlobalSettings.h"
 #include "core/Stationery.h"
+#include "core/StatusBar.h"
 #include "document/LabelBoxes.h"
 #include "document/LabelDocument.h"
 #include "document/LayoutFitting.h"
@@ -642,6 +643,38 @@ private slots:
 
 private:
     std::unique_ptr<TestEnvironment> env;
+
+    // The stationery table's layouts as the page set-up and the status bar show them; the
+    // status bar's tab type is the caption after its first "-". A value that is no layout
+    // shows layout 0's.
+    void layoutCaptions_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("tabType");
+        QTest::addColumn<int>("labelsPerPage");
+        QTest::newRow("0") << 0 << "A4 - 8 rows, 3  Columns" << "8 rows, 3  Columns" << 24;
+        QTest::newRow("1") << 1 << "A4 - 8 rows, 6  Columns" << "8 rows, 6  Columns" << 48;
+        QTest::newRow("2") << 2 << "A4 - 9 rows, 3 Columns" << "9 rows, 3 Columns" << 27;
+        QTest::newRow("3") << 3 << "A4 - 9 rows, 6 Columns" << "9 rows, 6 Columns" << 54;
+        QTest::newRow("4") << 4 << "DL - 3 rows, 7 Columns" << "3 rows, 7 Columns" << 21;
+        QTest::newRow("5") << 5 << "DL - 3 rows, 4 Columns" << "3 rows, 4 Columns" << 12;
+        QTest::newRow("no layout") << 9 << "" << "8 rows, 3  Columns" << 0;
+    }
+    void layoutCaptions()
+    {
+        QFETCH(int, layout);
+        QFETCH(QString, caption);
+        QFETCH(QString, tabType);
+        QFETCH(int, labelsPerPage);
+        QCOMPARE(TabTypeText(int16_t(layout)), tabType);
+        if (layout >= LayoutCount) {
+            QVERIFY(!StationeryOf(int16_t(layout)));
+            return;
+        }
+        QCOMPARE(LayoutOptionCaptions().at(size_t(layout)), caption);
+        QCOMPARE(int(StationeryOf(int16_t(layout))->labelsPerPage), labelsPerPage);
+    }
 };
 
 QTEST_MAIN(TestPageOperations)

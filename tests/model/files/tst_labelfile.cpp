@@ -1,5 +1,6 @@
 #include "files/FileState.h"
 #include "files/LabelFile.h"
+#include "platform/RuntimeError.h"
 #include "printing/Margins.h"
 #include "support/TestEnvironment.h"
 
@@ -110,6 +111,8 @@ void TestLabelFile::countAndPadFields_data()
     QTest::newRow("enough") << "a,b,c,d" << 3 << 4 << "a,b,c,d";
     QTest::newRow("minimum 0") << "a,b" << 0 << 2 << "a,b";
     QTest::newRow("empty values count") << ",,," << 2 << 4 << ",,,";
+    // The most values a line holds; one more is an overflow.
+    QTest::newRow("32,767 values") << QString(32766, u',') << 3 << 32767 << QString(32766, u',');
 }
 
 void TestLabelFile::countAndPadFields()
@@ -121,6 +124,11 @@ void TestLabelFile::countAndPadFields()
     QCOMPARE(int(PadFields(line, int16_t(minimum))), count);
     QCOMPARE(line, padded);
     QCOMPARE(int(CountFields(line)), count);
+    QString more = line + u',';
+    if (count >= 32767)
+        QVERIFY_THROWS_EXCEPTION(RuntimeError, CountFields(more));
+    else
+        QCOMPARE(int(CountFields(more)), count + 1);
 }
 
 void TestLabelFile::splitFields_data()

@@ -122,6 +122,8 @@ private slots:
     void fileSizeLimitFailsTheSave();
     void notEnoughMemoryKeepsTheOldFileAndTheChanges_data();
     void notEnoughMemoryKeepsTheOldFileAndTheChanges();
+    void readOnlyFileSystemIsSaidInItsOwnWords_data();
+    void readOnlyFileSystemIsSaidInItsOwnWords();
 };
 
 void TestSaveFaults::failedStepKeepsTheOldFileAndTheChanges_data()
@@ -314,6 +316,32 @@ void TestSaveFaults::notEnoughMemoryKeepsTheOldFileAndTheChanges()
     QVERIFY(g_bDirty);
     QCOMPARE(g_sFileName, exportLabels ? own : path);
     QCOMPARE(filesIn(env.tabs()), QStringList{name});
+}
+
+void TestSaveFaults::readOnlyFileSystemIsSaidInItsOwnWords_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a file there") << "doc.csv";
+    QTest::newRow("a new file") << "new.csv";
+}
+
+// A file system mounted read-only is no lack of permission: the user is told what it is.
+void TestSaveFaults::readOnlyFileSystemIsSaidInItsOwnWords()
+{
+    QFETCH(QString, name);
+    const QString disk = qEnvironmentVariable("VANDREL_READ_ONLY_DISK");
+    if (disk.isEmpty())
+        QSKIP("no read-only file system could be mounted here (needs a mount namespace)");
+    FaultEnvironment env;
+    const QString path = disk + u'/' + name;
+    env.messages.answerer = [](const MsgBoxRecord &box) {
+        return box.prompt.startsWith(QLatin1String("The application encountered")) ? int(Msg::Cancel) : int(Msg::OK);
+    };
+    SaveFile(path, false);
+    QVERIFY(g_bError);
+    const QString shown = prompts(env.messages).join(u'|');
+    QVERIFY2(shown.contains(u"\nError Nommer:75\nError Description:"_qs + words(EROFS) + u'|'), qPrintable(shown));
+    QVERIFY(!shown.contains(QLatin1String("Permission denied")));
 }
 
 int main(int argc, char *argv[])

@@ -1,3 +1,4 @@
+#include "core/Stationery.h"
 #include "printing/Margins.h"
 #include "printing/PrintState.h"
 #include "support/TestEnvironment.h"

@@ -260,6 +260,54 @@ private slots:
         QCOMPARE(int(g_iNoOfRows), 3);
         QCOMPARE(int(g_iNoOfCols), 7);
     }
+
+    // The test page's marks are program state: kept until cleared, and gone with a reset.
+    void testPageMarks()
+    {
+        TestEnvironment env;
+        MarkTestPageRow(1, TestPageMark::Cross);
+        MarkTestPageRow(1, TestPageMark::Tick);
+        MarkTestPageRow(4, TestPageMark::Cross);
+        MarkTestPageRow(5, TestPageMark::Tick); // no such row
+        QCOMPARE(TestPageRowMark(1), TestPageMark::Tick);
+        QCOMPARE(TestPageRowMark(2), TestPageMark::None);
+        QCOMPARE(TestPageRowMark(4), TestPageMark::Cross);
+        QCOMPARE(TestPageRowMark(5), TestPageMark::None);
+        ClearTestPageMarks();
+        QCOMPARE(TestPageRowMark(1), TestPageMark::None);
+        MarkTestPageRow(2, TestPageMark::Tick);
+        ResetProgramState();
+        QCOMPARE(TestPageRowMark(2), TestPageMark::None);
+    }
+
+    // The label-type page and its buttons follow the stationery table: each layout's button
+    // chooses that layout back.
+    void labelTypeButtonsChooseTheirLayout_data()
+    {
+        QTest::addColumn<QString>("stationeryType");
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("0") << "A4" << 0 << "A4 Alpha \n(8 rows, 3 cols)";
+        QTest::newRow("1") << "A4" << 1 << "A4 Numeric \n(8 rows, 6 cols)";
+        QTest::newRow("2") << "A4" << 2 << "A4 Alpha \n(9 rows, 3 cols)";
+        QTest::newRow("3") << "A4" << 3 << "A4 Numeric \n(9 rows, 6 cols)";
+        QTest::newRow("4") << "DL_v" << 4 << "DL Numeric \n(3 rows, 7 cols)";
+        QTest::newRow("5") << "DL_h" << 5 << "DL Alpha \n(3 rows, 4 cols)";
+    }
+    void labelTypeButtonsChooseTheirLayout()
+    {
+        QFETCH(QString, stationeryType);
+        QFETCH(int, layout);
+        QFETCH(QString, caption);
+        TestEnvironment env;
+        g_sStationeryType = stationeryType;
+        const int button = LabelTypeButtonOfLayout(int16_t(layout));
+        QCOMPARE(LabelTypePageOf(stationeryType)->buttons.at(size_t(button)).caption, caption);
+        QCOMPARE(SetOptTypeButton(stationeryType, int16_t(layout)), button);
+        g_iOptType = int16_t(layout == 0 ? 1 : 0);
+        ChooseLabelType(button);
+        QCOMPARE(int(g_iOptType), layout);
+    }
 };
 
 QTEST_MAIN(TestPrinterWizard)

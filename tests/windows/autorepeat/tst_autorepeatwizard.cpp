@@ -107,6 +107,9 @@ class TestAutoRepeatWizard : public QObject
         main()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(main()));
         if (start > 0) {
+            // The window may have given the box the focus already: it has to come anew.
+            if (QWidget *focused = QApplication::focusWidget())
+                focused->clearFocus();
             doc()->box(1, (start - 1) % 24 + 1)->setFocus(Qt::MouseFocusReason);
             QCOMPARE(g_iCurrentLabelNo, start);
         }
@@ -192,33 +195,17 @@ private slots:
         QCOMPARE(item->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_W));
     }
 
-    // The numbering examples, from the focused label on, one field: the font page opens as
-    // soon as field A is generated, and the hub's Finish writes the run.
-    void numbering_data()
-    {
-        QTest::addColumn<QString>("first");
-        QTest::addColumn<int>("entry");
-        QTest::addColumn<QString>("before");
-        QTest::addColumn<QString>("after");
-        QTest::addColumn<int>("start");
-        QTest::addColumn<QStringList>("expected");
-
-        QTest::newRow("plain") << "1" << 0 << "x" << "y" << 5 << split("1|2|3");
-        QTest::newRow("No. 08") << "8" << 1 << "No. " << "" << 30 << split("No. 08|No. 09|No. 10|No. 11");
-        QTest::newRow("98 on") << "98" << 1 << "" << "" << 1 << split("98|99|100");
-        QTest::newRow("negative") << "-2" << 2 << "" << "" << 24 << split("-002|-001|000|001");
-        QTest::newRow("letters") << "abc" << 0 << "" << "" << 2 << split("1|2");
-        QTest::newRow("7.5") << "7.5" << 0 << "" << "" << 2 << split("8|9");
-        QTest::newRow("fifteen digits") << "1" << 14 << "" << "" << 2 << split("000000000000001");
-    }
+    // A numbering through the real pages, from the focused label on, one field: the font
+    // page opens as soon as field A is generated, and the hub's Finish writes the run. The
+    // number formats themselves are the model's table (tst_sequences).
     void numbering()
     {
-        QFETCH(QString, first);
-        QFETCH(int, entry);
-        QFETCH(QString, before);
-        QFETCH(QString, after);
-        QFETCH(int, start);
-        QFETCH(QStringList, expected);
+        const QString first = QStringLiteral("8");
+        const int entry = 1;
+        const QString before = QStringLiteral("No. ");
+        const QString after;
+        const int start = 30;
+        const QStringList expected = split("No. 08|No. 09|No. 10|No. 11");
 
         document(1, 3, int16_t(start));
         PageScript script;

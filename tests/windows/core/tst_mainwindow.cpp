@@ -223,6 +223,18 @@ private slots:
         }
         QVERIFY(actions[17]->isEnabled());
         QVERIFY(actions[18]->isEnabled());
+        // A command of both is one action, in its menu and on the toolbar.
+        const QList<QPair<int, QString>> shared = {
+            {1, "mnuNew"},        {2, "mnuOpen"},     {3, "mnuSave"},          {5, "mnuPrintPage"},
+            {6, "mnuPrint"},      {7, "mnuPreview"},  {9, "mnuFirstPage"},     {10, "mnuPreviousPage"},
+            {11, "mnuNextPage"},  {12, "mnuLastPage"}, {14, "mnuNewPage"},     {15, "mnuDeletePage"},
+            {19, "mnuMarginSetup"},
+        };
+        for (const auto &[position, item] : shared) {
+            QAction *menuItem = main()->findChild<QAction *>(item);
+            QCOMPARE(actions[position - 1], menuItem);
+            QVERIFY(!menuItem->isIconVisibleInMenu());
+        }
     }
 
     // The toolbar dispatches on the clicked button's position.

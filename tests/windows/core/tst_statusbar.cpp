@@ -1,3 +1,4 @@
+#include "core/Stationery.h"
 #include "core/StatusBar.h"
 #include "core/StatusBarPanels.h"
 #include "document/LabelDocument.h"
@@ -68,17 +69,14 @@ private slots:
 
     void tabTypeFromStoredLayout_data()
     {
+        // The texts themselves: the model's table (tst_pageoperations).
         QTest::addColumn<QString>("optType");
         QTest::addColumn<QString>("tabType");
-        QTest::newRow("0") << "0" << "8 rows, 3  Columns";
-        QTest::newRow("1") << "1" << "8 rows, 6  Columns";
-        QTest::newRow("2") << "2" << "9 rows, 3 Columns";
-        QTest::newRow("3") << "3" << "9 rows, 6 Columns";
-        QTest::newRow("4") << "4" << "3 rows, 7 Columns";
-        QTest::newRow("5") << "5" << "3 rows, 4 Columns";
-        QTest::newRow("out of range") << "9" << "8 rows, 3  Columns";
-        QTest::newRow("not a number") << "x" << "8 rows, 3  Columns";
-        QTest::newRow("empty") << "" << "8 rows, 3  Columns";
+        for (int16_t layout = 0; layout < LayoutCount; ++layout)
+            QTest::addRow("%d", layout) << QString::number(layout) << TabTypeText(layout);
+        QTest::newRow("out of range") << "9" << TabTypeText(0);
+        QTest::newRow("not a number") << "x" << TabTypeText(0);
+        QTest::newRow("empty") << "" << TabTypeText(0);
     }
     void tabTypeFromStoredLayout()
     {

@@ -1,6 +1,7 @@
 #include "core/FieldFonts.h"
 #include "core/FieldStyle.h"
 #include "core/MainWindow.h"
+#include "core/SettingsKeys.h"
 #include "core/mdiVandrels.h"
 #include "document/frmGrid2a4.h"
 #include "platform/Screen.h"
@@ -21,18 +22,13 @@
 
 namespace {
 
-const QString Section = QStringLiteral("Font Settings");
-const char *const Attributes[7] = {"Font Name",  "Font Size",           "Font Bold",         "Font Italic",
-                                   "Font Underline", "Horizontal Alignment", "Vertical Alignment"};
-
-// The 21 keys of "Font Settings" as stored.
+// The 21 keys of "Font Settings" as stored (their names: the model's keys table).
 QStringList storedFonts()
 {
     QStringList values;
     for (int field = 1; field <= 3; ++field)
-        for (const char *attribute : Attributes)
-            values << ReadSetting(g_sAppName, Section, QStringLiteral("%1 %2").arg(QLatin1String(attribute)).arg(field),
-                                  QStringLiteral("<absent>"));
+        for (int attribute = 0; attribute < 7; ++attribute)
+            values << ReadKey(KeyOf(FontSetting(attribute), field), QStringLiteral("<absent>"));
     return values;
 }
 
@@ -166,38 +162,40 @@ private slots:
         QVERIFY(page.cmdNext->isEnabled());
     }
 
-    // The buttons write their values into the field styles and the preview.
+    // The buttons write their values into the field styles the page edits (the program
+    // state takes them on Next or Finish) and the preview.
     void buttons()
     {
         storeFonts(*env);
         frmAutoRepWiz7 page(FontPageMode::Wizard);
+        const FieldStyle &edited = FontPageStyle();
         button(page.Toolbar2[1], 2)->trigger();
-        QCOMPARE(g_aiHorizontalAlignment[1], 2);
+        QCOMPARE(edited.horizontalAlignment[1], 2);
         QCOMPARE(page.Text[1]->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
         QCOMPARE(pressed(page.Toolbar2[1]), 2);
         button(page.Toolbar2[0], 3)->trigger();
-        QCOMPARE(g_aiHorizontalAlignment[0], 1);
+        QCOMPARE(edited.horizontalAlignment[0], 1);
 
         button(page.Toolbar1[1], 3)->trigger(); // not bold: twice leaves it not bold
         QVERIFY(page.Text[1]->font().bold());
-        QVERIFY(g_abFontBold[1]);
+        QVERIFY(edited.fontBold[1]);
         button(page.Toolbar1[1], 3)->trigger();
         QVERIFY(!page.Text[1]->font().bold());
-        QVERIFY(!g_abFontBold[1]);
+        QVERIFY(!edited.fontBold[1]);
         button(page.Toolbar1[2], 4)->trigger();
-        QVERIFY(g_abFontItalic[2]);
+        QVERIFY(edited.fontItalic[2]);
         QVERIFY(page.Text[2]->font().italic());
 
         page.cboFont[2]->setCurrentText(QStringLiteral("Liberation Serif"));
         QCOMPARE(page.Text[2]->font().family(), QStringLiteral("Liberation Serif"));
         page.cboSize[2]->setCurrentText(QStringLiteral("16"));
         QCOMPARE(page.Text[2]->font().pointSize(), 16);
-        QCOMPARE(g_asFontName[2], QStringLiteral("Courier New")); // the lists do not touch the styles
-        QCOMPARE(g_aiFontSize[2], 9);
+        QCOMPARE(edited.fontName[2], QStringLiteral("Courier New")); // the lists do not touch the styles
+        QCOMPARE(edited.fontSize[2], 9);
     }
 
     // A stored font the printer does not offer selects the printer's font; a stored size
-    // outside 8 to 20 selects 8 and leaves 8 in the field style.
+    // outside 8 to 20 selects 8 and leaves 8 in the field style the page edits.
     void unknownFontAndSize()
     {
         storeFonts(*env, QStringLiteral("No Such Font"), 25);
@@ -205,7 +203,7 @@ private slots:
         QCOMPARE(page.cboFont[0]->currentText(), QFontInfo(QApplication::font()).family());
         QCOMPARE(page.cboFont[0]->findText(QStringLiteral("No Such Font")), -1);
         QCOMPARE(page.cboSize[0]->currentText(), QStringLiteral("8"));
-        QCOMPARE(g_aiFontSize[0], 8);
+        QCOMPARE(FontPageStyle().fontSize[0], 8);
     }
 
     // Finish and Next store the choices; opened and confirmed without a click, the stored
@@ -287,6 +285,53 @@ private slots:
         report.FormatFields(3, 3, 0);
         QCOMPARE(report.fldField2.FontName, stores ? QStringLiteral("Liberation Mono") : QStringLiteral("Times New Roman"));
         QCOMPARE(report.fldField2.FontSize, stores ? 14.0f : 10.0f);
+    }
+
+    // A page left without storing leaves the program state as it was, agreeing with the
+    // file: the document window and printing then show the same styles.
+    void leftUnstoredKeepsTheState_data()
+    {
+        QTest::addColumn<bool>("dialog");
+        QTest::addColumn<QString>("way");
+        QTest::newRow("wizard, Cancel") << false << "cmdCancel";
+        QTest::newRow("wizard, Previous") << false << "cmdPrevious";
+        QTest::newRow("dialog, Cancel") << true << "cmdCancel";
+    }
+    void leftUnstoredKeepsTheState()
+    {
+        QFETCH(bool, dialog);
+        QFETCH(QString, way);
+        storeFonts(*env);
+        LoadFontSettings();
+        const FieldStyle before = g_state.style;
+
+        PageScript script;
+        script.on("frmAutoRepWiz7", [&](QDialog *p) {
+            auto *page = static_cast<frmAutoRepWiz7 *>(p);
+            button(page->Toolbar1[0], 3)->trigger(); // field A: bold off
+            button(page->Toolbar1[2], 4)->trigger(); // field C: italic on
+            button(page->Toolbar2[0], 3)->trigger(); // field A: right
+            button(page->Toolbar3[1], 1)->trigger(); // field B: top
+            if (way == "cmdCancel")
+                env->messages.queue({Msg::Yes});
+            QTest::mouseClick(page->findChild<QPushButton *>(way), Qt::LeftButton);
+        });
+        script.start();
+        ShowFontPageModal(dialog ? FontPageMode::Dialog : FontPageMode::Wizard);
+        QVERIFY(script.finished());
+
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(g_abFontBold[i], before.fontBold[i]);
+            QCOMPARE(g_abFontItalic[i], before.fontItalic[i]);
+            QCOMPARE(g_aiHorizontalAlignment[i], before.horizontalAlignment[i]);
+            QCOMPARE(g_aiVerticalAlignment[i], before.verticalAlignment[i]);
+            const FieldFont stored = StoredFieldFont(i + 1);
+            QCOMPARE(g_abFontBold[i], stored.bold);
+            QCOMPARE(g_abFontItalic[i], stored.italic);
+            QCOMPARE(g_aiHorizontalAlignment[i], stored.horizontalAlignment);
+        }
+        QVERIFY(g_abFontBold[0]);
+        QCOMPARE(g_aiHorizontalAlignment[0], 2);
     }
 
     // Without a printer the page still opens, after the printer messages, in its designed

@@ -1,8 +1,9 @@
-#include "core/PendingCommands.h"
+#include "printing/PrinterSetupWizard.h"
 #include "platform/Screen.h"
 #include "platform/Values.h"
 #include "printing/Margins.h"
 #include "printing/PrintState.h"
+#include "printing/PrinterWizard.h"
 #include "printing/frmAutoPrtWiz5.h"
 #include "printing/frmFix3.h"
 #include "support/ModalScript.h"
@@ -37,26 +38,17 @@ QString box(frmFix3 &window, const char *name) { return Child<QLineEdit>(window,
 // The sample label's place in pixels for a place in twips.
 QPoint pixels(double left, double top) { return QPoint(Twips::ToPixelsX(left), Twips::ToPixelsY(top)); }
 
-frmAutoPrtWiz5 *testPage()
-{
-    for (QWidget *w : QApplication::allWidgets())
-        if (auto *page = qobject_cast<frmAutoPrtWiz5 *>(w))
-            return page;
-    return nullptr;
-}
-
-// The tick or cross of a row of the wizard's test page, as a picture.
+// The tick or cross of a row of the wizard's test page, as the page shows it.
 QImage mark(int image)
 {
-    frmAutoPrtWiz5 *page = testPage();
-    if (!page)
-        return {};
-    return Child<QLabel>(*page, QStringLiteral("Image%1").arg(image))->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    frmAutoPrtWiz5 page;
+    return Child<QLabel>(page, QStringLiteral("Image%1").arg(image))->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
 QImage picture(const char *file) { return QImage(Pictures + QLatin1String(file)).convertToFormat(QImage::Format_ARGB32); }
 
-void dropTestPage() { delete testPage(); }
+// The wizard leaving its test page.
+void dropTestPage() { ClearTestPageMarks(); }
 
 } // namespace
 
@@ -236,7 +228,7 @@ private slots:
             QCOMPARE(env.messages.boxes[0].prompt, question);
             QCOMPARE(env.messages.boxes[0].style, int(Msg::Question) | Msg::YesNo);
         }
-        // The wizard's test page, made hidden for it, keeps the tick.
+        // The wizard's test page keeps the tick until the wizard leaves it.
         QCOMPARE(mark(1), picture("tickk2.gif"));
     }
 
@@ -272,7 +264,6 @@ private slots:
         TestEnvironment env;
         start(env, QString());
         ModalScript script({[](QDialog &d) { Child<QPushButton>(d, u"cmdCancel"_qs)->click(); }});
-        QVERIFY(IsCommandAvailable(PendingCommand::MarginSetup));
         ShowMarginSetup();
         QCOMPARE(script.met, QStringList{u"frmFix3"_qs});
     }

@@ -1,5 +1,5 @@
 #include "core/GlobalSettings.h"
-#include "core/PendingCommands.h"
+#include "core/Stationery.h"
 #include "document/LabelBoxes.h"
 #include "document/LabelDocument.h"
 #include "document/LayoutFitting.h"
@@ -66,12 +66,14 @@ private slots:
         QTest::addColumn<QString>("picture");
         QTest::addColumn<int>("top");
         QTest::addColumn<QString>("stationery");
-        QTest::newRow("0") << 0 << "A4 - 8 rows, 3  Columns" << "A4_alpha.gif" << 300 << "A4";
-        QTest::newRow("1") << 1 << "A4 - 8 rows, 6  Columns" << "A4_num.gif" << 300 << "A4";
-        QTest::newRow("2") << 2 << "A4 - 9 rows, 3 Columns" << "A4_alpha_New.gif" << 300 << "A4";
-        QTest::newRow("3") << 3 << "A4 - 9 rows, 6 Columns" << "A4_num_new.gif" << 300 << "A4";
-        QTest::newRow("4") << 4 << "DL - 3 rows, 7 Columns" << "DL1a_num.gif" << 1200 << "DL_v";
-        QTest::newRow("5") << 5 << "DL - 3 rows, 4 Columns" << "DL1a_alpha.gif" << 1200 << "DL_h";
+        // The captions themselves: the model's table (tst_pageoperations).
+        const auto &captions = LayoutOptionCaptions();
+        QTest::newRow("0") << 0 << captions[0] << "A4_alpha.gif" << 300 << "A4";
+        QTest::newRow("1") << 1 << captions[1] << "A4_num.gif" << 300 << "A4";
+        QTest::newRow("2") << 2 << captions[2] << "A4_alpha_New.gif" << 300 << "A4";
+        QTest::newRow("3") << 3 << captions[3] << "A4_num_new.gif" << 300 << "A4";
+        QTest::newRow("4") << 4 << captions[4] << "DL1a_num.gif" << 1200 << "DL_v";
+        QTest::newRow("5") << 5 << captions[5] << "DL1a_alpha.gif" << 1200 << "DL_h";
     }
     void eachLayoutShowsItsPicture()
     {
@@ -282,8 +284,7 @@ private slots:
         TestEnvironment env;
         store(env, 0, 1);
         frmPageSetUp window;
-        QCOMPARE(child<QPushButton>(window, "cmdPrtWiz")->isEnabled(),
-                 IsCommandAvailable(PendingCommand::PrinterSetupWizard));
+        QVERIFY(child<QPushButton>(window, "cmdPrtWiz")->isEnabled());
     }
 
     void restoringWithoutTheWindowMatchesItsLoad()

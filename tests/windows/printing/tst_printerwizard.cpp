@@ -1,4 +1,4 @@
-#include "core/PendingCommands.h"
+#include "printing/PrinterSetupWizard.h"
 #include "document/LabelDocument.h"
 #include "platform/IniFile.h"
 #include "printing/CurrentPrinter.h"
