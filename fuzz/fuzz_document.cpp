@@ -1,6 +1,6 @@
 // Any bytes as a label document or a comma-separated import, through the one reading road
 // of the open command: the header with its tests, the count into whole pages and the
-// label lines. Whatever it reads must fit the pages it counted.
+// label lines. Whatever it reads must fit the pages it counted, and no label keeps a NUL byte.
 //
 // The first byte chooses the road: 11xxxxxx an import; 10xxxxxx a document as given;
 // 0Vxxxxxx a document whose first line, "Version 8" (V 0) or "Version 7" (V 1), the
@@ -57,6 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const LabelFileContents contents = ReadLabelText(bytes, import, layout);
     if (contents.slotCount < 0 || contents.pages < 0 || contents.slotCount >= 32767)
         std::abort();
+    // A NUL byte costs its own line: no label text ever holds one.
+    for (const TextArray *field : {&contents.fieldA, &contents.fieldB, &contents.fieldC})
+        for (int i = 1; i <= field->upper(); ++i)
+            if ((*field)[i].contains(QChar(0)))
+                std::abort();
     // What one input recorded is dropped, so that only a real leak grows the heap and
     // leak detection stays on for the whole run.
     messages->boxes.clear();

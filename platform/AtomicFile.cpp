@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -93,6 +94,8 @@ void syncFolderOf(const QByteArray &file)
 } // namespace
 
 void AtomicFile::SetFaultForTests(Fault fault) { g_fault = std::move(fault); }
+
+void IgnoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
 
 int AtomicFile::injected(Step step) const { return g_fault ? g_fault(m_target, step) : 0; }
 

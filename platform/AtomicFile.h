@@ -66,6 +66,10 @@ private:
     Step m_failedStep = Step::Open;
 };
 
+// A file-size limit (ulimit -f) then fails a write with EFBIG, which is reported like a full
+// disk, instead of ending the program with SIGXFSZ and its unsaved changes. Called at start.
+void IgnoreFileSizeSignal();
+
 // Writes the whole file atomically; on failure *error holds "Cannot write <path>: <reason>".
 
 bool WriteFileAtomically(const QString &path, QByteArrayView bytes, QString *error = nullptr);

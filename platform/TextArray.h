@@ -28,6 +28,13 @@ public:
     // Changes the upper bound keeping the elements that stay.
     void redimPreserve(int upper) { resizeTo(upper - m_lower + 1); }
     void clear() { m_items.clear(); m_lower = 1; }
+    // Makes room for this many elements without changing any, so that a change that needs
+    // them runs out of memory (std::bad_alloc) before it begins.
+    void reserve(int elements)
+    {
+        if (elements > 0 && m_items.capacity() < qMax(elements, m_minCapacity))
+            m_items.reserve(qMax(elements, m_minCapacity));
+    }
 
     bool exists() const { return !m_items.isEmpty(); }
     int lower() const { return m_lower; }
@@ -47,8 +54,7 @@ private:
     void resizeTo(int n)
     {
         n = qMax(0, n);
-        if (n > 0 && m_items.capacity() < qMax(n, m_minCapacity))
-            m_items.reserve(qMax(n, m_minCapacity));
+        reserve(n);
         m_items.resize(n);
     }
 

@@ -2,6 +2,7 @@
 #include "autorepeat/AutoRepeatJob.h"
 #include "core/DocumentView.h"
 #include "core/GlobalSettings.h"
+#include "core/OutOfMemory.h"
 #include "core/StatusBar.h"
 #include "document/PageOperations.h"
 #include "platform/MessageBox.h"
@@ -39,18 +40,30 @@ bool ApplyAutoRepeat()
     if (perPage < 1 || count < 1)
         return false;
 
-    // The start label is a label of the document: before any box had the focus it is the
-    // first, and a focus left beyond the document's end falls back to its last label.
+    // Before any box had the focus the run starts at the first label. A focus left beyond
+    // the document's end (its page was deleted) starts it right after the last label, so
+    // that no label the user did not choose is overwritten.
     if (g_iCurrentLabelNo < 1)
         g_iCurrentLabelNo = 1;
-    if (g_lNoOfTabs >= 1 && g_iCurrentLabelNo > g_lNoOfTabs)
-        g_iCurrentLabelNo = int16_t(g_lNoOfTabs);
+    if (g_iCurrentLabelNo > qMax(0, g_lNoOfTabs) + 1)
+        g_iCurrentLabelNo = int16_t(qMax(0, g_lNoOfTabs) + 1);
     const int32_t start = g_iCurrentLabelNo;
 
     const int32_t pages = pagesFor(int64_t(count) + start - 1, perPage);
     const int64_t total = int64_t(pages) * perPage;
     if (total >= 32767) {
         refuse(perPage, start);
+        return false;
+    }
+
+    // The room the rebuilt document needs is taken before anything changes: without enough
+    // memory the document stays as it was.
+    try {
+        for (TextArray *field : {&g_asFieldA, &g_asFieldB, &g_asFieldC})
+            field->reserve(int32_t(total));
+        MemoryCheckpoint(MemoryUse::AutoRepeat);
+    } catch (const std::bad_alloc &) {
+        ShowNotEnoughMemory();
         return false;
     }
 

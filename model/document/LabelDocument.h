@@ -3,5 +3,6 @@
 // LabelDocument, DocumentSession, PageSnapshot and ResizeScratch (see ProgramState).
 #include "core/ProgramState.h"
 
-// After the document shrank, the focused label falls back to its last label.
+// After the document shrank, a focused label that is gone lies right after the last label:
+// AutoRepeat then adds its labels at the end and overwrites none the user did not choose.
 void KeepFocusedLabelInDocument();

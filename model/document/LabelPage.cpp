@@ -98,8 +98,10 @@ std::optional<QString> KeptAfterEdit(int field, const QString &before, const QSt
     return CutToFieldLimit(field, after);
 }
 
-void LabelBoxFocused(int32_t index)
+void LabelBoxFocused(int32_t index, bool byUser)
 {
+    if (!byUser && g_iCurrentLabelNo > g_lNoOfTabs)
+        return;
     g_iCurrentLabelNo = int16_t(LabelNoOfBox(index));
     SetStatusBarPanel(5, TabsStatusText(g_lNoOfTabs, g_iCurrentLabelNo));
 }

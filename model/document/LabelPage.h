@@ -36,7 +36,9 @@ std::optional<QString> CutToFieldLimit(int field, const QString &text);
 // any other edit is cut to the limit.
 std::optional<QString> KeptAfterEdit(int field, const QString &before, const QString &after);
 
-// The user moved into box index: it holds the focused label, which the status bar shows.
-void LabelBoxFocused(int32_t index);
+// A box got the focus: it holds the focused label, which the status bar shows. The program's
+// own placing of the focus (byUser false) does not move a focused label that lies past the
+// document's end, so that AutoRepeat still adds at the end.
+void LabelBoxFocused(int32_t index, bool byUser = true);
 // The window closed: the caption and the status bar show no page of labels.
 void LabelPageClosed();

@@ -57,8 +57,8 @@ void StorePageCount(std::optional<int16_t> pages)
 
 void KeepFocusedLabelInDocument()
 {
-    if (g_iCurrentLabelNo > g_lNoOfTabs)
-        g_iCurrentLabelNo = int16_t(g_lNoOfTabs);
+    if (g_iCurrentLabelNo > g_lNoOfTabs + 1)
+        g_iCurrentLabelNo = int16_t(g_lNoOfTabs + 1);
 }
 
 void CopyStrings(const TextArray &source, int16_t firstSource, double lastSource, TextArray &destination,

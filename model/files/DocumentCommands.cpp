@@ -2,8 +2,10 @@
 
 #include "core/DocumentView.h"
 #include "core/GlobalSettings.h"
+#include "core/OutOfMemory.h"
 #include "document/LabelDocument.h"
 #include "document/PageOperations.h"
+#include "files/FileState.h"
 #include "files/OpenRoad.h"
 #include "files/SaveRoad.h"
 #include "platform/MessageBox.h"
@@ -29,8 +31,21 @@ void NewDocumentCommand()
 
 void OpenDocumentCommand(bool import)
 {
-    if (!OpenNewFile(import))
-        MsgBox(QStringLiteral("The file could not be opened successfully"), Msg::Information, g_sAppName);
+    // The file is read whole before the document changes: without enough memory for it the
+    // document, its name and its window stay as they were.
+    const QString fileName = g_sFileName;
+    const DocumentView *view = GetDocumentView();
+    const bool windowLoaded = view && view->isDocumentWindowLoaded();
+    try {
+        if (!OpenNewFile(import))
+            MsgBox(QStringLiteral("The file could not be opened successfully"), Msg::Information, g_sAppName);
+    } catch (const std::bad_alloc &) {
+        ShowNotEnoughMemory();
+        g_sFileName = fileName;
+        g_bError = true;
+        if (windowLoaded && !GetDocumentView()->isDocumentWindowLoaded())
+            LoadDocumentWindow();
+    }
 }
 
 bool SaveDocumentCommand(bool saveAs, bool exportLabels)

@@ -1,6 +1,7 @@
 #include "files/LabelFile.h"
 
 #include "core/GlobalSettings.h"
+#include "core/OutOfMemory.h"
 #include "core/SettingsKeys.h"
 #include "document/LayoutFitting.h"
 #include "files/FileErrors.h"
@@ -12,6 +13,7 @@
 #include "platform/TextCodec.h"
 #include "platform/Values.h"
 #include "platform/WorkbookReader.h"
+#include "printing/Margins.h"
 #include "settings/SettingsStore.h"
 
 #include <QFile>
@@ -27,6 +29,7 @@ constexpr QChar Quote = u'"';
 const QString CrLf = QStringLiteral("\r\n");
 const QString PastEndOfFile = QStringLiteral("Input past end of file");
 const QString FileNotFound = QStringLiteral("File not found");
+const QString NulInLine = QStringLiteral("The line holds a NUL byte");
 
 // ---- values of a line ---------------------------------------------------------------
 
@@ -150,8 +153,10 @@ QList<HeaderField> headerLine(int line)
         };
     case 3:
         return {
-            {Settings, KeyOf(Setting::MarginValueLeft).name, QStringLiteral("0"), IsNumeric, QStringLiteral("0"), nullptr, {}},
-            {Settings, KeyOf(Setting::MarginValueTop).name, QStringLiteral("0"), IsNumeric, QStringLiteral("0"), nullptr, {}},
+            {Settings, KeyOf(Setting::MarginValueLeft).name, QStringLiteral("0"), IsMarginText, QStringLiteral("0"),
+             IsMarginText, QStringLiteral("0")},
+            {Settings, KeyOf(Setting::MarginValueTop).name, QStringLiteral("0"), IsMarginText, QStringLiteral("0"),
+             IsMarginText, QStringLiteral("0")},
         };
     default: {
         const int n = line - 3;
@@ -181,10 +186,11 @@ QString readerValue(const HeaderField &field, const QString &read)
     return read;
 }
 
+// A value the reader would refuse is never written: it would cost the whole header.
 QString writerValue(const HeaderField &field)
 {
     const QString value = ReadSetting(g_sAppName, field.section, field.key, field.writerDefault);
-    if (field.writerTest && !field.writerTest(value))
+    if ((field.writerTest && !field.writerTest(value)) || oneLine(value).size() > MaxHeaderValue)
         return field.writerFallback;
     return value;
 }
@@ -286,6 +292,7 @@ void readSlots(LabelFileContents &contents, LineReader *file, const Worksheet *s
         return;
     for (TextArray *a : {&contents.fieldA, &contents.fieldB, &contents.fieldC})
         a->redim(1, contents.slotCount);
+    MemoryCheckpoint(MemoryUse::Reading);
     const int32_t badLines = LoadData(file, sheet, !file, sheetChosen, 1, contents.fieldA, contents.fieldB,
                                       contents.fieldC, contents.slotCount);
     contents.readWithErrors = badLines > 0 || (header && header->bad);
@@ -382,25 +389,15 @@ TextFile ReadTextFile(const QString &path, bool keepBytes)
         result.problem = TextFile::Problem::TooLarge;
         return result;
     }
-    result.problem = CheckTextBytes(bytes);
-    if (keepBytes && result.problem == TextFile::Problem::None)
+    if (keepBytes)
         result.bytes = std::move(bytes);
     return result;
-}
-
-TextFile::Problem CheckTextBytes(const QByteArray &bytes)
-{
-    return bytes.contains('\0') ? TextFile::Problem::NotText : TextFile::Problem::None;
 }
 
 void ShowTextFileProblem(const TextFile &file, const QString &path, const QString &calledFrom)
 {
     switch (file.problem) {
     case TextFile::Problem::None: return;
-    case TextFile::Problem::NotText:
-        MsgBox(QStringLiteral("The file: [") + path + QStringLiteral("] is not a text file that Vandrels can read."),
-               Msg::Critical, g_sAppName);
-        return;
     case TextFile::Problem::TooLarge:
         MsgBox(QStringLiteral("The file: [") + path + QStringLiteral("] is too large to be a Vandrels file."),
                Msg::Critical, g_sAppName);
@@ -455,6 +452,8 @@ DocumentHeader ReadHeader(LineReader &file)
         QString problem;
         QStringList values;
         try {
+            if (text->contains(QChar(0)))
+                problem = NulInLine;
             CountFields(*text);
             values = splitFields(*text, int(fields.size()), MaxHeaderValue);
             for (const QString &value : std::as_const(values))
@@ -577,21 +576,37 @@ int32_t LoadData(LineReader *p_oFile, const Worksheet *p_oSheet, bool p_bWorkboo
     }
 
     // A line that cannot be read whole costs its own label nothing more than what it
-    // cannot hold, and the labels after it nothing at all.
-    int32_t badLines = 0;
-    int32_t firstBadLine = 0;
-    QString firstProblem;
+    // cannot hold, a line holding a NUL byte (no text) costs its own label, and the labels
+    // after them nothing at all.
+    struct BadLines
+    {
+        int32_t count = 0;
+        int32_t first = 0;
+        QString problem;
+        void note(int32_t line, const QString &what)
+        {
+            if (count++ == 0) {
+                first = line;
+                problem = what;
+            }
+        }
+    } unreadable, withNul;
     const QString emptySlot = QStringLiteral(",,");
     for (int32_t i = 1; i <= p_lCount; ++i) {
         const std::optional<QString> line = p_oFile ? p_oFile->next() : std::nullopt;
         const QString &text = line ? *line : emptySlot;
+        if (text.contains(QChar(0))) {
+            withNul.note(p_oFile->lineNumber(), NulInLine);
+            p_asFieldA[i].clear();
+            p_asFieldB[i].clear();
+            p_asFieldC[i].clear();
+            progress.step(i);
+            continue;
+        }
         try {
             CountFields(text);
         } catch (const RuntimeError &e) {
-            if (badLines++ == 0) {
-                firstBadLine = p_oFile->lineNumber();
-                firstProblem = e.description;
-            }
+            unreadable.note(p_oFile->lineNumber(), e.description);
         }
         const QStringList fields = SplitFields(text, 3);
         p_asFieldA[i] = fields[0];
@@ -599,19 +614,29 @@ int32_t LoadData(LineReader *p_oFile, const Worksheet *p_oSheet, bool p_bWorkboo
         p_asFieldC[i] = fields[2];
         progress.step(i);
     }
-    if (badLines > 0) {
-        const QString which =
-            badLines == 1 ? QStringLiteral("Line %1 of the file could not be read whole; its label keeps the line's "
-                                           "first three values.")
-                                .arg(firstBadLine)
-                          : QStringLiteral("Line %1 of the file and %2 later %3 could not be read whole; each of "
-                                           "their labels keeps its line's first three values.")
-                                .arg(firstBadLine)
-                                .arg(badLines - 1)
-                                .arg(badLines == 2 ? QStringLiteral("line") : QStringLiteral("lines"));
-        ShowTrappedError(firstProblem, QStringLiteral("Called form Sub:LoadData\n") + which);
+    // "Line 7 of the file and 2 later lines <verb>", or the first line alone.
+    const auto lines = [](const BadLines &bad, const char *one, const char *many) {
+        if (bad.count == 1)
+            return QStringLiteral("Line %1 of the file ").arg(bad.first) + QLatin1String(one);
+        return QStringLiteral("Line %1 of the file and %2 later %3 ")
+                   .arg(bad.first)
+                   .arg(bad.count - 1)
+                   .arg(bad.count == 2 ? QStringLiteral("line") : QStringLiteral("lines"))
+               + QLatin1String(many);
+    };
+    QStringList which;
+    if (unreadable.count > 0)
+        which << lines(unreadable, "could not be read whole; its label keeps the line's first three values.",
+                       "could not be read whole; each of their labels keeps its line's first three values.");
+    if (withNul.count > 0)
+        which << lines(withNul, "holds a NUL byte; its label is left empty.",
+                       "hold NUL bytes; their labels are left empty.");
+    if (!which.isEmpty()) {
+        const BadLines &first =
+            unreadable.count > 0 && (withNul.count == 0 || unreadable.first < withNul.first) ? unreadable : withNul;
+        ShowTrappedError(first.problem, QStringLiteral("Called form Sub:LoadData\n") + which.join(u'\n'));
     }
-    return badLines;
+    return unreadable.count + withNul.count;
 }
 
 LabelFileContents ReadLabelText(QByteArray bytes, bool p_bImport, int16_t storedLayout)

@@ -61,11 +61,11 @@ private:
     ByteLines m_lines;
 };
 
-// A text file as the reader takes it. Files beyond MaxTextFileBytes, and files holding NUL
-// bytes (no text file at all), are refused.
+// A text file as the reader takes it. Files beyond MaxTextFileBytes are refused; a NUL byte
+// costs only its own line (see LoadData).
 struct TextFile
 {
-    enum class Problem { None, NotFound, Unreadable, TooLarge, NotText };
+    enum class Problem { None, NotFound, Unreadable, TooLarge };
     Problem problem = Problem::None;
     long errorNumber = 0;
     QString errorDescription;
@@ -74,8 +74,6 @@ struct TextFile
 constexpr qint64 MaxTextFileBytes = 64 * 1024 * 1024;
 // Without `keepBytes` only the checks run and the bytes are dropped.
 TextFile ReadTextFile(const QString &path, bool keepBytes = true);
-// NotText for bytes holding NUL, else None.
-TextFile::Problem CheckTextBytes(const QByteArray &bytes);
 // Tells the user why the file was refused; calledFrom names the procedure for the boxes
 // of run-time errors.
 void ShowTextFileProblem(const TextFile &file, const QString &path, const QString &calledFrom);
@@ -108,8 +106,8 @@ constexpr int MaxHeaderValue = 1024;
 // Reads header lines 1 to 6 with the reader's tests and fallbacks; stores nothing. A first
 // value that is not "Version..." ends the header after line 1 with no values. A line that
 // cannot be read (a value longer than MaxHeaderValue, more values than can be counted)
-// makes the header bad: its message is shown, the six lines are still taken, and no
-// value is kept.
+// or a line holding a NUL byte makes the header bad: its message is shown, the six lines
+// are still taken, and no value is kept.
 DocumentHeader ReadHeader(LineReader &file);
 void StoreHeader(const DocumentHeader &header);
 // The layout the settings will hold once the header is stored: its "OptType" when valid,
@@ -128,8 +126,9 @@ int32_t CountWorksheetRows(const Worksheet &sheet);
 
 // Fills slots 1 to p_lCount of the arrays (sized so by the caller) from the next lines of
 // the file or from worksheet rows p_lLine on. A line that cannot be read whole (more
-// values than can be counted) keeps its first three values and the reading goes on; one
-// message for the file names the first such line. Answers the number of such lines.
+// values than can be counted) keeps its first three values, a line holding a NUL byte
+// leaves its label empty, and the reading goes on; one message for the file names the
+// first line of each kind. Answers the number of such lines.
 int32_t LoadData(LineReader *p_oFile, const Worksheet *p_oSheet, bool p_bWorkbook, bool p_bSheet, int32_t p_lLine,
                  TextArray &p_asFieldA, TextArray &p_asFieldB, TextArray &p_asFieldC, int32_t p_lCount);
 

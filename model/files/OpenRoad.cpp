@@ -209,6 +209,8 @@ bool ReadLabelFile(const QString &p_sFile, bool p_bImport, const Worksheet *p_oS
         return false;
     }
 
+    for (TextArray *field : {&g_asFieldA, &g_asFieldB, &g_asFieldC})
+        field->reserve(contents.slotCount);
     g_bCanSaveLabels = true;
     UnloadDocumentWindow();
     if (contents.header)
@@ -247,6 +249,7 @@ void NewDocument(bool saveFirst)
     g_sFileName.clear();
     g_lNoOfTabs = 0;
     g_iCurrentPage = 0;
+    g_iCurrentLabelNo = 0; // no box of the new document has had the focus
     g_iLabelsPerPage = 0;
     SetGridLayout();
     SetMainCaption(CaptionOfDocument());

@@ -2,6 +2,7 @@
 
 #include "core/GlobalSettings.h"
 #include "core/DocumentView.h"
+#include "core/OutOfMemory.h"
 #include "document/FileLocator.h"
 #include "document/LabelDocument.h"
 #include "document/PathHelpers.h"
@@ -182,24 +183,34 @@ void SaveFile(const QString &p_sFile, bool p_bDataOnly)
         }
 
         bool written = false;
-        if (workbook) {
-            file.cancel(); // the export writes the workbook itself
-            QString unused;
-            written = SaveData(unused, g_asFieldA, g_asFieldB, g_asFieldC, g_lNoOfTabs, true, p_sFile);
-        } else {
-            QString text;
-            if (withHeader)
-                GetSettings(text);
-            written = SaveData(text, g_asFieldA, g_asFieldB, g_asFieldC, g_lNoOfTabs, false, p_sFile);
-            if (written) {
-                // Done only when the bytes, their sync to the disk and the rename all succeeded.
-                written = file.write(text.toUtf8()) && file.commit();
-                if (!written)
-                    ShowTrappedError(QStringLiteral("The file [%1] could not be written: %2").arg(p_sFile, file.errorString()),
-                                     QStringLiteral("Called form Sub:SaveFile"));
+        try {
+            MemoryCheckpoint(MemoryUse::Saving);
+            if (workbook) {
+                file.cancel(); // the export writes the workbook itself
+                QString unused;
+                written = SaveData(unused, g_asFieldA, g_asFieldB, g_asFieldC, g_lNoOfTabs, true, p_sFile);
             } else {
-                file.cancel();
+                QString text;
+                if (withHeader)
+                    GetSettings(text);
+                written = SaveData(text, g_asFieldA, g_asFieldB, g_asFieldC, g_lNoOfTabs, false, p_sFile);
+                if (written) {
+                    // Done only when the bytes, their sync to the disk and the rename all succeeded.
+                    written = file.write(text.toUtf8()) && file.commit();
+                    if (!written)
+                        ShowTrappedError(
+                            QStringLiteral("The file [%1] could not be written: %2").arg(p_sFile, file.errorString()),
+                            QStringLiteral("Called form Sub:SaveFile"));
+                } else {
+                    file.cancel();
+                }
             }
+        } catch (const std::bad_alloc &) {
+            // Nothing was written over: the old file stays whole and the document changed.
+            file.cancel();
+            ShowNotEnoughMemory();
+            g_bError = true;
+            break;
         }
 
         // A write that did not land leaves the old file, if any, as it was.

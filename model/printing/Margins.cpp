@@ -24,12 +24,12 @@ QString storedOr(const QString &section, const QString &key, const QString &abse
     return ReadStoredSetting(g_sAppName, section, key).value_or(absent);
 }
 
-// A margin as whole millimetres, halves to the even neighbour; anything that is not a
-// number counts as 0.
+// A margin as whole millimetres, halves to the even neighbour; anything that is no margin
+// counts as 0.
 QString wholeMillimetres(const QString &text)
 {
     const std::optional<double> value = NumericValue(text);
-    if (!value)
+    if (!value || !IsMarginText(text))
         return QStringLiteral("0");
     return QString::number(std::nearbyint(*value) + 0.0, 'f', 0); // + 0.0: no "-0"
 }
@@ -43,12 +43,22 @@ MarginTexts storedDefaults(const QString &stationery)
 
 bool isLayout(int16_t optType) { return StationeryOf(optType) != nullptr; }
 
-QString numberOrZero(const QString &text) { return IsNumeric(text) ? text : QStringLiteral("0"); }
+QString marginOrZero(const QString &text) { return IsMarginText(text) ? text : QStringLiteral("0"); }
 
 // Preview positions are single precision; seven digits write them back exactly enough.
 QString positionText(float twips) { return QString::number(double(twips), 'g', 7); }
 
 } // namespace
+
+bool IsMarginText(const QString &text)
+{
+    if (text.size() > MaxMarginText)
+        return false;
+    const std::optional<double> value = NumericValue(text);
+    return value && ToInt16(*value).has_value();
+}
+
+QString MarginRangeMessage() { return QStringLiteral("The value must be between -32768 and 32767"); }
 
 QString GetStationeryDesc(const QString &stationeryType, int16_t optType)
 {
@@ -88,9 +98,9 @@ MarginTexts StoredMargins()
 
 void StoreMargins(const MarginTexts &boxes)
 {
-    if (IsNumeric(boxes.left))
+    if (IsMarginText(boxes.left))
         SaveKey(kLeft, boxes.left);
-    if (IsNumeric(boxes.top))
+    if (IsMarginText(boxes.top))
         SaveKey(kTop, boxes.top);
 }
 
@@ -99,8 +109,8 @@ void StoreDefaultMargins(const MarginTexts &boxes)
     const std::optional<QString> key = StationeryKey(g_sStationeryType, g_iOptType);
     if (!key)
         return;
-    SaveSetting(g_sAppName, kMarginSettings, defaultLeftKey(*key), numberOrZero(boxes.left));
-    SaveSetting(g_sAppName, kMarginSettings, defaultTopKey(*key), numberOrZero(boxes.top));
+    SaveSetting(g_sAppName, kMarginSettings, defaultLeftKey(*key), marginOrZero(boxes.left));
+    SaveSetting(g_sAppName, kMarginSettings, defaultTopKey(*key), marginOrZero(boxes.top));
 }
 
 std::optional<MarginTexts> LoadedDefaultMargins()
@@ -116,8 +126,9 @@ std::optional<MarginTexts> LoadedDefaultMargins()
 
 QString StepMargin(const QString &text, int step)
 {
-    const double value = NumericValue(text).value_or(0) + step;
-    return QString::number(value + 0.0, 'g', 15);
+    const double value = (IsMarginText(text) ? NumericValue(text).value_or(0) : 0) + step;
+    const QString stepped = QString::number(value + 0.0, 'g', 15);
+    return IsMarginText(stepped) ? stepped : text;
 }
 
 bool MarginPreview::LeftMarginChanged(const QString &text)

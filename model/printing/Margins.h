@@ -21,6 +21,14 @@ bool AreMarginsSetUp();
 // The current stationery's default margins, as whole millimetres, become the current margins.
 void SetDefaultMargins();
 
+// A margin the program keeps: a number of millimetres whose whole millimetres fit 16 bits,
+// written in at most MaxMarginText characters. Anything else (a number beyond any paper,
+// thousands of pasted digits) is no margin: it is never stored nor written into a document.
+constexpr int MaxMarginText = 32;
+bool IsMarginText(const QString &text);
+// What a margin box says when it is given a number that is no margin.
+QString MarginRangeMessage();
+
 // The texts of the margin window's two boxes.
 struct MarginTexts
 {
@@ -32,22 +40,23 @@ struct MarginTexts
 // The current margins as stored ("0" for one that is missing). Reading stores nothing.
 MarginTexts StoredMargins();
 
-// Stores each text that reads as a number, exactly as typed; a box that does not read as
-// a number leaves its margin as it was.
+// Stores each text that is a margin, exactly as typed; any other box leaves its margin as
+// it was.
 void StoreMargins(const MarginTexts &boxes);
 
-// Stores the texts as the current stationery's default margins ("0" for a text that does
-// not read as a number). Nothing happens without a stationery key. The only writer of the
+// Stores the texts as the current stationery's default margins ("0" for a text that is no
+// margin). Nothing happens without a stationery key. The only writer of the
 // default margins: reading them never stores one.
 void StoreDefaultMargins(const MarginTexts &boxes);
 
 // What the boxes show after loading the defaults: the stored defaults as whole millimetres
-// ("0" when missing or not a number), "0" twice for an unknown layout, and nothing (the
+// ("0" when missing or no margin), "0" twice for an unknown layout, and nothing (the
 // boxes keep their texts) for a DL layout of another stationery type. Clears
 // g_bDefaultMarginsSet in every case.
 std::optional<MarginTexts> LoadedDefaultMargins();
 
-// A box's text after an arrow button: its number (0 when it does not read as one) plus step.
+// A box's text after an arrow button: its number (0 when it is no margin) plus step; the
+// text as it was when the step would leave the margins' range.
 QString StepMargin(const QString &text, int step);
 
 // The margin window's preview: four sample labels in two rows and two columns whose

@@ -2,6 +2,7 @@
 
 #include "core/FieldFonts.h"
 #include "core/GlobalSettings.h"
+#include "core/OutOfMemory.h"
 #include "document/LabelDocument.h"
 #include "document/PageOperations.h"
 #include "document/SheetLayout.h"
@@ -179,6 +180,7 @@ bool PrintReport(QString title, const QString &mode, int16_t layoutType, int32_t
         report.PrepareTabStyle(layoutType);
         report.FormatFields(noOfFields, colsPerPage, layoutType);
         const ReportLayout layout = LayOutReport(report);
+        MemoryCheckpoint(MemoryUse::Printing);
 
         if (mode == QLatin1String("PRINT") || mode == QLatin1String("TEST"))
             printNow(report, layout);
@@ -190,6 +192,11 @@ bool PrintReport(QString title, const QString &mode, int16_t layoutType, int32_t
         g_bPrinterError = true;
         const QString text = error.number == ErrorNumber::PrinterError ? kPrinterError : error.description;
         MsgBox(text + QStringLiteral("\nCalled from Function: PrintReport"), Msg::Critical, g_sAppName);
+        return false;
+    } catch (const std::bad_alloc &) {
+        // Nothing half printed; the document is not touched by printing.
+        g_bPrinterError = true;
+        ShowNotEnoughMemory();
         return false;
     }
 }

@@ -37,6 +37,8 @@ frmSettings::frmSettings(QWidget *parent) : QDialog(parent)
     for (int i = 0; i < 5; ++i) {
         auto *button = new QPushButton(QLatin1String(buttonCaptions[i]), this);
         button->setObjectName(QStringLiteral("butSet(%1)").arg(i));
+        // Enter in a box must not run Save or Delete: no button is the dialog's default.
+        button->setAutoDefault(false);
         PlaceInTwips(button, 120 + 1260 * i, 2640, 1200, 375);
         connect(button, &QPushButton::clicked, this, [this, i] { buttonClicked(i); });
     }

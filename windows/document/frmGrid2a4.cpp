@@ -90,7 +90,7 @@ protected:
 
     void focusInEvent(QFocusEvent *e) override
     {
-        m_owner->boxFocused(this);
+        m_owner->boxFocused(this, e->reason());
         QLineEdit::focusInEvent(e);
     }
 };
@@ -335,11 +335,13 @@ void frmGrid2a4::boxTextChanged(LabelBox *box)
     }
 }
 
-void frmGrid2a4::boxFocused(const LabelBox *box)
+void frmGrid2a4::boxFocused(const LabelBox *box, Qt::FocusReason reason)
 {
     if (box->m_index == 0)
         return;
-    LabelBoxFocused(box->m_index);
+    const bool byUser = reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason
+                        || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+    LabelBoxFocused(box->m_index, byUser);
 }
 
 void frmGrid2a4::scrollBarChanged(int value)

@@ -107,11 +107,11 @@ frmFix3::frmFix3(QWidget *parent) : QDialog(parent)
     setFixedSize(TwipsRect(0, 0, 9240, 5160).size());
 
     connect(txtMarLeft, &QLineEdit::textChanged, this, [this](const QString &text) {
-        if (m_preview.LeftMarginChanged(text))
+        if (keepMargin(txtMarLeft, text, m_keptLeft) && m_preview.LeftMarginChanged(text))
             placeFrames();
     });
     connect(txtMarTop, &QLineEdit::textChanged, this, [this](const QString &text) {
-        if (m_preview.TopMarginChanged(text))
+        if (keepMargin(txtMarTop, text, m_keptTop) && m_preview.TopMarginChanged(text))
             placeFrames();
     });
     connect(right, &QPushButton::clicked, this, [this] { txtMarLeft->setText(StepMargin(txtMarLeft->text(), 1)); });
@@ -133,6 +133,18 @@ frmFix3::frmFix3(QWidget *parent) : QDialog(parent)
         LoadMargins();
 }
 
+bool frmFix3::keepMargin(QLineEdit *box, const QString &text, QString &kept)
+{
+    // A text that is no number at all stays, as the user may be typing one ("-").
+    if (!IsNumeric(text) || IsMarginText(text)) {
+        kept = text;
+        return true;
+    }
+    MsgBox(MarginRangeMessage(), Msg::OKOnly | Msg::Information, g_sAppName);
+    box->setText(kept);
+    return false;
+}
+
 void frmFix3::placeFrames()
 {
     for (int frame = 1; frame <= MarginPreview::Frames; ++frame)
@@ -143,12 +155,11 @@ void frmFix3::LoadMargins()
 {
     m_preview.LoadStored();
     placeFrames();
+    // A stored text that is no margin (not a number, or a hand-edited settings file) shows
+    // as "0", unasked.
     const MarginTexts margins = StoredMargins();
-    txtMarLeft->setText(margins.left);
-    txtMarTop->setText(margins.top);
-    for (QLineEdit *box : {txtMarLeft, txtMarTop})
-        if (!IsNumeric(box->text()))
-            box->setText(QStringLiteral("0"));
+    txtMarLeft->setText(IsMarginText(margins.left) ? margins.left : QStringLiteral("0"));
+    txtMarTop->setText(IsMarginText(margins.top) ? margins.top : QStringLiteral("0"));
 }
 
 void frmFix3::SaveMargins()

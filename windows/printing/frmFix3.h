@@ -28,6 +28,9 @@ private:
     void SaveDefaultMargins();
     void LoadDefaultMargins();
     void placeFrames();
+    // A number that is no margin is refused with its message; the box takes back the text
+    // it had. True when the text stands.
+    bool keepMargin(QLineEdit *box, const QString &text, QString &kept);
     void okClicked();
     void cancelClicked();
     void closeWindow(int result);
@@ -36,6 +39,7 @@ private:
     QLineEdit *txtMarTop = nullptr;
     std::array<QFrame *, 5> famPreview {}; // 1 to 4
     MarginPreview m_preview;
+    QString m_keptLeft, m_keptTop;
 };
 
 // Shows the margin set-up modally over the parent.

@@ -1,7 +1,9 @@
 #include "autorepeat/ApplyAutoRepeat.h"
 #include "autorepeat/AutoRepeatJob.h"
 #include "autorepeat/AutoRepeatWizardState.h"
+#include "core/OutOfMemory.h"
 #include "document/LabelBoxes.h"
+#include "document/PageOperations.h"
 #include "support/DocumentFixture.h"
 #include "support/FakeDocumentView.h"
 #include "support/TestEnvironment.h"
@@ -184,18 +186,45 @@ private slots:
         QCOMPARE(g_asFieldA[1], QStringLiteral("a1"));
     }
 
-    // A focused label beyond the document's end falls back to its last label; nothing is
-    // read or written past the label arrays.
+    // A focused label beyond the document's end starts the run right after its last label:
+    // every label of the document keeps its texts, and nothing is read or written past the
+    // label arrays.
+    void startLabelBeyondTheDocument_data()
+    {
+        QTest::addColumn<int>("focused");
+        QTest::newRow("far beyond") << 100;
+        QTest::newRow("right after the last") << 49;
+    }
     void startLabelBeyondTheDocument()
     {
-        document(2, 100);
+        QFETCH(int, focused);
+        document(2, int16_t(focused));
         makeJob(3, true);
         QVERIFY(ApplyAutoRepeat());
-        QCOMPARE(g_iCurrentLabelNo, 48);
+        QCOMPARE(g_iCurrentLabelNo, 49);
         QCOMPARE(g_iNoOfPages, 3);
-        QCOMPARE(g_asFieldA[47], QStringLiteral("a47"));
-        QCOMPARE(QStringList({g_asFieldA[48], g_asFieldA[49], g_asFieldA[50], g_asFieldA[51]}),
+        QCOMPARE(g_iCurrentPage, 3);
+        for (int n = 1; n <= 48; ++n)
+            QCOMPARE(g_asFieldA[n] + g_asFieldB[n] + g_asFieldC[n],
+                     QStringLiteral("a%1b%1c%1").arg(n));
+        QCOMPARE(QStringList({g_asFieldA[49], g_asFieldA[50], g_asFieldA[51], g_asFieldA[52]}),
                  QStringList({"g1", "g2", "g3", ""}));
+    }
+
+    // The page holding the focused label deleted: the run follows the last label, which
+    // keeps its three fields.
+    void focusedPageDeleted()
+    {
+        document(3, 60, 3);
+        g_bAskBeforeDelete = false;
+        DeletePage();
+        QCOMPARE(g_lNoOfTabs, 48);
+        makeJob(2, true, true, true);
+        QVERIFY(ApplyAutoRepeat());
+        QCOMPARE(g_iNoOfPages, 3);
+        QCOMPARE(g_asFieldA[48] + g_asFieldB[48] + g_asFieldC[48], QStringLiteral("a48b48c48"));
+        QCOMPARE(g_asFieldA[49], QStringLiteral("g1"));
+        QCOMPARE(g_asFieldA[50], QStringLiteral("g2"));
     }
 
     // What was typed on the page on screen reaches the labels that stay.
@@ -211,6 +240,28 @@ private slots:
         QCOMPARE(g_asFieldA[1], QStringLiteral("typed"));
         QCOMPARE(g_asFieldA[30], QStringLiteral("g1"));
         g_frmDoc = nullptr;
+    }
+
+    // Not enough memory for the rebuilt document: its message, and the document, its page
+    // count and the stored settings as they were.
+    void notEnoughMemoryKeepsTheDocument()
+    {
+        document(2, 30);
+        makeJob(40, true, true, true);
+        const QString iniBefore = env->iniText();
+        SetMemoryFaultForTests([](MemoryUse use) { return use == MemoryUse::AutoRepeat; });
+        const bool applied = ApplyAutoRepeat();
+        SetMemoryFaultForTests({});
+        QVERIFY(!applied);
+        QCOMPARE(env->messages.boxes.size(), 1);
+        QCOMPARE(env->messages.boxes[0].prompt, NotEnoughMemoryMessage());
+        QCOMPARE(env->messages.boxes[0].style, int(Msg::Critical));
+        QCOMPARE(g_lNoOfTabs, 48);
+        QCOMPARE(g_iNoOfPages, 2);
+        QCOMPARE(g_iCurrentPage, 1);
+        QCOMPARE(env->iniText(), iniBefore);
+        for (int n = 1; n <= 48; ++n)
+            QCOMPARE(g_asFieldA[n] + g_asFieldB[n] + g_asFieldC[n], QStringLiteral("a%1b%1c%1").arg(n));
     }
 
     // No layout or no count: nothing to do, nothing changed, no division by zero.

@@ -251,7 +251,7 @@ private slots:
             QCOMPARE(g_iNoOfPages, 682);
             QCOMPARE(g_lNoOfTabs, 32736);
             QCOMPARE(g_iCurrentPage, 682);
-            QCOMPARE(g_iCurrentLabelNo, 32736);
+            QCOMPARE(g_iCurrentLabelNo, 32737);
             QVERIFY(env->messages.boxes.isEmpty());
         } else {
             QCOMPARE(g_iOptType, 0);

@@ -316,13 +316,14 @@ private slots:
         QCOMPARE(host.unloads, pagesAfter < pages ? 1 : 0);
     }
 
-    // Three pages of 24 lose their last page: 48 labels stay.
+    // Three pages of 24 lose their last page: 48 labels stay, and a focused label that is
+    // gone lies right after them.
     void focusedLabelStaysInsideShrunkDocument_data()
     {
         QTest::addColumn<int>("focused");
         QTest::addColumn<int>("after");
-        QTest::newRow("far beyond") << 70 << 48;
-        QTest::newRow("one past the last") << 49 << 48;
+        QTest::newRow("far beyond") << 70 << 49;
+        QTest::newRow("one past the last") << 49 << 49;
         QTest::newRow("the last") << 48 << 48;
         QTest::newRow("inside") << 30 << 30;
     }
@@ -465,7 +466,7 @@ private slots:
         QCOMPARE(g_lNoOfTabs, 24);
         QCOMPARE(g_iCurrentPage, 1);
         QCOMPARE(pagesSetting(), QStringLiteral("1"));
-        QCOMPARE(g_iCurrentLabelNo, 24);
+        QCOMPARE(g_iCurrentLabelNo, 25);
         for (int n = 1; n <= 24; ++n) {
             QCOMPARE(g_asFieldA[n], a.value(n - 1));
             QCOMPARE(g_asFieldB[n], b.value(n - 1));
@@ -597,7 +598,7 @@ private slots:
         QCOMPARE(fieldA(), QStringList(54, QString()));
         QCOMPARE(pagesSetting(), QStringLiteral("1"));
         QVERIFY(g_bDirty); // untouched
-        QCOMPARE(g_iCurrentLabelNo, 54);
+        QCOMPARE(g_iCurrentLabelNo, 0); // no box of the new document had the focus
         QCOMPARE(host.loads, 1);
     }
 

@@ -1,6 +1,7 @@
 #include "files/FileState.h"
 #include "files/LabelFile.h"
 #include "platform/RuntimeError.h"
+#include "printing/Margins.h"
 #include "support/TestEnvironment.h"
 
 #include <QTest>
@@ -89,6 +90,8 @@ private slots:
     void getSettingsWritesTheStoredHeader();
     void getSettingsReplacesBadValues();
     void headerSurvivesWriteAndRead();
+    void extremeStateSurvivesWriteAndRead_data();
+    void extremeStateSurvivesWriteAndRead();
     void headerValuesStayValuesInTheSettings();
     void emptyDocumentIsTheFormatByteForByte();
     void numberOfLabels_data();
@@ -213,8 +216,9 @@ void TestLabelFile::readTextFile_data()
                                                   << QStringList{"Ålesund", "café", "été"};
     QTest::newRow("byte-order mark dropped") << utf8("\xef\xbb\xbfVersion 8\r\n") << int(TextFile::Problem::None)
                                              << QStringList{"Version 8"};
-    QTest::newRow("NUL bytes: no text") << QByteArray("PK\x03\x04\0\0ab", 8) << int(TextFile::Problem::NotText)
-                                        << QStringList{};
+    QTest::newRow("NUL bytes: read, each costs only its line later")
+        << QByteArray("PK\x03\x04\0\0ab\r\nx", 11) << int(TextFile::Problem::None)
+        << QStringList{QString::fromLatin1("PK\x03\x04\0\0ab", 8), "x"};
 }
 
 void TestLabelFile::readTextFile()
@@ -418,6 +422,17 @@ void TestLabelFile::readHeaderRules_data()
     quoted.replace(QStringLiteral("PDF,DL_v"), QStringLiteral("\"HP, floor 2\",DL_v"));
     QTest::newRow("quoted printer") << quoted << "Printer" << "HP, floor 2";
     QTest::newRow("quoted printer shifts nothing") << quoted << "Stationery Type" << "DL_v";
+    // A margin is read as the margin boxes take it: anything else is "0".
+    const auto margins = [&](const QString &left, const QString &top) {
+        QString h = v8;
+        return h.replace(QStringLiteral("\r\n3.5,-1\r\n"), QStringLiteral("\r\n%1,%2\r\n").arg(left, top));
+    };
+    QTest::newRow("margin 1e400 -> 0") << margins("1e400", "2") << "Margin Value Left" << "0";
+    QTest::newRow("margin NaN -> 0") << margins("1", "NaN") << "Margin Value Top" << "0";
+    QTest::newRow("margin inf -> 0") << margins("inf", "2") << "Margin Value Left" << "0";
+    QTest::newRow("margin of 40 digits -> 0") << margins(QString(39, u'0') + u'5', "2") << "Margin Value Left" << "0";
+    QTest::newRow("margin beyond 16 bits -> 0") << margins("1", "32767.5") << "Margin Value Top" << "0";
+    QTest::newRow("margin at the 16-bit edge") << margins("-32768.5", "2") << "Margin Value Left" << "-32768.5";
 }
 
 void TestLabelFile::readHeaderRules()
@@ -502,6 +517,60 @@ void TestLabelFile::headerSurvivesWriteAndRead()
     GetSettings(again);
     QCOMPARE(again, written);
     QCOMPARE(valueOf(read, QStringLiteral("Printer")), QStringLiteral("HP, \"floor\" 2"));
+}
+
+void TestLabelFile::extremeStateSurvivesWriteAndRead_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("readBack"); // as the reader stores it
+    const QString s = QStringLiteral("Settings"), f = QStringLiteral("Font Settings");
+    const QString longest = QStringLiteral("\"a, b\"") + QString(MaxHeaderValue - 6, u'p');
+    QTest::newRow("margin of 10,000 digits") << s << "Margin Value Left" << QString(10000, u'9') << "0";
+    QTest::newRow("margin of 10,000 digits, small") << s << "Margin Value Top" << QString(9999, u'0') + u'5' << "0";
+    QTest::newRow("margin 1e400") << s << "Margin Value Left" << "1e400" << "0";
+    QTest::newRow("margin NaN") << s << "Margin Value Top" << "NaN" << "0";
+    QTest::newRow("margin inf") << s << "Margin Value Left" << "inf" << "0";
+    QTest::newRow("margin -32768") << s << "Margin Value Left" << "-32768" << "-32768";
+    QTest::newRow("printer of the longest value, quoted") << s << "Printer" << longest << longest;
+    QTest::newRow("printer one longer") << s << "Printer" << longest + u'p' << "";
+    QTest::newRow("font name of 10,000 characters") << f << "Font Name 2" << QString(10000, u'x') << "";
+    QTest::newRow("font size of 10,000 digits") << f << "Font Size 1" << QString(10000, u'1') << "10";
+}
+
+// The writer never writes a header that the reader refuses: from any value the settings
+// can hold, the document reads back whole, its header used and every label kept.
+void TestLabelFile::extremeStateSurvivesWriteAndRead()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QString, readBack);
+    TestEnvironment env;
+    env.writeIni(QString::fromLatin1(FullSettings).replace(QStringLiteral("OptType=4"), QStringLiteral("OptType=0")));
+    SaveSetting(g_sAppName, section, key, value);
+    TextArray a(1, 24), b(1, 24), c(1, 24);
+    a[1] = QStringLiteral("\"quoted\", and commas,,,");
+    b[2] = QString(5000, u'x');
+    c[24] = QStringLiteral("  blanks  ");
+    QString written;
+    GetSettings(written);
+    QVERIFY(SaveData(written, a, b, c, 24, false, QString()));
+    QVERIFY(env.messages.boxes.isEmpty());
+
+    const LabelFileContents read = ReadLabelText(written.toUtf8(), false, 0);
+    QVERIFY2(env.messages.boxes.isEmpty(), qPrintable(env.messages.boxes.value(0).prompt));
+    QVERIFY(read.header && read.header->complete && !read.header->bad);
+    QCOMPARE(read.header->values.size(), 4 + 2 + 3 * 7);
+    QVERIFY(!read.readWithErrors);
+    QCOMPARE(valueOf(*read.header, key), readBack);
+    for (const char *margin : {"Margin Value Left", "Margin Value Top"})
+        QVERIFY(IsMarginText(valueOf(*read.header, QLatin1String(margin))));
+    QCOMPARE(read.slotCount, 24);
+    QVERIFY(read.fieldA == a);
+    QVERIFY(read.fieldB == b);
+    QVERIFY(read.fieldC == c);
 }
 
 void TestLabelFile::headerValuesStayValuesInTheSettings()

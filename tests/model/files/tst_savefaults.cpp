@@ -3,6 +3,8 @@
 
 #include "support/FileTestSupport.h"
 
+#include "core/OutOfMemory.h"
+#include "files/DocumentCommands.h"
 #include "files/FileState.h"
 #include "files/SaveRoad.h"
 #include "platform/AtomicFile.h"
@@ -17,6 +19,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <sys/resource.h>
 
 namespace {
 
@@ -75,6 +78,35 @@ public:
     }
 }
 
+// The child of fileSizeLimitFailsTheSave: as the program starts, then saves a large
+// document to the file under a file-size limit of 4 KiB. Tells the boxes it showed and
+// whether the document is still changed.
+[[noreturn]] void saveUnderFileSizeLimit(int argc, char *argv[], const QString &path)
+{
+    IgnoreFileSizeSignal();
+    QCoreApplication app(argc, argv);
+    FilesEnvironment env;
+    RecordingProgress progress;
+    FillDocument(32760);
+    g_iLabelsPerPage = 24;
+    g_iNoOfPages = 1365;
+    g_sFileName = path;
+    g_bDirty = true;
+    env.messages.answerer = [](const MsgBoxRecord &box) {
+        return box.prompt.startsWith(QLatin1String("The file was not saved")) ? int(Msg::No) : int(Msg::OK);
+    };
+    const rlimit limit{4096, 4096};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+        _exit(3);
+    const bool saved = SaveDocument(nullptr, false, false);
+    QTextStream out(stdout);
+    out << (saved ? "saved" : "not saved") << (g_bDirty ? "|changed" : "|unchanged");
+    for (const MsgBoxRecord &box : env.messages.boxes)
+        out << u'|' << box.prompt;
+    out.flush();
+    _exit(0);
+}
+
 } // namespace
 
 class TestSaveFaults : public QObject
@@ -87,6 +119,9 @@ private slots:
     void fullDiskIsReportedInTheSystemsWords_data();
     void fullDiskIsReportedInTheSystemsWords();
     void killedSaveLeavesTheOldOrTheNewFile();
+    void fileSizeLimitFailsTheSave();
+    void notEnoughMemoryKeepsTheOldFileAndTheChanges_data();
+    void notEnoughMemoryKeepsTheOldFileAndTheChanges();
     void readOnlyFileSystemIsSaidInItsOwnWords_data();
     void readOnlyFileSystemIsSaidInItsOwnWords();
 };
@@ -218,6 +253,71 @@ void TestSaveFaults::killedSaveLeavesTheOldOrTheNewFile()
     qInfo("the new file stood after %d of 20 kills; %d kills came inside a write", seenNew, int(midWrite));
 }
 
+// A file-size limit (ulimit -f) fails the save in the system's words, as a full disk does:
+// the program lives on, the old file stays whole and the document stays changed.
+void TestSaveFaults::fileSizeLimitFailsTheSave()
+{
+    FilesEnvironment env;
+    const QString path = env.tab(QStringLiteral("limited.csv"));
+    QVERIFY(writeBytes(path, Old));
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("VANDREL_SAVE_UNDER_FILE_LIMIT"), path);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit); // not ended by SIGXFSZ
+    QCOMPARE(child.exitCode(), 0);
+    const QString told = QString::fromUtf8(child.readAllStandardOutput());
+    QCOMPARE(told.split(u'|'),
+             (QStringList{"not saved", "changed",
+                          QStringLiteral("The file [%1] could not be written: %2\nCalled form Sub:SaveFile")
+                              .arg(path, words(EFBIG)),
+                          "The file was not saved.  Do you want to retry?", "Could not finish process"}));
+    QCOMPARE(readBytes(path), Old);
+    QCOMPARE(filesIn(env.tabs()), QStringList{QStringLiteral("limited.csv")});
+}
+
+void TestSaveFaults::notEnoughMemoryKeepsTheOldFileAndTheChanges_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("exportLabels");
+    QTest::newRow("save") << "doc.csv" << false;
+    QTest::newRow("export as text") << "labels.csv" << true;
+    QTest::newRow("export as workbook") << "labels.xls" << true;
+}
+
+// Not enough memory to build the file: its message, the old file whole, the document
+// changed and under its own name.
+void TestSaveFaults::notEnoughMemoryKeepsTheOldFileAndTheChanges()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, exportLabels);
+    FaultEnvironment env;
+    const QString path = env.tab(name);
+    QVERIFY(writeBytes(path, Old));
+    const QString own = env.tab(QStringLiteral("own.csv"));
+    g_sFileName = exportLabels ? own : path;
+    env.dialogs.queue(path);
+    env.messages.answerer = [](const MsgBoxRecord &box) {
+        return box.prompt.startsWith(QLatin1String("Do you want to overwrite")) ? int(Msg::Yes) : int(Msg::OK);
+    };
+    SetMemoryFaultForTests([](MemoryUse use) { return use == MemoryUse::Saving; });
+    if (exportLabels)
+        ExportDocumentCommand();
+    else
+        QVERIFY(!SaveDocument(nullptr, false, false));
+    SetMemoryFaultForTests({});
+    QStringList shown = prompts(env.messages);
+    if (exportLabels)
+        shown.removeFirst(); // the overwrite question
+    QCOMPARE(shown, (QStringList{NotEnoughMemoryMessage(), "Could not finish process"}));
+    QCOMPARE(readBytes(path), Old);
+    QVERIFY(g_bDirty);
+    QCOMPARE(g_sFileName, exportLabels ? own : path);
+    QCOMPARE(filesIn(env.tabs()), QStringList{name});
+}
+
 void TestSaveFaults::readOnlyFileSystemIsSaidInItsOwnWords_data()
 {
     QTest::addColumn<QString>("name");
@@ -246,6 +346,8 @@ void TestSaveFaults::readOnlyFileSystemIsSaidInItsOwnWords()
 
 int main(int argc, char *argv[])
 {
+    if (qEnvironmentVariableIsSet("VANDREL_SAVE_UNDER_FILE_LIMIT"))
+        saveUnderFileSizeLimit(argc, argv, qEnvironmentVariable("VANDREL_SAVE_UNDER_FILE_LIMIT"));
     if (qEnvironmentVariableIsSet("VANDREL_SAVE_FOR_EVER"))
         saveForEver(argc, argv, qEnvironmentVariable("VANDREL_SAVE_FOR_EVER"));
     QGuiApplication app(argc, argv);

@@ -104,6 +104,9 @@ private slots:
                                       << "[Margin Settings]\nDefault Left Margin - A4_8=abc\nDefault Top Margin - A4_8=4.4\n"
                                       << false << "0" << "4";
         QTest::newRow("DL across: left in left, top in top") << "DL_h" << 5 << kDefaultsDL_h << false << "7" << "11";
+        QTest::newRow("no margins: beyond any number, beyond 16 bits")
+            << "A4" << 1 << "[Margin Settings]\nDefault Left Margin - A4_8=1e400\nDefault Top Margin - A4_8=40000\n"
+            << false << "0" << "0";
         QTest::newRow("DL layout, A4 type") << "A4" << 5 << kDefaultsDL_h << true << "0" << "0";
         QTest::newRow("unknown layout") << "A4" << 8 << kDefaultsA4_9 << false << "0" << "0";
     }
@@ -144,6 +147,7 @@ private slots:
         QTest::addColumn<QString>("storedTop");
         QTest::newRow("as typed") << "A4" << 0 << "5.5" << "-3" << "A4_8" << "5.5" << "-3";
         QTest::newRow("not a number stores 0") << "DL_v" << 4 << "abc" << "" << "DL_v" << "0" << "0";
+        QTest::newRow("no margin stores 0") << "DL_v" << 4 << "1e400" << QString(10000, u'1') << "DL_v" << "0" << "0";
         QTest::newRow("DL layout, A4 type") << "A4" << 5 << "4" << "4" << "" << "" << "";
         QTest::newRow("unknown layout") << "A4" << 9 << "4" << "4" << "" << "" << "";
     }
@@ -183,6 +187,37 @@ private slots:
         QCOMPARE(StoredMargins(), (MarginTexts{u"-3"_qs, u"12"_qs}));
         StoreMargins({u" 5.5"_qs, u"1e1"_qs});
         QCOMPARE(StoredMargins(), (MarginTexts{u"5.5"_qs, u"1e1"_qs}));
+        // Numbers that are no margin leave the margins as they were.
+        StoreMargins({QString(10000, u'7'), u"1e400"_qs});
+        StoreMargins({u"32767.5"_qs, u"-32769"_qs});
+        QCOMPARE(StoredMargins(), (MarginTexts{u"5.5"_qs, u"1e1"_qs}));
+    }
+
+    // A margin is a number whose whole millimetres fit 16 bits, in a short text.
+    void marginTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("margin");
+        QTest::newRow("whole") << "5" << true;
+        QTest::newRow("fraction, blanks") << " -2.5 " << true;
+        QTest::newRow("exponent") << "1e1" << true;
+        QTest::newRow("16-bit edges") << "-32768.5" << true;
+        QTest::newRow("top edge") << "32767.4" << true;
+        QTest::newRow("rounds beyond") << "32767.5" << false;
+        QTest::newRow("below") << "-32769" << false;
+        QTest::newRow("1e400") << "1e400" << false;
+        QTest::newRow("NaN") << "NaN" << false;
+        QTest::newRow("inf") << "inf" << false;
+        QTest::newRow("32 characters") << QString(31, u'0') + u'5' << true;
+        QTest::newRow("33 characters") << QString(32, u'0') + u'5' << false;
+        QTest::newRow("10,000 digits") << QString(10000, u'9') << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void marginTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, margin);
+        QCOMPARE(IsMarginText(text), margin);
     }
 
     void arrowStep_data()
@@ -197,6 +232,8 @@ private slots:
         QTest::newRow("up to zero") << "-1" << 1 << "0";
         QTest::newRow("blanks and exponent") << " 2e1 " << -1 << "19";
         QTest::newRow("decimal comma is no number") << "5,5" << 1 << "1";
+        QTest::newRow("not beyond the top") << "32767" << 1 << "32767";
+        QTest::newRow("not beyond the bottom") << "-32768" << -1 << "-32768";
     }
     void arrowStep()
     {

@@ -44,6 +44,23 @@ void useIniFile(QWidget &w, bool ticked)
         check(w, 0)->click();
 }
 
+// The editor shown over "Printer=PDF", its boxes set as for a Save that would overwrite it.
+std::unique_ptr<frmSettings> aimedAtThePrinter(TestEnvironment &env)
+{
+    env.writeIni(u"[Settings]\nPrinter=PDF\n"_qs);
+    auto window = std::make_unique<frmSettings>();
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        qWarning("the settings editor was not shown");
+    fill(*window, u"Settings"_qs, u"Printer"_qs, u"DefaultValue"_qs, u"KeyValue"_qs);
+    return window;
+}
+
+QString storedPrinter(const TestEnvironment &env)
+{
+    return IniFile(env.iniPath()).value(u"Settings"_qs, u"Printer"_qs).value_or(u"<none>"_qs);
+}
+
 RegistryValues registrySection(const QString &section)
 {
     RegistryValues values;
@@ -139,6 +156,53 @@ private slots:
             QCOMPARE(IniFile(env.iniPath()).value(u"Settings"_qs, u"OptType"_qs), std::nullopt);
         }
         window.reject();
+    }
+
+    // Enter runs no button, wherever the focus is: the stored setting stays as it was and
+    // the editor stays open. Only a button's own key (Space on it) or a click runs it.
+    void enterRunsNoButton_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        for (const char *focus : {"txtSet(0)", "txtSet(1)", "txtSet(2)", "txtSet(3)", "butSet(0)", "butSet(2)"}) {
+            QTest::addRow("Return in %s", focus) << QString::fromLatin1(focus) << int(Qt::Key_Return);
+            QTest::addRow("Enter in %s", focus) << QString::fromLatin1(focus) << int(Qt::Key_Enter);
+        }
+    }
+    void enterRunsNoButton()
+    {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        TestEnvironment env;
+        const std::unique_ptr<frmSettings> window = aimedAtThePrinter(env);
+        for (QPushButton *button : window->findChildren<QPushButton *>())
+            QVERIFY2(!button->isDefault() && !button->autoDefault(), qPrintable(button->objectName()));
+        QWidget *target = window->findChild<QWidget *>(focus);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QVERIFY(window->isVisible());
+        QCOMPARE(storedPrinter(env), u"PDF"_qs);
+        QCOMPARE(text(*window, 3)->text(), u"KeyValue"_qs);
+        QVERIFY(env.messages.boxes.isEmpty());
+
+        // The button's own key still runs it.
+        if (focus == u"butSet(0)"_qs) {
+            QTest::keyClick(target, Qt::Key_Space);
+            QCOMPARE(storedPrinter(env), u"KeyValue"_qs);
+        }
+        window->reject();
+    }
+
+    // Escape closes the editor and runs no button: the stored setting is unchanged.
+    void escapeClosesWithoutSaving()
+    {
+        TestEnvironment env;
+        const std::unique_ptr<frmSettings> window = aimedAtThePrinter(env);
+        text(*window, 3)->setFocus();
+        QTest::keyClick(text(*window, 3), Qt::Key_Escape);
+        QVERIFY(!window->isVisible());
+        QCOMPARE(storedPrinter(env), u"PDF"_qs);
+        QVERIFY(env.messages.boxes.isEmpty());
     }
 
     void getWithIntegerValueAndATextDefault()

@@ -311,6 +311,24 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), doc()->box(1, 1));
     }
 
+    // The page holding the focused label deleted: the window puts the focus on a box of the
+    // page now shown, but that box was not chosen by the user, so the focused label stays
+    // past the end and AutoRepeat adds its labels after the last one.
+    void focusOfADeletedPageStaysPastTheEnd()
+    {
+        frmGrid2a4 *window = show(0, 1, 3, 3);
+        window->box(1, 12)->setFocus(Qt::MouseFocusReason);
+        QTRY_COMPARE(int(g_iCurrentLabelNo), 60);
+        g_bAskBeforeDelete = false;
+        DeletePage();
+        QCOMPARE(g_lNoOfTabs, 48);
+        QTRY_COMPARE(QApplication::focusWidget(), doc()->box(1, 1));
+        QCOMPARE(int(g_iCurrentLabelNo), 49);
+        // A box the user chooses is the focused label again.
+        doc()->box(1, 3)->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(int(g_iCurrentLabelNo), 27);
+    }
+
     void closingCopiesBack_data()
     {
         QTest::addColumn<bool>("canSave");

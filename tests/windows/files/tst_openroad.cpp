@@ -1,5 +1,7 @@
 #include "support/FileTestSupport.h"
 
+#include "core/OutOfMemory.h"
+#include "files/DocumentCommands.h"
 #include "files/FileState.h"
 #include "files/LabelFile.h"
 #include "files/OpenRoad.h"
@@ -92,6 +94,8 @@ private slots:
     void workbookSheetChosen_data();
     void workbookSheetChosen();
     void workbookWithoutChosenSheet();
+    void notEnoughMemoryKeepsTheDocument_data();
+    void notEnoughMemoryKeepsTheDocument();
 };
 
 void TestOpenRoad::opensVersion8Document()
@@ -214,10 +218,7 @@ void TestOpenRoad::fileThatCannotBeReadChangesNothing_data()
     QTest::addColumn<QStringList>("expected"); // "@" stands for the file's path
     QTest::addColumn<bool>("answer");
 
-    const QString notText = QStringLiteral("The file: [@] is not a text file that Vandrels can read.");
     const QString nothing = QStringLiteral("There are no information to import.");
-    QTest::newRow("binary") << "picture.csv" << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << false
-                            << QStringList{notText} << false;
     QTest::newRow("empty") << "empty.csv" << QByteArray("") << false
                            << QStringList{"Input past end of file\nCalled form Function:TestVersion7",
                                           "Input past end of file\nCalled form Function:TestVersion8",
@@ -332,6 +333,23 @@ void TestOpenRoad::damagedFileKeepsEveryReadableLabel_data()
                        loadData + "Line 7 of the file could not be read whole; its label keeps the line's first three "
                                   "values."}
         << "A4" << QStringList{"1=first||"};
+    const QString nul = QStringLiteral("The line holds a NUL byte");
+    QTest::newRow("one NUL byte in a label")
+        << with(Header8, {{3, QByteArray("Tab 3,B\0" "3,C", 11)}})
+        << QStringList{nul + "\nCalled form Sub:LoadData\nLine 9 of the file holds a NUL byte; its label is left empty."}
+        << "DL_v" << QStringList{"3=||"};
+    QTest::newRow("NUL bytes and a long line, one message")
+        << with(Header8, {{4, commas}, {5, QByteArray(3, '\0')}, {24, QByteArray("\0", 1)}})
+        << QStringList{loadData + "Line 10 of the file could not be read whole; its label keeps the line's first "
+                                  "three values.\nLine 11 of the file and 1 later line hold NUL bytes; their labels are "
+                                  "left empty."}
+        << "DL_v" << QStringList{"4=||", "5=||", "24=||"};
+    QByteArray nulFont = Header8;
+    nulFont.replace("Times New Roman,", QByteArray("Times\0New Roman,", 16));
+    QTest::newRow("NUL byte in a header line")
+        << with(nulFont, {})
+        << QStringList{nul + header.arg(5)}
+        << "A4" << QStringList{};
 }
 
 // A line that cannot be read costs nothing but itself: every other label is kept, the
@@ -525,6 +543,59 @@ void TestOpenRoad::workbookWithoutChosenSheet()
     QVERIFY(!g_bDirty);
     QVERIFY(g_sFileName.isEmpty());
     QCOMPARE(documentLabels()[0], QStringLiteral("stays||"));
+    QVERIFY(g_oWorkbook == nullptr);
+}
+
+void TestOpenRoad::notEnoughMemoryKeepsTheDocument_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("import");
+    QTest::addColumn<bool>("titled"); // the document has a file: the save question, answered No
+    QTest::newRow("open a document") << "doc.csv" << false << false;
+    QTest::newRow("open over a titled document") << "doc.csv" << false << true;
+    QTest::newRow("import a text") << "doc.csv" << true << false;
+    QTest::newRow("import a workbook") << "one.xls" << true << false;
+}
+
+// Not enough memory to read the file: its message, and the document, its name, its window
+// and the settings as they were.
+void TestOpenRoad::notEnoughMemoryKeepsTheDocument()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, import);
+    QFETCH(bool, titled);
+    FilesEnvironment env;
+    RecordingProgress progress;
+    FakeDocumentView window(true);
+    makeDocument({{"keep", "me", "safe"}});
+    const QString own = env.tab(QStringLiteral("own.csv"));
+    g_sFileName = titled ? own : QString();
+    g_bDirty = false;
+    const QStringList before = documentLabels();
+    // The settings, the chooser's place aside.
+    const auto settings = [&] { return env.iniText().section(QStringLiteral("[Form Position]"), 0, 0).trimmed(); };
+    const QString settingsBefore = settings();
+    const QString path = env.tab(name);
+    if (name.endsWith(QLatin1String(".xls")))
+        QVERIFY(QFile::copy(fixture("one-sheet.xls"), path));
+    else
+        QVERIFY(writeBytes(path, Header8 + labelLines(30)));
+    env.dialogs.queue(path);
+    env.messages.queue(Msg::No);
+
+    SetMemoryFaultForTests([](MemoryUse use) { return use == MemoryUse::Reading; });
+    OpenDocumentCommand(import);
+    SetMemoryFaultForTests({});
+    QStringList expected{NotEnoughMemoryMessage()};
+    if (titled)
+        expected.prepend(QStringLiteral("Do you want to save the current document?"));
+    QCOMPARE(prompts(env.messages), expected);
+    QCOMPARE(env.messages.boxes.last().style, int(Msg::Critical));
+    QCOMPARE(documentLabels(), before);
+    QCOMPARE(g_lNoOfTabs, 24);
+    QCOMPARE(g_sFileName, titled ? own : QString());
+    QCOMPARE(settings(), settingsBefore);
+    QVERIFY(window.loaded);
     QVERIFY(g_oWorkbook == nullptr);
 }
 

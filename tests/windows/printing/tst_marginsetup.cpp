@@ -1,5 +1,7 @@
 #include "printing/PrinterSetupWizard.h"
 #include "platform/Screen.h"
+#include "platform/Values.h"
+#include "printing/Margins.h"
 #include "printing/PrintState.h"
 #include "printing/PrinterWizard.h"
 #include "printing/frmAutoPrtWiz5.h"
@@ -117,6 +119,72 @@ private slots:
         for (int frame = 1; frame <= 4; ++frame)
             QCOMPARE(window.findChild<QFrame *>(QStringLiteral("famPreview%1").arg(frame))->pos(),
                      pixels(baseLeft[frame] + leftMm * 56.7, baseTop[frame] + topMm * 56.7));
+    }
+
+    // A text that reads as a number but is no margin, typed or pasted: the box's message,
+    // the box takes back its text, the preview stays, and OK stores the margin it had.
+    void numbersThatAreNoMarginAreRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("paste");
+        QTest::newRow("10,000 digits pasted") << QString(10000, u'7') << true;
+        QTest::newRow("10,000 digits, a small number, pasted") << QString(9999, u'0') + u'5' << true;
+        QTest::newRow("1e400 pasted") << u"1e400"_qs << true;
+        QTest::newRow("2e5 typed") << u"2e5"_qs << false;
+        QTest::newRow("32768 typed") << u"32768"_qs << false;
+        QTest::newRow("32767.5 rounds beyond") << u"32767.5"_qs << false;
+        QTest::newRow("-32769 typed") << u"-32769"_qs << false;
+    }
+    void numbersThatAreNoMarginAreRefused()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, paste);
+        TestEnvironment env;
+        start(env, u"[Settings]\nMargin Value Left=4\nMargin Value Top=3\n"_qs);
+        frmFix3 window;
+        window.show();
+        for (const char *name : {"txtMarLeft", "txtMarTop"}) {
+            auto *edit = Child<QLineEdit>(window, QLatin1String(name));
+            const QString before = edit->text();
+            const QPoint framesBefore = window.findChild<QFrame *>(u"famPreview4"_qs)->pos();
+            env.messages.boxes.clear();
+            edit->selectAll();
+            if (paste)
+                edit->insert(typed); // as a paste does: one edit
+            else
+                QTest::keyClicks(edit, typed);
+            QCOMPARE(env.messages.boxes.size(), 1);
+            QCOMPARE(env.messages.boxes[0].prompt, u"The value must be between -32768 and 32767"_qs);
+            QCOMPARE(env.messages.boxes[0].style, int(Msg::OKOnly | Msg::Information));
+            QVERIFY(!IsNumeric(edit->text()) || IsMarginText(edit->text()));
+            if (paste) {
+                QCOMPARE(edit->text(), before);
+                QCOMPARE(window.findChild<QFrame *>(u"famPreview4"_qs)->pos(), framesBefore);
+            }
+        }
+        env.messages.queue(Msg::No);
+        Child<QPushButton>(window, u"cmdOk"_qs)->click();
+        QVERIFY(IsMarginText(stored(u"Settings"_qs, u"Margin Value Left"_qs)));
+        QVERIFY(IsMarginText(stored(u"Settings"_qs, u"Margin Value Top"_qs)));
+        if (paste) {
+            QCOMPARE(stored(u"Settings"_qs, u"Margin Value Left"_qs), u"4"_qs);
+            QCOMPARE(stored(u"Settings"_qs, u"Margin Value Top"_qs), u"3"_qs);
+        }
+    }
+
+    // A stored margin that is no margin (a hand-edited settings file) opens as "0", unasked,
+    // and the arrows never step out of the range.
+    void storedNoMarginOpensAsZero()
+    {
+        TestEnvironment env;
+        start(env, u"[Settings]\nMargin Value Left=1e400\nMargin Value Top=32767\n"_qs);
+        frmFix3 window;
+        window.show();
+        QCOMPARE(box(window, "txtMarLeft"), u"0"_qs);
+        QCOMPARE(box(window, "txtMarTop"), u"32767"_qs);
+        Child<QPushButton>(window, u"cmdDown"_qs)->click();
+        QCOMPARE(box(window, "txtMarTop"), u"32767"_qs);
+        QVERIFY(env.messages.boxes.isEmpty());
     }
 
     void okStoresAndAsksForMissingDefaults_data()

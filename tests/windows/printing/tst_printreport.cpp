@@ -1,4 +1,5 @@
 #include "core/GlobalSettings.h"
+#include "core/OutOfMemory.h"
 #include "document/LabelDocument.h"
 #include "printing/CurrentPrinter.h"
 #include "printing/PrintReport.h"
@@ -292,6 +293,32 @@ private slots:
         QCOMPARE(env->messages.boxes.first().prompt, message);
         QCOMPARE(env->messages.boxes.first().title, QStringLiteral("Vandrels"));
         QVERIFY(!QFile::exists(pdf));
+    }
+
+    // Not enough memory for the report: its message, nothing printed, no preview opened,
+    // and the document as it was.
+    void notEnoughMemoryPrintsNothing_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("print") << "PRINT";
+        QTest::newRow("preview") << "VIEW";
+        QTest::newRow("test page") << "TEST";
+    }
+    void notEnoughMemoryPrintsNothing()
+    {
+        QFETCH(QString, mode);
+        setUp({"PDF"});
+        SetMemoryFaultForTests([](MemoryUse use) { return use == MemoryUse::Printing; });
+        const bool printed = PrintReport("Tabs.csv", mode, 0, 48, 3, 8, 3, false);
+        SetMemoryFaultForTests({});
+        QVERIFY(!printed);
+        QVERIFY(g_bPrinterError);
+        QCOMPARE(env->messages.boxes.size(), 1);
+        QCOMPARE(env->messages.boxes.first().prompt, NotEnoughMemoryMessage());
+        QCOMPARE(env->messages.boxes.first().style, int(Msg::Critical));
+        QVERIFY(!QFile::exists(pdf));
+        QCOMPARE(g_lNoOfTabs, 48);
+        QCOMPARE(g_asFieldA[48], QStringLiteral("a48"));
     }
 };
 

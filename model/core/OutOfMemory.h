@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// Not enough memory (std::bad_alloc) on opening, importing, saving, exporting, printing or
+// AutoRepeat: each road catches it in one place, shows this message and stops with the
+// document as it was.
+QString NotEnoughMemoryMessage();
+void ShowNotEnoughMemory();
+
+// The roads' big allocations, where tests make memory run out.
+enum class MemoryUse { Reading, Saving, Printing, AutoRepeat };
+// Throws std::bad_alloc when a test asked for it at this use; else nothing.
+void MemoryCheckpoint(MemoryUse use);
+// Tests: the fault says whether the use runs out of memory (an empty fault: none does).
+void SetMemoryFaultForTests(std::function<bool(MemoryUse)> fault);
