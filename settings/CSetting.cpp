@@ -5,6 +5,10 @@
 #include "platform/Values.h"
 #include "settings/SettingsStore.h"
 
+#include <cstdlib>
+#include <functional>
+#include <utility>
+
 CSetting g_oSetting;
 
 namespace {
@@ -41,10 +45,11 @@ IniText *inMemory()
     return g_inMemory && g_inMemory->path == g_sIniFile ? &g_inMemory->text : nullptr;
 }
 
-IniText &fallBackToMemory(long number, const QString &prefix, const char *source, const QString &reason)
+IniText &fallBackToMemory(long number, const QString &prefix, const char *source, const QString &reason,
+                          const QString &path = g_sIniFile)
 {
-    std::optional<IniText> held = IniFile(g_sIniFile).read();
-    g_inMemory = SettingsInMemory{g_sIniFile, held ? std::move(*held) : IniText()};
+    std::optional<IniText> held = IniFile(path).read();
+    g_inMemory = SettingsInMemory{path, held ? std::move(*held) : IniText()};
     ReportSettingsFileFailure(wrapped(number, prefix, RuntimeError(CSettingError::FileAccess, reason),
                                       QString::fromLatin1(source)));
     return g_inMemory->text;
@@ -64,13 +69,70 @@ void refuseUnwritable(const QString &section, const QString &key, const QString 
         throw RuntimeError(CSettingError::InvalidArgument, refusal);
 }
 
+// The changes of a SettingsWriteBatch: applied at once to the file's text as read at the
+// first of them, for the reads that follow, and applied again to the file as it then is
+// when the batch ends, so that another program's changes in between are kept.
+using IniChange = std::function<bool(IniText &)>;
+struct PendingWrites
+{
+    QString path;
+    IniText text;
+    QList<IniChange> changes;
+};
+int g_batchDepth = 0;
+std::optional<PendingWrites> g_pending;
+
+IniText *pendingText()
+{
+    return g_pending && g_pending->path == g_sIniFile ? &g_pending->text : nullptr;
+}
+
+void writePending()
+{
+    std::optional<PendingWrites> pending = std::exchange(g_pending, std::nullopt);
+    if (!pending || pending->changes.isEmpty())
+        return;
+    const auto applyAll = [&](IniText &text) {
+        bool changed = false;
+        for (const IniChange &change : pending->changes)
+            changed = change(text) || changed;
+        return changed;
+    };
+    QString error;
+    if (!IniFile(pending->path).edit(applyAll, &error))
+        applyAll(fallBackToMemory(CSettingError::Write, QStringLiteral("Error writing Setting "),
+                                  "CSetting.SaveSettingStr", error, pending->path));
+}
+
+// The batch's text for the current file, read when its first change comes; nullptr when
+// no batch is open or the file cannot be read (the run then keeps its settings in memory).
+IniText *batchText(const char *source)
+{
+    if (g_batchDepth == 0)
+        return nullptr;
+    if (IniText *text = pendingText())
+        return text;
+    writePending();
+    QString error;
+    std::optional<IniText> text = IniFile(g_sIniFile).read(&error);
+    if (!text) {
+        memoryAfterReadFailure(error, source);
+        return nullptr;
+    }
+    // A program that ends at once (std::exit) still writes what its batch holds.
+    static const bool writtenAtExit = std::atexit([] { writePending(); }) == 0;
+    Q_UNUSED(writtenAtExit);
+    g_pending = PendingWrites{g_sIniFile, std::move(*text), {}};
+    return &g_pending->text;
+}
+
 // A default stored on reading (keepOther) goes in only while the key is still missing or
 // holds that default: another program may have set it since it was read.
 void writeIni(const QString &section, const QString &key, const QString &value, const char *source,
               bool keepOther = false)
 {
     refuseUnwritable(section, key, value);
-    const auto change = [&](IniText &text) {
+    const IniChange change = [section, key, value, keepOther](IniText &text) {
         if (keepOther) {
             const std::optional<QString> now = text.value(section, key);
             if (now && Trim(*now) != value)
@@ -78,6 +140,15 @@ void writeIni(const QString &section, const QString &key, const QString &value, 
         }
         return text.setValue(section, key, value);
     };
+    if (IniText *memory = inMemory()) {
+        change(*memory);
+        return;
+    }
+    if (IniText *text = batchText(source)) {
+        if (change(*text))
+            g_pending->changes.append(change);
+        return;
+    }
     if (IniText *memory = inMemory()) {
         change(*memory);
         return;
@@ -91,6 +162,8 @@ std::optional<QString> readIni(const QString &section, const QString &key, const
 {
     if (IniText *memory = inMemory())
         return memory->value(section, key);
+    if (const IniText *pending = pendingText())
+        return pending->value(section, key);
     QString error;
     auto value = IniFile(g_sIniFile).value(section, key, &error);
     if (!error.isEmpty())
@@ -103,6 +176,8 @@ IniText settingsText(const char *source)
 {
     if (const IniText *memory = inMemory())
         return *memory;
+    if (const IniText *pending = pendingText())
+        return *pending;
     QString error;
     std::optional<IniText> text = IniFile(g_sIniFile).read(&error);
     return text ? std::move(*text) : memoryAfterReadFailure(error, source);
@@ -243,6 +318,8 @@ void CSetting::SaveSettingInt(const QString &Section, const QString &KeyName, in
 void CSetting::DeleteKey(const QString &Section, const QString &KeyName)
 {
     initIfNeeded(false);
+    // The batch's changes go first, so that the deletion is not undone by them.
+    writePending();
     trapped(CSettingError::Delete, QStringLiteral("Error Deleting Key "), "CSetting.DeleteKey", [&] {
         const auto remove = [&](auto &store, auto... error) {
             return KeyName.isEmpty() ? store.removeSection(Section, error...) : store.removeKey(Section, KeyName, error...);
@@ -257,4 +334,12 @@ void CSetting::DeleteKey(const QString &Section, const QString &KeyName)
             remove(fallBackToMemory(CSettingError::Delete, QStringLiteral("Error Deleting Key "), "CSetting.DeleteKey",
                                     error));
     });
+}
+
+SettingsWriteBatch::SettingsWriteBatch() { ++g_batchDepth; }
+
+SettingsWriteBatch::~SettingsWriteBatch()
+{
+    if (--g_batchDepth == 0)
+        writePending();
 }

@@ -25,6 +25,18 @@ QString ReadSetting(const QString &appName, const QString &section, const QStrin
 std::optional<QString> ReadStoredSetting(const QString &appName, const QString &section, const QString &key);
 bool DeleteSetting(const QString &appName, const QString &section, const QString &key);
 
+// While one lives, the INI file's changes are gathered and written once, when the outermost
+// ends: a load that stores the defaults of many missing keys rewrites (and syncs) the file
+// once, not once per key. Reads in between see the changes.
+class SettingsWriteBatch
+{
+public:
+    SettingsWriteBatch();
+    ~SettingsWriteBatch();
+    SettingsWriteBatch(const SettingsWriteBatch &) = delete;
+    SettingsWriteBatch &operator=(const SettingsWriteBatch &) = delete;
+};
+
 // A settings file this run cannot read or write: told once (beep and box, with the file's
 // path and the system's reason) by the store, which then keeps the run's settings in memory.
 void ReportSettingsFileFailure(const RuntimeError &error);

@@ -150,6 +150,8 @@ void LoadGlobals(GlobalsLoad when)
         g_lSaveMode = 1;
 
     g_oSetting.Init(g_sAppName);
+    // A first start stores some thirty defaults; the file is rewritten once for them.
+    const SettingsWriteBatch batch;
 
     loadKey(Setting::AskBeforeDelete, IsBoolean,
             [](const QString &t) { g_bAskBeforeDelete = ToBoolean(t); }, [] { g_bAskBeforeDelete = true; });

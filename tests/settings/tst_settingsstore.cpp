@@ -64,6 +64,31 @@ private slots:
         QVERIFY(env.messages.boxes.isEmpty());
     }
 
+    // The defaults of a load are written once, when the batch ends, over whatever another
+    // program has written to the file in the meantime.
+    void batchWritesOnceAtItsEndAndKeepsOtherChanges()
+    {
+        TestEnvironment env;
+        env.writeIni(u"[Settings]\nOptType=1\n"_qs);
+        const QString before = env.iniText();
+        {
+            const SettingsWriteBatch batch;
+            QCOMPARE(ReadSetting(kApp, kSettings, u"Page Size"_qs, u"A4"_qs), u"A4"_qs);
+            QCOMPARE(ReadSetting(kApp, u"Fonts"_qs, u"Font Name 1"_qs, u"Arial"_qs), u"Arial"_qs);
+            {
+                const SettingsWriteBatch inner;
+                QVERIFY(SaveSetting(kApp, kSettings, u"opttype"_qs, u"4"_qs));
+            }
+            QCOMPARE(ReadSetting(kApp, kSettings, u"OptType"_qs, u"0"_qs), u"4"_qs);
+            QCOMPARE(ReadStoredSetting(kApp, u"fonts"_qs, u"font name 1"_qs), std::optional<QString>(u"Arial"_qs));
+            QCOMPARE(g_oSetting.GetSectionNames(), (QStringList{kSettings, u"Fonts"_qs}));
+            QCOMPARE(env.iniText(), before);
+            env.writeIni(u"[Settings]\nOptType=1\nPage Size=DL\n"_qs);
+        }
+        QCOMPARE(env.iniText(), u"[Settings]\r\nOptType=4\r\nPage Size=DL\r\n\r\n[Fonts]\r\nFont Name 1=Arial\r\n"_qs);
+        QVERIFY(env.messages.boxes.isEmpty());
+    }
+
     void savesAsInteger_data()
     {
         QTest::addColumn<QString>("value");

@@ -124,18 +124,23 @@ void Main()
         App::End(0);
     }
 
-    LoadGlobals(GlobalsLoad::StartUp);
+    QWidget *mainWindow = nullptr;
+    {
+        // A first start stores the default of every setting it reads: one write for all.
+        const SettingsWriteBatch batch;
+        LoadGlobals(GlobalsLoad::StartUp);
 
-    checkProgramFolder();
-    checkFolder(g_sImagesPath, QStringLiteral("Images"), QStringLiteral("Images/"),
-                QStringLiteral("A4_alpha_New.gif"), QStringLiteral("gif"));
-    checkFolder(g_sLablesPath, QStringLiteral("Lables"), QStringLiteral("Tabs/"), QStringLiteral("Tabs.csv"),
-                QStringLiteral("csv"));
+        checkProgramFolder();
+        checkFolder(g_sImagesPath, QStringLiteral("Images"), QStringLiteral("Images/"),
+                    QStringLiteral("A4_alpha_New.gif"), QStringLiteral("gif"));
+        checkFolder(g_sLablesPath, QStringLiteral("Lables"), QStringLiteral("Tabs/"), QStringLiteral("Tabs.csv"),
+                    QStringLiteral("csv"));
 
-    LoadMonthNames();
-    LoadDayNames();
+        LoadMonthNames();
+        LoadDayNames();
 
-    QWidget *mainWindow = ShowMainWindow();
+        mainWindow = ShowMainWindow();
+    }
 
     if (!IsPrinterSetUp())
         offerSetUp(QStringLiteral("You have to configure a printer.\nDo you want to do it now?"),
