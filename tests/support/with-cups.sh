@@ -10,7 +10,7 @@ root=$(mktemp -d /tmp/vandrel-cups.XXXXXX)
 chmod 755 "$root"
 mkdir -p "$root"/{spool,tmp,state,cache}
 # As the system's spool: filters run as lp and read the job files there.
-chown root:lp "$root"/{spool,tmp,cache}
+[ "$(id -u)" -ne 0 ] || chown root:lp "$root"/{spool,tmp,cache}
 chmod 0710 "$root/spool"
 chmod 1770 "$root/tmp"
 chmod 0770 "$root/cache"
@@ -56,6 +56,17 @@ if ! lpstat -r 2>/dev/null | grep -q 'scheduler is running'; then
   exit 1
 fi
 lpadmin -p PDF -v cups-pdf:/ -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd -E 2>/dev/null
+# The cups-pdf backend runs only under a scheduler started by root: for an ordinary user the
+# printer tests are skipped (exit 77, CTest's skip code for these tests).
+if ! lpstat -p PDF >/dev/null 2>&1; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "with-cups: skipped: a cups-pdf queue needs a scheduler started by root" >&2
+    exit 77
+  fi
+  echo "with-cups: the cups-pdf queue PDF could not be made" >&2
+  cat "$root/error_log" >&2 2>/dev/null
+  exit 1
+fi
 lpadmin -d PDF
 # A second queue, not the default, for tests that choose among printers.
 if [ -n "${WITH_CUPS_SECOND_QUEUE:-}" ]; then
