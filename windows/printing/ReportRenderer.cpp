@@ -151,7 +151,7 @@ public:
 private:
     QPainter &m_painter;
     std::array<QFont, 3> m_fonts;
-    const std::array<int, 3> &m_flags;
+    const std::array<int, 3> m_flags;
     std::array<QHash<QString, ShapedText>, 3> m_shaped;
     bool m_shaping = false;
     int m_field = -1;
@@ -159,15 +159,52 @@ private:
 
 } // namespace
 
-void PreparePage(QPagedPaintDevice &device, const ReportLayout &layout)
+QPageLayout ReportPageLayout(const ReportLayout &layout, const QPageLayout &current)
 {
-    const QPageLayout current = device.pageLayout();
     QPageLayout page(pageSizeOf(layout.paperSize, current.pageSize()),
                      orientationOf(layout.orientation, current.orientation()), QMarginsF());
     page.setMode(QPageLayout::FullPageMode);
+    return page;
+}
+
+void PreparePage(QPagedPaintDevice &device, const ReportLayout &layout)
+{
     if (auto *printer = dynamic_cast<QPrinter *>(&device))
         printer->setFullPage(true);
-    device.setPageLayout(page);
+    device.setPageLayout(ReportPageLayout(layout, device.pageLayout()));
+}
+
+struct ReportSheetPainter::Texts
+{
+    TextPainter painter;
+};
+
+ReportSheetPainter::ReportSheetPainter(QPainter &painter, const ReportLayout &layout, const QPageLayout &page,
+                                       double dotsPerInchX, double dotsPerInchY)
+    : m_layout(layout), m_scaleX(dotsPerInchX / kTwipsPerInch), m_scaleY(dotsPerInchY / kTwipsPerInch)
+{
+    const double largestPoints = qMax(1.0, page.fullRect(QPageLayout::Point).height());
+    std::array<QFont, 3> fonts;
+    std::array<int, 3> flags {};
+    for (int f = 0; f < 3; ++f) {
+        fonts[f] = fontOf(layout.looks[f], largestPoints);
+        flags[f] = alignmentFlags(layout.looks[f]);
+    }
+    painter.setPen(Qt::black);
+    m_texts = std::make_unique<Texts>(Texts {TextPainter(painter, fonts, flags)});
+}
+
+ReportSheetPainter::~ReportSheetPainter() = default;
+
+void ReportSheetPainter::paint(qsizetype sheet)
+{
+    if (sheet < 0 || sheet >= m_layout.pages.size())
+        return;
+    for (const PlacedText &placed : m_layout.pages[sheet]) {
+        const QRectF box(placed.box.x() * m_scaleX, placed.box.y() * m_scaleY, placed.box.width() * m_scaleX,
+                         placed.box.height() * m_scaleY);
+        m_texts->painter.draw(placed.field, box, placed.text);
+    }
 }
 
 bool RenderReport(const ReportLayout &layout, QPagedPaintDevice &device)
@@ -179,32 +216,13 @@ bool RenderReport(const ReportLayout &layout, QPagedPaintDevice &device)
     QPainter painter;
     if (!painter.begin(&device))
         return false;
-
-    const double scaleX = device.logicalDpiX() / kTwipsPerInch;
-    const double scaleY = device.logicalDpiY() / kTwipsPerInch;
-    const double largestPoints = qMax(1.0, device.pageLayout().fullRect(QPageLayout::Point).height());
-
-    std::array<QFont, 3> fonts;
-    std::array<int, 3> flags {};
-    for (int f = 0; f < 3; ++f) {
-        fonts[f] = fontOf(layout.looks[f], largestPoints);
-        flags[f] = alignmentFlags(layout.looks[f]);
-    }
-    painter.setPen(Qt::black);
-    TextPainter texts(painter, fonts, flags);
-
-    bool first = true;
-    for (const QList<PlacedText> &page : layout.pages) {
-        if (!first && !device.newPage()) {
+    ReportSheetPainter sheets(painter, layout, device.pageLayout(), device.logicalDpiX(), device.logicalDpiY());
+    for (qsizetype sheet = 0; sheet < layout.pages.size(); ++sheet) {
+        if (sheet > 0 && !device.newPage()) {
             painter.end();
             return false;
         }
-        first = false;
-        for (const PlacedText &placed : page) {
-            const QRectF box(placed.box.x() * scaleX, placed.box.y() * scaleY, placed.box.width() * scaleX,
-                             placed.box.height() * scaleY);
-            texts.draw(placed.field, box, placed.text);
-        }
+        sheets.paint(sheet);
     }
     return painter.end();
 }
