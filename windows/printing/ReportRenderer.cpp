@@ -9,6 +9,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPrinter>
+#include <QRawFont>
 #include <QTextLayout>
 
 namespace {
@@ -50,12 +51,24 @@ QFont fontOf(const FieldLook &look, double largestPoints)
 }
 
 // A text shaped once as drawText shapes it (one line, the same font on the same device), with
-// what drawText needs to align it in any box.
+// what drawText needs to align it in any box. The glyphs are kept as plain arrays, so that the
+// texts of a sheet can be drawn together.
 struct ShapedText
 {
-    QList<QGlyphRun> runs; // from the line's top left corner
-    qreal width = 0;       // of the ink's line, for the clip test
-    qreal advance = 0;     // of the line, for the alignment
+    struct Run
+    {
+        QRawFont font;
+        QList<quint32> glyphs;
+        QList<QPointF> positions; // from the line's top left corner
+        QGlyphRun::GlyphRunFlags flags;
+        QRectF bounds;
+    };
+    QList<Run> runs;
+    // A glyph run draws its own line under or through it, where drawText draws one for the
+    // whole text: a text of several runs with such lines is left to drawText.
+    bool drawable = true;
+    qreal width = 0;   // of the ink's line, for the clip test
+    qreal advance = 0; // of the line, for the alignment
     qreal height = 0;
 };
 
@@ -82,14 +95,37 @@ ShapedText shape(const QString &text, const QFont &deviceFont)
     line.setLineWidth(0x01000000);
     line.setPosition(QPointF(0, 0));
     layout.endLayout();
+    ShapedText shaped;
+    const QGlyphRun::GlyphRunFlags lines = QGlyphRun::GlyphRunFlags(QGlyphRun::Underline) | QGlyphRun::Overline | QGlyphRun::StrikeOut;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        shaped.runs.append({run.rawFont(), run.glyphIndexes(), run.positions(), run.flags(), run.boundingRect()});
+        shaped.drawable = shaped.drawable && !(shaped.runs.size() > 1 && (run.flags() & lines));
+    }
     // The line's own height, not QTextLine::height(), which rounds it up.
-    return {layout.glyphRuns(), line.naturalTextWidth(), line.horizontalAdvance(), line.ascent() + line.descent()};
+    shaped.width = line.naturalTextWidth();
+    shaped.advance = line.horizontalAdvance();
+    shaped.height = line.ascent() + line.descent();
+    return shaped;
 }
 
-// Draws the texts of the report. Each distinct text of a field is shaped once and drawn as
-// its glyph runs, which is several times faster than drawText laying every string out again
-// and gives the same glyphs at the same places. A recording device (the preview) gets
-// drawText: it stores glyph runs as outlines.
+QGlyphRun glyphRun(const QRawFont &font, const QList<quint32> &glyphs, const QList<QPointF> &positions,
+                   QGlyphRun::GlyphRunFlags flags = {}, const QRectF &bounds = {})
+{
+    QGlyphRun run;
+    run.setRawFont(font);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    run.setFlags(flags);
+    run.setBoundingRect(bounds);
+    return run;
+}
+
+// Draws the texts of the report. Each distinct text of a field is shaped once and drawn from
+// its glyphs, which is several times faster than drawText laying every string out again and
+// gives the same glyphs at the same places. The texts of a sheet are drawn a field at a time,
+// and the glyphs of all its texts that need no clip nor line of their own go to the page in
+// one run per font: the PDF engine's cost is mostly per run drawn. A recording device (the
+// preview) gets drawText: it stores glyph runs as outlines.
 class TextPainter
 {
     static constexpr qsizetype kMostShapes = 2048;
@@ -103,17 +139,52 @@ public:
             m_fonts[f] = QFont(fonts[f], painter.device());
     }
 
-    void draw(int field, const QRectF &box, const QString &text)
+    // Boxes in device units.
+    void drawSheet(const QList<PlacedText> &texts, double scaleX, double scaleY)
+    {
+        auto boxOf = [&](const PlacedText &placed) {
+            return QRectF(placed.box.x() * scaleX, placed.box.y() * scaleY, placed.box.width() * scaleX,
+                          placed.box.height() * scaleY);
+        };
+        if (!m_shaping) {
+            for (const PlacedText &placed : texts) {
+                setField(placed.field);
+                // Text that does not fit its box is clipped to it by the painter.
+                m_painter.drawText(boxOf(placed), m_flags[placed.field], placed.text);
+            }
+            return;
+        }
+        // The ink is one colour and the texts are drawn over nothing: the order they are
+        // drawn in does not show.
+        for (int field = 0; field < 3; ++field) {
+            m_merged.clear();
+            for (const PlacedText &placed : texts) {
+                if (placed.field != field)
+                    continue;
+                setField(field);
+                const ShapedText *shaped = plain(placed.text) ? &shapeOf(field, placed.text) : nullptr;
+                if (shaped && shaped->drawable)
+                    place(field, boxOf(placed), *shaped);
+                else
+                    m_painter.drawText(boxOf(placed), m_flags[field], placed.text);
+            }
+            for (const ShapedText::Run &run : std::as_const(m_merged))
+                m_painter.drawGlyphRun(QPointF(0, 0), glyphRun(run.font, run.glyphs, run.positions));
+        }
+    }
+
+private:
+    void setField(int field)
     {
         if (field != m_field) {
             m_field = field;
             m_painter.setFont(m_fonts[field]);
         }
-        if (!m_shaping || !plain(text)) {
-            // Text that does not fit its box is clipped to it by the painter.
-            m_painter.drawText(box, m_flags[field], text);
-            return;
-        }
+    }
+
+    // The field's font must be the painter's.
+    const ShapedText &shapeOf(int field, const QString &text)
+    {
         QHash<QString, ShapedText> &shapes = m_shaped[field];
         auto found = shapes.constFind(text);
         if (found == shapes.constEnd()) {
@@ -122,7 +193,13 @@ public:
                 shapes.clear();
             found = shapes.insert(text, shape(text, m_painter.font()));
         }
-        const ShapedText &shaped = *found;
+        return *found;
+    }
+
+    // Aligns the text in its box as drawText does; what needs its own clip or draws a line
+    // under or through its glyphs is drawn at once, the rest is added to the sheet's runs.
+    void place(int field, const QRectF &box, const ShapedText &shaped)
+    {
         const int flags = m_flags[field];
         qreal x = 0, y = 0, inkX = 0;
         if (flags & Qt::AlignBottom)
@@ -138,21 +215,38 @@ public:
         }
         const QPointF origin(box.x() + x, box.y() + y);
         const bool clip = !box.contains(QRectF(box.x() + inkX, box.y() + y, shaped.width, shaped.height));
-        if (clip) {
-            m_painter.save();
-            m_painter.setClipRect(box, Qt::IntersectClip);
+        bool drawnAlone = clip;
+        for (const ShapedText::Run &run : shaped.runs)
+            drawnAlone = drawnAlone || run.flags != QGlyphRun::GlyphRunFlags();
+        if (drawnAlone) {
+            if (clip) {
+                m_painter.save();
+                m_painter.setClipRect(box, Qt::IntersectClip);
+            }
+            for (const ShapedText::Run &run : shaped.runs)
+                m_painter.drawGlyphRun(origin, glyphRun(run.font, run.glyphs, run.positions, run.flags, run.bounds));
+            if (clip)
+                m_painter.restore();
+            return;
         }
-        for (const QGlyphRun &run : shaped.runs)
-            m_painter.drawGlyphRun(origin, run);
-        if (clip)
-            m_painter.restore();
+        for (const ShapedText::Run &run : shaped.runs) {
+            auto merged = std::find_if(m_merged.begin(), m_merged.end(),
+                                       [&](const ShapedText::Run &m) { return m.font == run.font; });
+            if (merged == m_merged.end())
+                merged = m_merged.insert(m_merged.end(), ShapedText::Run {run.font, {}, {}, {}, {}});
+            merged->glyphs.append(run.glyphs);
+            // The sum drawGlyphRun would make of the origin and each position, so each glyph
+            // lands on the same device point.
+            for (const QPointF &position : run.positions)
+                merged->positions.append(origin + position);
+        }
     }
 
-private:
     QPainter &m_painter;
     std::array<QFont, 3> m_fonts;
     const std::array<int, 3> m_flags;
     std::array<QHash<QString, ShapedText>, 3> m_shaped;
+    QList<ShapedText::Run> m_merged;
     bool m_shaping = false;
     int m_field = -1;
 };
@@ -200,11 +294,7 @@ void ReportSheetPainter::paint(qsizetype sheet)
 {
     if (sheet < 0 || sheet >= m_layout.pages.size())
         return;
-    for (const PlacedText &placed : m_layout.pages[sheet]) {
-        const QRectF box(placed.box.x() * m_scaleX, placed.box.y() * m_scaleY, placed.box.width() * m_scaleX,
-                         placed.box.height() * m_scaleY);
-        m_texts->painter.draw(placed.field, box, placed.text);
-    }
+    m_texts->painter.drawSheet(m_layout.pages[sheet], m_scaleX, m_scaleY);
 }
 
 bool RenderReport(const ReportLayout &layout, QPagedPaintDevice &device)

@@ -290,9 +290,11 @@ private slots:
         QFETCH(bool, underline);
         QFETCH(QList<int>, alignments);
         // Kerned pairs, a ligature, trailing and leading blanks, accents, a text too long for
-        // its box, a tab and an ampersand (both left to drawText), and one text twice.
+        // its box, a tab and an ampersand (both left to drawText), one text twice, characters
+        // the font lacks (drawn from another font) and a right-to-left text.
         const QStringList texts = {"AVAWAY Ta", "office fluff", "trailing  ", "  leading", "Zoë Ångström",
-                                   "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", "tab\there", "R&D", "AVAWAY Ta"};
+                                   "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", "tab\there", "R&D", "AVAWAY Ta",
+                                   "Tab 漢字", "שלום 12"};
         ReportLayout layout;
         layout.paperSize = PaperSize::A4;
         layout.orientation = PaperOrientation::Portrait;
