@@ -11,6 +11,13 @@
 #include <QPrinter>
 #include <QRawFont>
 #include <QTextLayout>
+#include <QThread>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
 
 namespace {
 
@@ -51,19 +58,23 @@ QFont fontOf(const FieldLook &look, double largestPoints)
 }
 
 // A text shaped once as drawText shapes it (one line, the same font on the same device), with
-// what drawText needs to align it in any box. The glyphs are kept as plain arrays, so that the
-// texts of a sheet can be drawn together.
+// what drawText needs to align it in any box. The glyphs are kept as plain arrays, their font
+// as its place in the field's list of fonts, so that the texts of a sheet can be drawn
+// together and a shape can be made on another thread.
 struct ShapedText
 {
     struct Run
     {
-        QRawFont font;
+        int font = 0;
         QList<quint32> glyphs;
         QList<QPointF> positions; // from the line's top left corner
         QGlyphRun::GlyphRunFlags flags;
         QRectF bounds;
     };
     QList<Run> runs;
+    // False when a run is in a font that has no place in the list, or the text was not
+    // shaped: it is then shaped where its fonts are, or drawn with drawText.
+    bool complete = true;
     // A glyph run draws its own line under or through it, where drawText draws one for the
     // whole text: a text of several runs with such lines is left to drawText.
     bool drawable = true;
@@ -82,7 +93,9 @@ bool plain(const QString &text)
     return !text.isEmpty();
 }
 
-ShapedText shape(const QString &text, const QFont &deviceFont)
+// `fontIndex` gives a run's font its place in the field's list, or -1 when the text is to be
+// shaped elsewhere.
+ShapedText shape(const QString &text, const QFont &deviceFont, const std::function<int(const QRawFont &)> &fontIndex)
 {
     QTextLayout layout(text, deviceFont);
     // Keeps the glyphs of the layout for glyphRuns(), which would shape the text again.
@@ -96,9 +109,13 @@ ShapedText shape(const QString &text, const QFont &deviceFont)
     line.setPosition(QPointF(0, 0));
     layout.endLayout();
     ShapedText shaped;
-    const QGlyphRun::GlyphRunFlags lines = QGlyphRun::GlyphRunFlags(QGlyphRun::Underline) | QGlyphRun::Overline | QGlyphRun::StrikeOut;
+    const QGlyphRun::GlyphRunFlags lines =
+        QGlyphRun::GlyphRunFlags(QGlyphRun::Underline) | QGlyphRun::Overline | QGlyphRun::StrikeOut;
     for (const QGlyphRun &run : layout.glyphRuns()) {
-        shaped.runs.append({run.rawFont(), run.glyphIndexes(), run.positions(), run.flags(), run.boundingRect()});
+        const int font = fontIndex(run.rawFont());
+        if (font < 0)
+            return {{}, false};
+        shaped.runs.append({font, run.glyphIndexes(), run.positions(), run.flags(), run.boundingRect()});
         shaped.drawable = shaped.drawable && !(shaped.runs.size() > 1 && (run.flags() & lines));
     }
     // The line's own height, not QTextLine::height(), which rounds it up.
@@ -108,17 +125,155 @@ ShapedText shape(const QString &text, const QFont &deviceFont)
     return shaped;
 }
 
-QGlyphRun glyphRun(const QRawFont &font, const QList<quint32> &glyphs, const QList<QPointF> &positions,
-                   QGlyphRun::GlyphRunFlags flags = {}, const QRectF &bounds = {})
+// Shapes by text, a bounded number: a long run of distinct texts would keep every shape to the
+// end.
+class Shapes
 {
-    QGlyphRun run;
-    run.setRawFont(font);
-    run.setGlyphIndexes(glyphs);
-    run.setPositions(positions);
-    run.setFlags(flags);
-    run.setBoundingRect(bounds);
-    return run;
+    static constexpr qsizetype kMost = 2048;
+
+public:
+    template<class Make>
+    const ShapedText &of(const QString &text, Make make)
+    {
+        auto found = m_shapes.constFind(text);
+        if (found == m_shapes.constEnd()) {
+            if (m_shapes.size() >= kMost)
+                m_shapes.clear();
+            found = m_shapes.insert(text, make());
+        }
+        return *found;
+    }
+
+private:
+    QHash<QString, ShapedText> m_shapes;
+};
+
+// A copy of a font that shares nothing with it, for another thread: fonts keep the glyph
+// caches of the thread that uses them.
+QFont unshared(const QFont &font, const QPaintDevice *device)
+{
+    QFont all = font;
+    all.setResolveMask(QFont::AllPropertiesResolved);
+    // Resolving against a different font copies the font's data and, every property being
+    // its own, takes nothing from the other.
+    return QFont(all.resolve(QFont()), device);
 }
+
+// Shapes the texts of the sheets after the one being painted on a thread of its own, so that
+// painting a PDF mostly draws. It takes the texts drawn in the field's own font; the few that
+// need another one are shaped by the painter.
+class ShapingAhead
+{
+    static constexpr qsizetype kSheetsAhead = 16;
+    using SheetShapes = QList<ShapedText>;
+
+    struct State
+    {
+        State(const ReportLayout &layout, std::array<QFont, 3> &handed, qsizetype first) : layout(layout), first(first)
+        {
+            // Swapped, not copied: a copy would share the font's data with the painter's thread.
+            for (int f = 0; f < 3; ++f)
+                fonts[f].swap(handed[f]);
+        }
+        const ReportLayout &layout;
+        std::array<QFont, 3> fonts; // handed to the thread
+        qsizetype first;
+        std::mutex mutex;
+        std::condition_variable shaped;
+        std::condition_variable taken;
+        std::deque<SheetShapes> ready;
+        bool stop = false;
+        bool done = false;
+    };
+
+public:
+    // Takes the fonts, which no other font may share data with.
+    ShapingAhead(const ReportLayout &layout, std::array<QFont, 3> &fonts, qsizetype first)
+        : m_state(std::make_shared<State>(layout, fonts, first)), m_next(first)
+    {
+        m_thread.reset(QThread::create([state = m_state] { shapeAll(*state); }));
+        m_thread->start();
+    }
+    ~ShapingAhead() { stop(); }
+
+    // The shapes of the sheet's texts in their order, when the sheet is the next one shaped;
+    // nothing (and no more shaping ahead) when the sheets are painted in another order.
+    std::optional<SheetShapes> take(qsizetype sheet)
+    {
+        if (!m_thread)
+            return std::nullopt;
+        if (sheet != m_next) {
+            stop();
+            return std::nullopt;
+        }
+        std::unique_lock lock(m_state->mutex);
+        m_state->shaped.wait(lock, [&] { return !m_state->ready.empty() || m_state->done; });
+        if (m_state->ready.empty())
+            return std::nullopt;
+        SheetShapes shapes = std::move(m_state->ready.front());
+        m_state->ready.pop_front();
+        ++m_next;
+        m_state->taken.notify_one();
+        return shapes;
+    }
+
+private:
+    void stop()
+    {
+        if (!m_thread)
+            return;
+        {
+            std::lock_guard lock(m_state->mutex);
+            m_state->stop = true;
+        }
+        m_state->taken.notify_one();
+        m_thread->wait();
+        m_thread.reset();
+    }
+
+    static void shapeAll(State &state)
+    {
+        // Made, used and dropped on this thread only.
+        std::array<QFont, 3> fonts;
+        {
+            std::lock_guard lock(state.mutex);
+            for (int f = 0; f < 3; ++f)
+                fonts[f].swap(state.fonts[f]);
+        }
+        std::array<QRawFont, 3> own;
+        for (int f = 0; f < 3; ++f)
+            own[f] = QRawFont::fromFont(fonts[f]);
+        std::array<Shapes, 3> cache;
+        const QList<QList<PlacedText>> &pages = state.layout.pages;
+        for (qsizetype sheet = state.first; sheet < pages.size(); ++sheet) {
+            SheetShapes shapes;
+            shapes.reserve(pages[sheet].size());
+            for (const PlacedText &placed : pages[sheet]) {
+                if (!plain(placed.text)) {
+                    shapes.append({{}, false});
+                    continue;
+                }
+                const QRawFont &font = own[placed.field];
+                shapes.append(cache[placed.field].of(placed.text, [&] {
+                    return shape(placed.text, fonts[placed.field], [&](const QRawFont &raw) { return raw == font ? 0 : -1; });
+                }));
+            }
+            std::unique_lock lock(state.mutex);
+            state.taken.wait(lock, [&] { return state.stop || qsizetype(state.ready.size()) < kSheetsAhead; });
+            if (state.stop)
+                break;
+            state.ready.push_back(std::move(shapes));
+            state.shaped.notify_one();
+        }
+        std::lock_guard lock(state.mutex);
+        state.done = true;
+        state.shaped.notify_one();
+    }
+
+    std::shared_ptr<State> m_state;
+    std::unique_ptr<QThread> m_thread;
+    qsizetype m_next;
+};
 
 // Draws the texts of the report. Each distinct text of a field is shaped once and drawn from
 // its glyphs, which is several times faster than drawText laying every string out again and
@@ -128,20 +283,29 @@ QGlyphRun glyphRun(const QRawFont &font, const QList<quint32> &glyphs, const QLi
 // preview) gets drawText: it stores glyph runs as outlines.
 class TextPainter
 {
-    static constexpr qsizetype kMostShapes = 2048;
-
 public:
     TextPainter(QPainter &painter, const std::array<QFont, 3> &fonts, const std::array<int, 3> &flags)
         : m_painter(painter), m_flags(flags)
     {
         m_shaping = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
-        for (int f = 0; f < 3; ++f)
+        for (int f = 0; f < 3; ++f) {
             m_fonts[f] = QFont(fonts[f], painter.device());
+            if (!m_shaping)
+                continue;
+            setField(f);
+            // The font of the field's own glyphs, first of the fonts its texts are drawn in.
+            m_rawFonts[f] = {QRawFont::fromFont(m_painter.font())};
+            m_aheadFonts[f] = unshared(m_painter.font(), painter.device());
+            m_shapingAhead = m_shapingAhead && m_aheadFonts[f] == m_painter.font()
+                && !m_aheadFonts[f].isCopyOf(m_painter.font());
+        }
+        m_shapingAhead = m_shapingAhead && m_shaping;
     }
 
     // Boxes in device units.
-    void drawSheet(const QList<PlacedText> &texts, double scaleX, double scaleY)
+    void drawSheet(const ReportLayout &layout, qsizetype sheet, double scaleX, double scaleY)
     {
+        const QList<PlacedText> &texts = layout.pages[sheet];
         auto boxOf = [&](const PlacedText &placed) {
             return QRectF(placed.box.x() * scaleX, placed.box.y() * scaleY, placed.box.width() * scaleX,
                           placed.box.height() * scaleY);
@@ -154,22 +318,36 @@ public:
             }
             return;
         }
+        if (m_shapingAhead && sheet + 1 < layout.pages.size()) {
+            m_ahead = std::make_unique<ShapingAhead>(layout, m_aheadFonts, sheet);
+            m_shapingAhead = false;
+        }
+        const auto shapedAhead = m_ahead ? m_ahead->take(sheet) : std::nullopt;
         // The ink is one colour and the texts are drawn over nothing: the order they are
         // drawn in does not show.
         for (int field = 0; field < 3; ++field) {
-            m_merged.clear();
-            for (const PlacedText &placed : texts) {
+            for (Glyphs &merged : m_merged) {
+                merged.glyphs.clear();
+                merged.positions.clear();
+            }
+            for (qsizetype t = 0; t < texts.size(); ++t) {
+                const PlacedText &placed = texts[t];
                 if (placed.field != field)
                     continue;
                 setField(field);
-                const ShapedText *shaped = plain(placed.text) ? &shapeOf(field, placed.text) : nullptr;
+                const ShapedText *shaped = nullptr;
+                if (shapedAhead && (*shapedAhead)[t].complete)
+                    shaped = &(*shapedAhead)[t];
+                else if (plain(placed.text))
+                    shaped = &shapeOf(field, placed.text);
                 if (shaped && shaped->drawable)
                     place(field, boxOf(placed), *shaped);
                 else
                     m_painter.drawText(boxOf(placed), m_flags[field], placed.text);
             }
-            for (const ShapedText::Run &run : std::as_const(m_merged))
-                m_painter.drawGlyphRun(QPointF(0, 0), glyphRun(run.font, run.glyphs, run.positions));
+            for (qsizetype f = 0; f < m_merged.size(); ++f)
+                if (!m_merged[f].glyphs.isEmpty())
+                    m_painter.drawGlyphRun(QPointF(0, 0), glyphRun(field, f, m_merged[f].glyphs, m_merged[f].positions));
         }
     }
 
@@ -182,18 +360,32 @@ private:
         }
     }
 
+    QGlyphRun glyphRun(int field, qsizetype font, const QList<quint32> &glyphs, const QList<QPointF> &positions,
+                       QGlyphRun::GlyphRunFlags flags = {}, const QRectF &bounds = {}) const
+    {
+        QGlyphRun run;
+        run.setRawFont(m_rawFonts[field][font]);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        run.setFlags(flags);
+        run.setBoundingRect(bounds);
+        return run;
+    }
+
     // The field's font must be the painter's.
     const ShapedText &shapeOf(int field, const QString &text)
     {
-        QHash<QString, ShapedText> &shapes = m_shaped[field];
-        auto found = shapes.constFind(text);
-        if (found == shapes.constEnd()) {
-            // Bounded: a long run of distinct texts would keep every shape to the end.
-            if (shapes.size() >= kMostShapes)
-                shapes.clear();
-            found = shapes.insert(text, shape(text, m_painter.font()));
-        }
-        return *found;
+        return m_shaped[field].of(text, [&] {
+            QList<QRawFont> &fonts = m_rawFonts[field];
+            return shape(text, m_painter.font(), [&](const QRawFont &raw) {
+                qsizetype index = fonts.indexOf(raw);
+                if (index < 0) {
+                    index = fonts.size();
+                    fonts.append(raw);
+                }
+                return int(index);
+            });
+        });
     }
 
     // Aligns the text in its box as drawText does; what needs its own clip or draws a line
@@ -224,30 +416,39 @@ private:
                 m_painter.setClipRect(box, Qt::IntersectClip);
             }
             for (const ShapedText::Run &run : shaped.runs)
-                m_painter.drawGlyphRun(origin, glyphRun(run.font, run.glyphs, run.positions, run.flags, run.bounds));
+                m_painter.drawGlyphRun(origin, glyphRun(field, run.font, run.glyphs, run.positions, run.flags, run.bounds));
             if (clip)
                 m_painter.restore();
             return;
         }
         for (const ShapedText::Run &run : shaped.runs) {
-            auto merged = std::find_if(m_merged.begin(), m_merged.end(),
-                                       [&](const ShapedText::Run &m) { return m.font == run.font; });
-            if (merged == m_merged.end())
-                merged = m_merged.insert(m_merged.end(), ShapedText::Run {run.font, {}, {}, {}, {}});
-            merged->glyphs.append(run.glyphs);
+            if (m_merged.size() <= run.font)
+                m_merged.resize(run.font + 1);
+            Glyphs &merged = m_merged[run.font];
+            merged.glyphs.append(run.glyphs);
             // The sum drawGlyphRun would make of the origin and each position, so each glyph
             // lands on the same device point.
             for (const QPointF &position : run.positions)
-                merged->positions.append(origin + position);
+                merged.positions.append(origin + position);
         }
     }
+
+    struct Glyphs
+    {
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+    };
 
     QPainter &m_painter;
     std::array<QFont, 3> m_fonts;
     const std::array<int, 3> m_flags;
-    std::array<QHash<QString, ShapedText>, 3> m_shaped;
-    QList<ShapedText::Run> m_merged;
+    std::array<QList<QRawFont>, 3> m_rawFonts;
+    std::array<Shapes, 3> m_shaped;
+    QList<Glyphs> m_merged; // by font
     bool m_shaping = false;
+    bool m_shapingAhead = true;
+    std::array<QFont, 3> m_aheadFonts;
+    std::unique_ptr<ShapingAhead> m_ahead;
     int m_field = -1;
 };
 
@@ -294,7 +495,7 @@ void ReportSheetPainter::paint(qsizetype sheet)
 {
     if (sheet < 0 || sheet >= m_layout.pages.size())
         return;
-    m_texts->painter.drawSheet(m_layout.pages[sheet], m_scaleX, m_scaleY);
+    m_texts->painter.drawSheet(m_layout, sheet, m_scaleX, m_scaleY);
 }
 
 bool RenderReport(const ReportLayout &layout, QPagedPaintDevice &device)

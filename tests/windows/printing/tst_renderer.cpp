@@ -276,11 +276,17 @@ private slots:
         QTest::addColumn<bool>("italic");
         QTest::addColumn<bool>("underline");
         QTest::addColumn<QList<int>>("alignments"); // horizontal, vertical of fields A, B, C
-        // Between them the rows give every horizontal alignment with every vertical one.
-        QTest::newRow("Arial") << "Arial" << false << false << false << QList<int>{0, 0, 1, 2, 2, 1};
+        QTest::addColumn<int>("sheets");
+        // Between them the rows give every horizontal alignment with every vertical one. The
+        // texts of a single sheet are shaped by the painter, those of more sheets ahead of it.
+        QTest::newRow("Arial") << "Arial" << false << false << false << QList<int>{0, 0, 1, 2, 2, 1} << 2;
         QTest::newRow("Times New Roman, bold italic underlined")
-            << "Times New Roman" << true << true << true << QList<int>{1, 0, 2, 2, 0, 1};
-        QTest::newRow("Courier New, italic") << "Courier New" << false << true << false << QList<int>{2, 0, 0, 2, 1, 1};
+            << "Times New Roman" << true << true << true << QList<int>{1, 0, 2, 2, 0, 1} << 2;
+        QTest::newRow("Courier New, italic") << "Courier New" << false << true << false << QList<int>{2, 0, 0, 2, 1, 1}
+                                             << 2;
+        QTest::newRow("Arial, one sheet") << "Arial" << false << false << false << QList<int>{0, 0, 1, 2, 2, 1} << 1;
+        QTest::newRow("Times New Roman, bold italic underlined, one sheet")
+            << "Times New Roman" << true << true << true << QList<int>{1, 0, 2, 2, 0, 1} << 1;
     }
     void textsSitWhereDrawTextPutsThem()
     {
@@ -289,6 +295,7 @@ private slots:
         QFETCH(bool, italic);
         QFETCH(bool, underline);
         QFETCH(QList<int>, alignments);
+        QFETCH(int, sheets);
         // Kerned pairs, a ligature, trailing and leading blanks, accents, a text too long for
         // its box, a tab and an ampersand (both left to drawText), one text twice, characters
         // the font lacks (drawn from another font) and a right-to-left text.
@@ -306,7 +313,8 @@ private slots:
             for (int16_t field = 0; field < 3; ++field)
                 page.append({field, QRectF(600 + field * 3600, 600 + i * 1200, field == 1 ? 2400 : 3400, 300 + field * 200),
                              texts[i]});
-        layout.pages = {page, page};
+        for (int p = 0; p < sheets; ++p)
+            layout.pages.append(page);
         const QString rendered = render(layout, "shaped");
         QVERIFY(!rendered.isEmpty());
 
@@ -317,7 +325,7 @@ private slots:
             PreparePage(writer, layout);
             QPainter painter(&writer);
             const double scale = writer.logicalDpiX() / 1440.0;
-            for (int p = 0; p < 2; ++p) {
+            for (int p = 0; p < sheets; ++p) {
                 if (p > 0)
                     writer.newPage();
                 for (const PlacedText &placed : page) {
@@ -350,10 +358,43 @@ private slots:
         // And the ink: the pages as pictures are the same.
         for (const QString &file : {rendered, reference})
             QCOMPARE(QProcess::execute("pdftoppm", {"-r", "100", "-gray", "-png", file, file}), 0);
-        for (const QString &n : {QStringLiteral("1"), QStringLiteral("2")}) {
+        for (int p = 1; p <= sheets; ++p) {
+            const QString n = QString::number(p);
             const QImage shaped(rendered + "-" + n + ".png"), drawn(reference + "-" + n + ".png");
             QVERIFY(!shaped.isNull());
             QCOMPARE(shaped, drawn);
+        }
+    }
+
+    // Texts are shaped ahead of the sheet being painted; a painter asked for the sheets in
+    // another order still paints each with its own texts where RenderReport puts them.
+    void sheetsPaintedInAnyOrderKeepTheirTexts()
+    {
+        FillDocument(24 * 4);
+        const ReportLayout layout = layOut(kA4_8x3, 3, 24 * 4, 0, 0);
+        QCOMPARE(layout.pages.size(), 4);
+        const PdfText inOrder = readPdf(render(layout, "in order"));
+        const QList<qsizetype> order = {0, 2, 3, 1};
+        const QString file = dir.filePath("any order.pdf");
+        {
+            QPdfWriter writer(file);
+            PreparePage(writer, layout);
+            QPainter painter(&writer);
+            ReportSheetPainter sheets(painter, layout, writer.pageLayout(), writer.logicalDpiX(), writer.logicalDpiY());
+            for (qsizetype p = 0; p < order.size(); ++p) {
+                if (p > 0)
+                    writer.newPage();
+                sheets.paint(order[p]);
+            }
+        }
+        const PdfText anyOrder = readPdf(file);
+        QCOMPARE(anyOrder.pages.size(), 4);
+        QCOMPARE(anyOrder.words.size(), inOrder.words.size());
+        for (const Word &word : inOrder.words) {
+            const Word found = anyOrder.find(word.text);
+            QCOMPARE(order[found.page], qsizetype(word.page));
+            QVERIFY2(qAbs(found.box.x() - word.box.x()) < 0.01 && qAbs(found.box.y() - word.box.y()) < 0.01,
+                     qPrintable(word.text));
         }
     }
 
