@@ -47,6 +47,4 @@ void report(const QString &name, const Figures &f, int n);
 void report(const QString &name, double value, const QString &unit);
 // Peak resident memory of this process so far, in MB.
 double peakMemoryMB();
-// Starts the peak over from the memory in use now; false where the kernel cannot.
-bool resetPeakMemory();
 }

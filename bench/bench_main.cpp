@@ -37,12 +37,6 @@ double peakMemoryMB()
     return 0;
 }
 
-bool resetPeakMemory()
-{
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
-}
-
 } // namespace Bench
 
 // The offscreen platform warns about every window raised; the figures are what matters.

@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <malloc.h>
+
 namespace {
 
 constexpr int kLabels = 32760; // 1,365 A4 sheets of 8 x 3
@@ -85,6 +87,13 @@ void benchLayoutAndPdf()
     Bench::report(QStringLiteral("printing: peak memory so far"), Bench::peakMemoryMB(), QStringLiteral("MB"));
 }
 
+// The C library's heap in use now, in MB: what the program holds, whatever it keeps for reuse.
+double heapInUseMB()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / 1048576.0;
+}
+
 // Opens the preview of a document of `sheets` sheets through the print road and closes it as
 // soon as its first sheet is painted; milliseconds from the print command to that sheet.
 double openPreview(int labels, int &pages, qint64 &sheetsPainted)
@@ -129,24 +138,21 @@ void benchPreview(int sheets)
 
     const ReportLayout layout = fixture.layOut();
     QPrinter printer(QPrinter::HighResolution);
-    const double before = Bench::peakMemoryMB();
-    if (!Bench::resetPeakMemory())
-        return;
-    const double inUse = Bench::peakMemoryMB();
-    QTimer::singleShot(0, [] {
+    const double before = heapInUseMB();
+    double held = 0;
+    QTimer::singleShot(0, [&] {
         if (auto *dialog = qobject_cast<ReportPreviewDialog *>(QApplication::activeModalWidget())) {
-            // Every sheet painted once on the way to the last, and back at the first.
+            // Shown at the last sheet and back at the first: whatever the preview keeps is held now.
             dialog->view()->setCurrentPage(dialog->pageCount());
             QApplication::processEvents();
             dialog->view()->setCurrentPage(1);
             QApplication::processEvents();
+            held = heapInUseMB() - before;
             dialog->reject();
         }
     });
     ShowReportPreview(layout, printer, QStringLiteral("bench"), [](const ReportLayout &, QPrinter &) { return true; });
-    Bench::report(QStringLiteral("printing: preview of %1 sheets, memory it took").arg(pages),
-                  Bench::peakMemoryMB() - inUse, QStringLiteral("MB"));
-    Bench::report(QStringLiteral("printing: peak memory so far"), qMax(before, Bench::peakMemoryMB()),
+    Bench::report(QStringLiteral("printing: preview of %1 sheets, memory it holds while open").arg(pages), held,
                   QStringLiteral("MB"));
 }
 
