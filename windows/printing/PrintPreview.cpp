@@ -175,13 +175,12 @@ void ReportPreviewDialog::printReport()
         // No queue behind the printer: the print becomes a PDF file of the user's choosing.
         QString fileName = QFileDialog::getSaveFileName(this, tr("Export to PDF"), m_printer.outputFileName(),
                                                         QStringLiteral("*.pdf"));
-        if (!fileName.isEmpty()) {
-            if (QFileInfo(fileName).suffix().isEmpty())
-                fileName.append(QStringLiteral(".pdf"));
-            m_printer.setOutputFileName(fileName);
-        }
-        if (!m_printer.outputFileName().isEmpty())
-            m_printed = m_print(m_layout, m_printer);
+        if (fileName.isEmpty())
+            return; // cancelled, as the print dialog can be: the preview stays
+        if (QFileInfo(fileName).suffix().isEmpty())
+            fileName.append(QStringLiteral(".pdf"));
+        m_printer.setOutputFileName(fileName);
+        m_printed = m_print(m_layout, m_printer);
         accept();
         return;
     }

@@ -303,7 +303,8 @@ private slots:
                                                   sheetsPrinted = int(report.pages.size());
                                                   return succeeds;
                                               });
-        QCOMPARE(script.met.size(), 2);
+        // Cancelled, the file dialog leaves the preview open (the script then closes it).
+        QCOMPARE(script.met.size(), choose ? 2 : 3);
         QCOMPARE(result, succeeds);
         QCOMPARE(printedTo, choose ? dir.filePath(QStringLiteral("labels.pdf")) : QString());
         QCOMPARE(sheetsPrinted, choose ? 2 : -1);
