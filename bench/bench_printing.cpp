@@ -5,7 +5,9 @@
 #include "platform/Printers.h"
 #include "printing/CurrentPrinter.h"
 #include "core/FieldStyle.h"
+#include "printing/PrintPreview.h"
 #include "printing/PrintReport.h"
+#include "printing/ReportPreviewView.h"
 #include "printing/ReportRenderer.h"
 #include "printing/TabReport.h"
 #include "settings/SettingsStore.h"
@@ -14,10 +16,11 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <malloc.h>
 
 namespace {
 
@@ -84,33 +87,73 @@ void benchLayoutAndPdf()
     Bench::report(QStringLiteral("printing: peak memory so far"), Bench::peakMemoryMB(), QStringLiteral("MB"));
 }
 
-// The preview of a document of `sheets` sheets, until its first page shows and its own loop
-// runs; then closed. Peak memory before and after tells what the preview added.
+// The C library's heap in use now, in MB: what the program holds, whatever it keeps for reuse.
+double heapInUseMB()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / 1048576.0;
+}
+
+// Opens the preview of a document of `sheets` sheets through the print road and closes it as
+// soon as its first sheet is painted; milliseconds from the print command to that sheet.
+double openPreview(int labels, int &pages, qint64 &sheetsPainted)
+{
+    QElapsedTimer clock;
+    double shownMs = 0;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<ReportPreviewDialog *>(QApplication::activeModalWidget());
+        if (!dialog || dialog->view()->sheetsPainted() == 0)
+            return;
+        shownMs = clock.nsecsElapsed() / 1e6;
+        pages = dialog->pageCount();
+        sheetsPainted = dialog->view()->sheetsPainted();
+        poll.stop();
+        dialog->reject();
+    });
+    poll.start();
+    clock.start();
+    PrintReport(QStringLiteral("bench.csv"), QStringLiteral("VIEW"), 0, labels, 3, 8, 3, false);
+    return shownMs;
+}
+
+// The preview's first sheet on screen, and the memory the preview itself takes on top of the
+// laid-out report.
 void benchPreview(int sheets)
 {
     const int labels = sheets * 24;
     PrintingFixture fixture(labels);
-    const double memoryBefore = Bench::peakMemoryMB();
-    QElapsedTimer clock;
-    double openedMs = 0;
     int pages = 0;
+    qint64 painted = 0;
+    openPreview(labels, pages, painted); // the first window of the run sets Qt up
+    std::vector<double> ms;
+    for (int run = 0; run < 5; ++run)
+        ms.push_back(openPreview(labels, pages, painted));
+    std::sort(ms.begin(), ms.end());
+    Bench::report(QStringLiteral("printing: preview of %1 sheets, first page shown").arg(pages),
+                  Bench::Figures {ms[ms.size() / 2], ms.back()}, int(ms.size()));
+    Bench::report(QStringLiteral("printing: preview of %1 sheets, sheets painted to show it").arg(pages),
+                  double(painted), QString());
+
+    const ReportLayout layout = fixture.layOut();
+    QPrinter printer(QPrinter::HighResolution);
+    const double before = heapInUseMB();
+    double held = 0;
     QTimer::singleShot(0, [&] {
-        openedMs = clock.nsecsElapsed() / 1e6;
-        if (auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget())) {
-            if (auto *widget = dialog->findChild<QPrintPreviewWidget *>())
-                pages = widget->pageCount();
+        if (auto *dialog = qobject_cast<ReportPreviewDialog *>(QApplication::activeModalWidget())) {
+            // Shown at the last sheet and back at the first: whatever the preview keeps is held now.
+            dialog->view()->setCurrentPage(dialog->pageCount());
+            QApplication::processEvents();
+            dialog->view()->setCurrentPage(1);
+            QApplication::processEvents();
+            held = heapInUseMB() - before;
             dialog->reject();
         }
     });
-    clock.start();
-    PrintReport(QStringLiteral("bench.csv"), QStringLiteral("VIEW"), 0, labels, 3, 8, 3, false);
-    const double closedMs = clock.nsecsElapsed() / 1e6;
-    Bench::report(QStringLiteral("printing: preview of %1 sheets, first page shown").arg(pages), openedMs,
-                  QStringLiteral("ms"));
-    Bench::report(QStringLiteral("printing: preview of %1 sheets opened and closed").arg(pages), closedMs,
-                  QStringLiteral("ms"));
-    Bench::report(QStringLiteral("printing: peak memory, %1 before the preview").arg(memoryBefore, 0, 'f', 1),
-                  Bench::peakMemoryMB(), QStringLiteral("MB"));
+    ShowReportPreview(layout, printer, QStringLiteral("bench"), [](const ReportLayout &, QPrinter &) { return true; });
+    Bench::report(QStringLiteral("printing: preview of %1 sheets, memory it holds while open").arg(pages), held,
+                  QStringLiteral("MB"));
 }
 
 const Bench::Register layoutAndPdf(QStringLiteral("printing: pdf"), benchLayoutAndPdf);

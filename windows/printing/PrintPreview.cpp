@@ -1,32 +1,203 @@
 #include "printing/PrintPreview.h"
 
+#include "printing/ReportPreviewView.h"
 #include "printing/ReportRenderer.h"
 #include "printing/TabReport.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
-#include <QPaintEngine>
-#include <QPrintPreviewDialog>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+
+using ViewMode = ReportPreviewView::ViewMode;
+using ZoomMode = ReportPreviewView::ZoomMode;
+
+// The desktop's icon where it has one, else the one Qt's own print dialogs carry.
+QIcon previewIcon(const QString &themeName, const QString &qtName)
+{
+    const QString images = QStringLiteral(":/qt-project.org/dialogs/qprintpreviewdialog/images/");
+    QIcon fallback;
+    fallback.addFile(images + qtName + QStringLiteral("-24.png"), QSize(24, 24));
+    fallback.addFile(images + qtName + QStringLiteral("-32.png"), QSize(32, 32));
+    return QIcon::fromTheme(themeName, fallback);
+}
+
+// `picture` names Qt's picture where it differs from the desktop's name.
+QAction *toolAction(QToolBar *bar, const QString &text, const char *themeName, const char *picture = nullptr)
+{
+    const QString name = QString::fromLatin1(themeName);
+    QAction *action = bar->addAction(previewIcon(name, picture ? QString::fromLatin1(picture) : name), text);
+    action->setObjectName(name);
+    return action;
+}
+
+QString percent(qreal zoom)
+{
+    return QString::number(zoom * 100, 'f', 1) + u'%';
+}
+
+} // namespace
+
+ReportPreviewDialog::ReportPreviewDialog(const ReportLayout &layout, QPrinter &printer, Print print, QWidget *parent)
+    : QDialog(parent), m_layout(layout), m_printer(printer), m_print(std::move(print))
+{
+    PreparePage(m_printer, layout);
+    m_view = new ReportPreviewView(layout, m_printer.pageLayout(), this);
+
+    auto *bar = new QToolBar(this);
+    m_fitting = new QActionGroup(this);
+    m_fitWidth = toolAction(bar, tr("Fit width"), "zoom-fit-width");
+    m_fitPage = toolAction(bar, tr("Fit page"), "zoom-fit-best", "zoom-fit-page");
+    for (QAction *fit : {m_fitWidth, m_fitPage}) {
+        fit->setCheckable(true);
+        m_fitting->addAction(fit);
+    }
+    m_zoom = new QComboBox(bar);
+    m_zoom->setEditable(true);
+    m_zoom->setMinimumContentsLength(7);
+    m_zoom->setInsertPolicy(QComboBox::NoInsert);
+    for (const char *level : {"12.5%", "25%", "50%", "75%", "100%", "125%", "150%", "200%", "400%", "800%"})
+        m_zoom->addItem(QString::fromLatin1(level));
+    bar->addWidget(m_zoom);
+    QAction *zoomIn = toolAction(bar, tr("Zoom in"), "zoom-in");
+    QAction *zoomOut = toolAction(bar, tr("Zoom out"), "zoom-out");
+    bar->addSeparator();
+
+    m_first = toolAction(bar, tr("First page"), "go-first");
+    m_previous = toolAction(bar, tr("Previous page"), "go-previous");
+    m_pageNumber = new QLineEdit(bar);
+    m_pageNumber->setAlignment(Qt::AlignRight);
+    // Any page number: one past the end shows the last page.
+    m_pageNumber->setValidator(new QIntValidator(1, std::numeric_limits<int>::max(), m_pageNumber));
+    m_pageNumber->setMaximumWidth(m_pageNumber->fontMetrics().horizontalAdvance(QStringLiteral("00000000")));
+    bar->addWidget(m_pageNumber);
+    m_pageTotal = new QLabel(bar);
+    m_pageTotal->setText(QStringLiteral(" / %1").arg(m_view->pageCount()));
+    bar->addWidget(m_pageTotal);
+    m_next = toolAction(bar, tr("Next page"), "go-next");
+    m_last = toolAction(bar, tr("Last page"), "go-last");
+    bar->addSeparator();
+
+    auto *modes = new QActionGroup(this);
+    const std::array<std::pair<QAction *, ViewMode>, 3> shows {{
+        {toolAction(bar, tr("Show single page"), "view-pages-single"), ViewMode::SinglePage},
+        {toolAction(bar, tr("Show facing pages"), "view-pages-facing"), ViewMode::FacingPages},
+        {toolAction(bar, tr("Show overview of all pages"), "view-pages-overview"), ViewMode::AllPages},
+    }};
+    for (const auto &[action, mode] : shows) {
+        action->setCheckable(true);
+        modes->addAction(action);
+        connect(action, &QAction::triggered, m_view, [this, mode = mode] { m_view->setViewMode(mode); });
+    }
+    shows[0].first->setChecked(true);
+    bar->addSeparator();
+    QAction *printAction = toolAction(bar, tr("Print"), "document-print", "printer");
+
+    auto *layoutBox = new QVBoxLayout(this);
+    layoutBox->setContentsMargins(0, 0, 0, 0);
+    layoutBox->setSpacing(0);
+    layoutBox->addWidget(bar);
+    layoutBox->addWidget(m_view);
+
+    connect(m_fitWidth, &QAction::triggered, m_view, [this] { m_view->setZoomMode(ZoomMode::FitToWidth); });
+    connect(m_fitPage, &QAction::triggered, m_view, [this] { m_view->setZoomMode(ZoomMode::FitInView); });
+    connect(zoomIn, &QAction::triggered, m_view, [this] { m_view->zoomIn(); });
+    connect(zoomOut, &QAction::triggered, m_view, [this] { m_view->zoomOut(); });
+    const auto zoomTo = [this](const QString &text) {
+        QString number = text;
+        number.remove(u'%');
+        bool ok = false;
+        const double value = number.trimmed().toDouble(&ok);
+        if (ok && value > 0)
+            m_view->setZoomFactor(value / 100);
+        else
+            showState();
+    };
+    connect(m_zoom, &QComboBox::textActivated, m_view, zoomTo);
+    connect(m_zoom->lineEdit(), &QLineEdit::editingFinished, m_view, [this, zoomTo] { zoomTo(m_zoom->currentText()); });
+    connect(m_first, &QAction::triggered, m_view, [this] { m_view->setCurrentPage(1); });
+    connect(m_previous, &QAction::triggered, m_view, [this] { m_view->setCurrentPage(m_view->currentPage() - 1); });
+    connect(m_next, &QAction::triggered, m_view, [this] { m_view->setCurrentPage(m_view->currentPage() + 1); });
+    connect(m_last, &QAction::triggered, m_view, [this] { m_view->setCurrentPage(m_view->pageCount()); });
+    connect(m_pageNumber, &QLineEdit::editingFinished, m_view, [this] {
+        bool ok = false;
+        const int page = m_pageNumber->text().toInt(&ok);
+        if (ok)
+            m_view->setCurrentPage(page);
+        showState();
+    });
+    connect(printAction, &QAction::triggered, this, &ReportPreviewDialog::printReport);
+    connect(m_view, &ReportPreviewView::previewChanged, this, &ReportPreviewDialog::showState);
+
+    showState();
+    m_view->setFocus();
+}
+
+int ReportPreviewDialog::pageCount() const
+{
+    return m_view->pageCount();
+}
+
+void ReportPreviewDialog::showState()
+{
+    const int page = m_view->currentPage();
+    const int count = m_view->pageCount();
+    const bool overview = m_view->viewMode() == ViewMode::AllPages;
+    m_pageNumber->setText(QString::number(page));
+    m_zoom->setEditText(percent(m_view->zoomFactor()));
+    m_fitWidth->setChecked(m_view->zoomMode() == ZoomMode::FitToWidth);
+    m_fitPage->setChecked(m_view->zoomMode() == ZoomMode::FitInView);
+    m_fitting->setEnabled(!overview);
+    m_pageNumber->setEnabled(!overview && count > 0);
+    m_pageTotal->setEnabled(!overview);
+    m_first->setEnabled(!overview && page > 1);
+    m_previous->setEnabled(!overview && page > 1);
+    m_next->setEnabled(!overview && page < count);
+    m_last->setEnabled(!overview && page < count);
+}
+
+void ReportPreviewDialog::printReport()
+{
+    if (m_printer.outputFormat() != QPrinter::NativeFormat) {
+        // No queue behind the printer: the print becomes a PDF file of the user's choosing.
+        QString fileName = QFileDialog::getSaveFileName(this, tr("Export to PDF"), m_printer.outputFileName(),
+                                                        QStringLiteral("*.pdf"));
+        if (fileName.isEmpty())
+            return; // cancelled, as the print dialog can be: the preview stays
+        if (QFileInfo(fileName).suffix().isEmpty())
+            fileName.append(QStringLiteral(".pdf"));
+        m_printer.setOutputFileName(fileName);
+        m_printed = m_print(m_layout, m_printer);
+        accept();
+        return;
+    }
+    QPrintDialog dialog(&m_printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_printed = m_print(m_layout, m_printer);
+    accept();
+}
 
 bool ShowReportPreview(const ReportLayout &layout, QPrinter &printer, const QString &caption,
-                       const std::function<bool(const ReportLayout &, QPrinter &)> &print)
+                       const ReportPreviewDialog::Print &print)
 {
-    QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
+    ReportPreviewDialog dialog(layout, printer, print, QApplication::activeWindow());
     dialog.setWindowTitle(caption);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         dialog.resize(screen->availableSize() * 0.8);
-    bool printed = true;
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter *target) {
-        // The preview draws its pages through a picture engine; the print button draws on the
-        // printer itself.
-        const QPaintEngine *engine = target->paintEngine();
-        if (engine && engine->type() == QPaintEngine::Picture)
-            RenderReport(layout, *target);
-        else
-            printed = print(layout, *target);
-    });
     dialog.exec();
-    return printed;
+    return dialog.printed();
 }

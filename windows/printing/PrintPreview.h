@@ -1,13 +1,56 @@
 #pragma once
 
-#include <QString>
+#include <QDialog>
 #include <functional>
 
+class QAction;
+class QActionGroup;
+class QComboBox;
+class QLabel;
+class QLineEdit;
 class QPrinter;
+class ReportPreviewView;
 struct ReportLayout;
 
-// The modal preview of the laid-out report on the printer, captioned with the report's
-// caption. Its own print button prints through `print` (on the printer its print dialog
-// set), exactly as a print without the preview does. False when that print failed.
+// The modal preview of a laid-out report: the sheets on the printer's paper, with the printer's
+// zoom, page and view controls and its own print button.
+class ReportPreviewDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    using Print = std::function<bool(const ReportLayout &, QPrinter &)>;
+
+    // The print button prints through `print` on `printer`, once the print dialog has set it.
+    ReportPreviewDialog(const ReportLayout &layout, QPrinter &printer, Print print, QWidget *parent = nullptr);
+
+    ReportPreviewView *view() const { return m_view; }
+    int pageCount() const;
+    // False when the print button's print failed; true when there was none.
+    bool printed() const { return m_printed; }
+
+private:
+    void printReport();
+    void showState();
+
+    const ReportLayout &m_layout;
+    QPrinter &m_printer;
+    Print m_print;
+    bool m_printed = true;
+    ReportPreviewView *m_view = nullptr;
+    QComboBox *m_zoom = nullptr;
+    QLineEdit *m_pageNumber = nullptr;
+    QLabel *m_pageTotal = nullptr;
+    QActionGroup *m_fitting = nullptr;
+    QAction *m_fitWidth = nullptr;
+    QAction *m_fitPage = nullptr;
+    QAction *m_first = nullptr;
+    QAction *m_previous = nullptr;
+    QAction *m_next = nullptr;
+    QAction *m_last = nullptr;
+};
+
+// Shows the preview captioned with the report's caption, modally. False when its print button's
+// print failed.
 bool ShowReportPreview(const ReportLayout &layout, QPrinter &printer, const QString &caption,
-                       const std::function<bool(const ReportLayout &, QPrinter &)> &print);
+                       const ReportPreviewDialog::Print &print);

@@ -2,6 +2,7 @@
 #include "core/OutOfMemory.h"
 #include "document/LabelDocument.h"
 #include "printing/CurrentPrinter.h"
+#include "printing/PrintPreview.h"
 #include "printing/PrintReport.h"
 #include "printing/PrintState.h"
 #include "printing/PrintTarget.h"
@@ -10,8 +11,6 @@
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -58,13 +57,12 @@ struct PreviewSeen
 void watchPreview(PreviewSeen &seen)
 {
     QTimer::singleShot(0, [&seen] {
-        auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+        auto *dialog = qobject_cast<ReportPreviewDialog *>(QApplication::activeModalWidget());
         if (!dialog)
             return;
         seen.shown = true;
         seen.caption = dialog->windowTitle();
-        if (auto *widget = dialog->findChild<QPrintPreviewWidget *>())
-            seen.pages = widget->pageCount();
+        seen.pages = dialog->pageCount();
         dialog->reject();
     });
 }

@@ -1,0 +1,315 @@
+#include "printing/PrintPreview.h"
+#include "printing/ReportPreviewView.h"
+#include "printing/TabReport.h"
+#include "support/ModalScript.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// `count` sheets, each with one text one inch from the paper's corner: "S1", "S2", ...
+ReportLayout sheets(int count)
+{
+    ReportLayout layout;
+    layout.paperSize = PaperSize::A4;
+    layout.orientation = PaperOrientation::Portrait;
+    layout.looks[0].fontName = QStringLiteral("DejaVu Sans");
+    layout.looks[0].fontSize = 28;
+    for (int n = 1; n <= count; ++n)
+        layout.pages.append({PlacedText {0, QRectF(1440, 1440, 2880, 720), QStringLiteral("S%1").arg(n)}});
+    return layout;
+}
+
+bool print(const ReportLayout &, QPrinter &) { return true; }
+
+// A preview shown as the user sees it.
+struct Shown
+{
+    ReportLayout layout;
+    QPrinter printer {QPrinter::HighResolution};
+    std::unique_ptr<ReportPreviewDialog> dialog;
+    ReportPreviewView *view = nullptr;
+
+    explicit Shown(int count) : layout(sheets(count))
+    {
+        dialog = std::make_unique<ReportPreviewDialog>(layout, printer, print);
+        dialog->resize(800, 600);
+        dialog->show();
+        if (!QTest::qWaitForWindowExposed(dialog.get()))
+            qFatal("the preview was never shown");
+        view = dialog->view();
+        QCoreApplication::processEvents();
+    }
+
+    void trigger(const QString &text)
+    {
+        for (QAction *action : dialog->findChildren<QAction *>())
+            if (action->text() == text) {
+                QVERIFY2(action->isEnabled(), qPrintable(text));
+                action->trigger();
+                QCoreApplication::processEvents();
+                return;
+            }
+        QFAIL(qPrintable("no action " + text));
+    }
+    bool enabled(const QString &text) const
+    {
+        for (QAction *action : dialog->findChildren<QAction *>())
+            if (action->text() == text)
+                return action->isEnabled();
+        return false;
+    }
+    QString pageBox() const { return dialog->findChild<QLineEdit *>()->text(); }
+    QComboBox *zoomBox() const { return dialog->findChild<QComboBox *>(); }
+    QRect room() const { return view->viewport()->rect(); }
+};
+
+} // namespace
+
+class TestPrintPreview : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // A long report opens as fast as a short one: only the sheets in sight are painted, and a
+    // sheet far down is painted when it is shown, not before.
+    void paintsOnlyTheSheetsInSight()
+    {
+        Shown shown(1365);
+        QCOMPARE(shown.dialog->pageCount(), 1365);
+        QCOMPARE(shown.pageBox(), QStringLiteral("1"));
+        QVERIFY(shown.dialog->findChild<QLabel *>()->text().contains(u"1365"));
+        const qint64 opened = shown.view->sheetsPainted();
+        QVERIFY2(opened >= 1 && opened <= 2, qPrintable(QString::number(opened)));
+        shown.trigger(QStringLiteral("Last page"));
+        QCOMPARE(shown.view->currentPage(), 1365);
+        QCOMPARE(shown.pageBox(), QStringLiteral("1365"));
+        QVERIFY(QTest::qWaitFor([&] { return shown.view->sheetsPainted() > opened; }));
+        QVERIFY(shown.view->sheetsPainted() <= opened + 2);
+        QVERIFY(shown.room().intersects(shown.view->pageRect(1364).toRect()));
+    }
+
+    // The buttons and the page box move through the pages, and only the steps that lead
+    // somewhere can be taken.
+    void navigation()
+    {
+        Shown shown(5);
+        const auto state = [&] {
+            return QStringLiteral("%1 %2%3%4%5")
+                .arg(shown.view->currentPage())
+                .arg(shown.enabled("First page"))
+                .arg(shown.enabled("Previous page"))
+                .arg(shown.enabled("Next page"))
+                .arg(shown.enabled("Last page"));
+        };
+        QCOMPARE(state(), QStringLiteral("1 0011"));
+        shown.trigger("Next page");
+        QCOMPARE(state(), QStringLiteral("2 1111"));
+        shown.trigger("Last page");
+        QCOMPARE(state(), QStringLiteral("5 1100"));
+        shown.trigger("Previous page");
+        QCOMPARE(state(), QStringLiteral("4 1111"));
+        shown.trigger("First page");
+        QCOMPARE(state(), QStringLiteral("1 0011"));
+
+        QLineEdit *box = shown.dialog->findChild<QLineEdit *>();
+        box->selectAll();
+        QTest::keyClicks(box, "3");
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(state(), QStringLiteral("3 1111"));
+        QCOMPARE(box->text(), QStringLiteral("3"));
+        QVERIFY(shown.room().contains(shown.view->pageRect(2).topLeft().toPoint()));
+        // A number beyond the report shows the last page.
+        box->selectAll();
+        QTest::keyClicks(box, "9");
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(state(), QStringLiteral("5 1100"));
+        QCOMPARE(box->text(), QStringLiteral("5"));
+    }
+
+    // Scrolling through the sheets makes the one in the middle of the window the current page.
+    void scrollingFollowsTheCurrentPage()
+    {
+        Shown shown(20);
+        shown.trigger("Fit width");
+        QScrollBar *bar = shown.view->verticalScrollBar();
+        bar->setValue(bar->value() + qRound(shown.view->pageRect(6).top()));
+        QCoreApplication::processEvents();
+        QCOMPARE(shown.view->currentPage(), 7);
+        QCOMPARE(shown.pageBox(), QStringLiteral("7"));
+        shown.trigger("Previous page");
+        QCOMPARE(shown.view->currentPage(), 6);
+        QVERIFY(qAbs(shown.view->pageRect(5).top()) < shown.view->pageRect(5).height() * 0.05);
+    }
+
+    // Fitting, the zoom buttons and the zoom box; the zoom keeps the current page in sight.
+    void zoom()
+    {
+        Shown shown(3);
+        QCOMPARE(shown.view->zoomMode(), ReportPreviewView::ZoomMode::FitInView);
+        QRectF page = shown.view->pageRect(0);
+        QVERIFY2(page.height() <= shown.room().height() && page.height() > shown.room().height() * 0.85,
+                 qPrintable(QString::number(page.height())));
+        QVERIFY(shown.room().contains(page.toRect()));
+
+        shown.trigger("Fit width");
+        page = shown.view->pageRect(0);
+        QVERIFY2(page.width() <= shown.room().width() && page.width() > shown.room().width() * 0.85,
+                 qPrintable(QString::number(page.width())));
+
+        shown.zoomBox()->setEditText(QStringLiteral("50%"));
+        QTest::keyClick(shown.zoomBox(), Qt::Key_Return);
+        QCOMPARE(shown.view->zoomFactor(), 0.5);
+        QCOMPARE(shown.view->zoomMode(), ReportPreviewView::ZoomMode::Custom);
+        const double paperWidth = shown.view->pageRect(0).width();
+        shown.trigger("Zoom in");
+        QCOMPARE(shown.view->zoomFactor(), 0.55);
+        QCOMPARE(shown.zoomBox()->currentText(), QStringLiteral("55.0%"));
+        QVERIFY(qAbs(shown.view->pageRect(0).width() - paperWidth * 1.1) < 0.01);
+        shown.trigger("Zoom out");
+        QCOMPARE(shown.view->zoomFactor(), 0.5);
+        shown.zoomBox()->setEditText(QStringLiteral("67 %"));
+        QTest::keyClick(shown.zoomBox(), Qt::Key_Return);
+        QCOMPARE(shown.view->zoomFactor(), 0.67);
+        QCOMPARE(shown.zoomBox()->currentText(), QStringLiteral("67.0%"));
+        shown.trigger("Zoom out");
+
+        shown.trigger("Next page");
+        shown.zoomBox()->setEditText(QStringLiteral("abc"));
+        QTest::keyClick(shown.zoomBox(), Qt::Key_Return);
+        QCOMPARE(shown.view->zoomFactor(), 0.67 / 1.1); // no number: nothing changes
+        QCOMPARE(shown.zoomBox()->currentText(), QStringLiteral("60.9%"));
+        shown.view->setZoomFactor(1e-9);
+        QCOMPARE(shown.view->zoomFactor(), ReportPreviewView::kSmallestZoom);
+        shown.zoomBox()->setEditText(QStringLiteral("800%"));
+        QTest::keyClick(shown.zoomBox(), Qt::Key_Return);
+        QCOMPARE(shown.view->zoomFactor(), 8.0);
+        QCOMPARE(shown.view->currentPage(), 2);
+        QVERIFY(shown.room().intersects(shown.view->pageRect(1).toRect()));
+    }
+
+    // Facing pages start on the right; the overview shows every sheet at once and leaves
+    // nothing to navigate.
+    void viewModes()
+    {
+        Shown shown(10);
+        shown.trigger("Show facing pages");
+        QRectF first = shown.view->pageRect(0), second = shown.view->pageRect(1), third = shown.view->pageRect(2);
+        QVERIFY(second.left() < first.left() && second.top() > first.top());
+        QCOMPARE(third.top(), second.top());
+        QVERIFY(third.left() > second.left());
+
+        shown.trigger("Show overview of all pages");
+        for (int n = 0; n < 10; ++n)
+            QVERIFY2(shown.room().contains(shown.view->pageRect(n).toRect()), qPrintable(QString::number(n)));
+        QCOMPARE(shown.view->pageRect(3).top(), shown.view->pageRect(0).top()); // 4 columns for 10
+        QVERIFY(shown.view->pageRect(4).top() > shown.view->pageRect(0).top());
+        for (const char *disabled : {"Next page", "Last page", "Fit width", "Fit page"})
+            QVERIFY2(!shown.enabled(disabled), disabled);
+
+        shown.trigger("Show single page");
+        QVERIFY(shown.enabled("Next page") && shown.enabled("Fit width"));
+        QVERIFY(shown.view->pageRect(1).top() > shown.view->pageRect(0).bottom());
+    }
+
+    // The text stands on the paper where the report puts it, at the zoom shown: one inch from
+    // the corner, inside its box.
+    void sheetShowsItsText_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("fitted") << 0.0;
+        QTest::newRow("100%") << 1.0;
+        QTest::newRow("250%") << 2.5;
+    }
+    void sheetShowsItsText()
+    {
+        QFETCH(double, zoom);
+        Shown shown(1);
+        if (zoom > 0)
+            shown.view->setZoomFactor(zoom);
+        shown.view->setCurrentPage(1);
+        QCoreApplication::processEvents();
+        const QImage image = shown.view->viewport()->grab().toImage();
+        const QRectF paper = shown.view->pageRect(0);
+        const double inch = paper.width() / (210 / 25.4);
+        const QRectF box(paper.left() + inch, paper.top() + inch, 2 * inch, inch / 2);
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (paper.contains(x, y) && qGray(image.pixel(x, y)) < 100)
+                    ink |= QRect(x, y, 1, 1);
+        QVERIFY2(!ink.isEmpty(), "nothing drawn");
+        QVERIFY2(box.adjusted(-1, -1, 1, 1).contains(ink), qPrintable(QStringLiteral("ink %1,%2 %3x%4")
+                                                                         .arg(ink.x())
+                                                                         .arg(ink.y())
+                                                                         .arg(ink.width())
+                                                                         .arg(ink.height())));
+        // "S1" at 28 points fills a good part of the box's height.
+        QVERIFY2(ink.height() > box.height() * 0.4, qPrintable(QString::number(ink.height())));
+        QVERIFY(qGray(image.pixel((paper.topLeft() + QPointF(inch / 2, inch / 2)).toPoint())) > 250);
+        QVERIFY(qGray(image.pixel((paper.topLeft() - QPointF(0, 2)).toPoint())) < 250); // the ground
+    }
+
+    // Without a queue behind the printer the print button asks for a PDF file and prints there;
+    // what that print reports is what the preview reports.
+    void printButtonWithoutQueue_data()
+    {
+        QTest::addColumn<bool>("choose");
+        QTest::addColumn<bool>("succeeds");
+        QTest::newRow("printed") << true << true;
+        QTest::newRow("print failed") << true << false;
+        QTest::newRow("no file chosen") << false << true;
+    }
+    void printButtonWithoutQueue()
+    {
+        QFETCH(bool, choose);
+        QFETCH(bool, succeeds);
+        QTemporaryDir dir;
+        const ReportLayout layout = sheets(2);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        QString printedTo;
+        int sheetsPrinted = -1;
+        ModalScript script({[](QDialog &preview) {
+                                for (QAction *action : preview.findChildren<QAction *>())
+                                    if (action->text() == u"Print"_qs)
+                                        QTimer::singleShot(0, action, &QAction::trigger);
+                            },
+                            [&](QDialog &files) {
+                                auto *chooser = qobject_cast<QFileDialog *>(&files);
+                                QVERIFY(chooser);
+                                if (!choose) {
+                                    files.reject();
+                                    return;
+                                }
+                                chooser->setDirectory(dir.path());
+                                // What the user types into the name box, which has the focus.
+                                Child<QLineEdit>(files, QStringLiteral("fileNameEdit"))->setText(QStringLiteral("labels"));
+                                files.accept();
+                            }});
+        const bool result = ShowReportPreview(layout, printer, QStringLiteral("Tabs"),
+                                              [&](const ReportLayout &report, QPrinter &target) {
+                                                  printedTo = target.outputFileName();
+                                                  sheetsPrinted = int(report.pages.size());
+                                                  return succeeds;
+                                              });
+        // Cancelled, the file dialog leaves the preview open (the script then closes it).
+        QCOMPARE(script.met.size(), choose ? 2 : 3);
+        QCOMPARE(result, succeeds);
+        QCOMPARE(printedTo, choose ? dir.filePath(QStringLiteral("labels.pdf")) : QString());
+        QCOMPARE(sheetsPrinted, choose ? 2 : -1);
+    }
+};
+
+QTEST_MAIN(TestPrintPreview)
+#include "tst_printpreview.moc"

@@ -1,0 +1,246 @@
+#include "printing/ReportPreviewView.h"
+
+#include "printing/ReportRenderer.h"
+#include "printing/TabReport.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QtMath>
+
+#include <optional>
+
+namespace {
+
+constexpr qreal kPointsPerInch = 72.0;
+constexpr qreal kGapOfPaper = 0.04; // the ground between sheets, of the paper's width
+constexpr int kShadow = 3;          // pixels
+
+} // namespace
+
+ReportPreviewView::ReportPreviewView(const ReportLayout &layout, const QPageLayout &page, QWidget *parent)
+    : QAbstractScrollArea(parent), m_layout(layout), m_page(page)
+{
+    m_paperPoints = page.fullRect(QPageLayout::Point).size();
+    if (m_paperPoints.isEmpty())
+        m_paperPoints = QPageSize(QPageSize::A4).size(QPageSize::Point);
+    m_gapPoints = m_paperPoints.width() * kGapOfPaper;
+    m_currentPage = pageCount() > 0 ? 1 : 0;
+    // Always there, so that fitting the width never makes it come and go.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    viewport()->setBackgroundRole(QPalette::Dark);
+    viewport()->setAutoFillBackground(false);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+int ReportPreviewView::pageCount() const
+{
+    return int(qMin<qsizetype>(m_layout.pages.size(), std::numeric_limits<int>::max()));
+}
+
+int ReportPreviewView::columns() const
+{
+    switch (m_viewMode) {
+    case ViewMode::SinglePage: return 1;
+    case ViewMode::FacingPages: return 2;
+    case ViewMode::AllPages: return qMax(1, qCeil(qSqrt(qreal(pageCount()))));
+    }
+    return 1;
+}
+
+QSizeF ReportPreviewView::gridPoints() const
+{
+    const int cols = columns();
+    const int places = placeOf(pageCount());
+    const int rows = qMax(1, (places + cols - 1) / cols);
+    return {cols * m_paperPoints.width() + (cols + 1) * m_gapPoints,
+            rows * m_paperPoints.height() + (rows + 1) * m_gapPoints};
+}
+
+qreal ReportPreviewView::pixelsPerPoint() const
+{
+    return m_zoom * viewport()->logicalDpiX() / kPointsPerInch;
+}
+
+qreal ReportPreviewView::fittingZoom() const
+{
+    const qreal dots = viewport()->logicalDpiX() / kPointsPerInch;
+    const QSize room = viewport()->size();
+    if (room.isEmpty())
+        return m_zoom;
+    QSizeF shown = gridPoints();
+    if (m_viewMode != ViewMode::AllPages) // a row of pages, not the whole column
+        shown.setHeight(m_paperPoints.height() + 2 * m_gapPoints);
+    const qreal byWidth = room.width() / (shown.width() * dots);
+    if (m_zoomMode == ZoomMode::FitToWidth && m_viewMode != ViewMode::AllPages)
+        return byWidth;
+    return qMin(byWidth, room.height() / (shown.height() * dots));
+}
+
+QRectF ReportPreviewView::pageRect(int index) const
+{
+    const qreal scale = pixelsPerPoint();
+    const QSizeF grid = gridPoints() * scale;
+    const QSize room = viewport()->size();
+    // A grid smaller than the window stands in its middle.
+    const qreal left =
+        grid.width() < room.width() ? (room.width() - grid.width()) / 2 : -horizontalScrollBar()->value();
+    const qreal top =
+        grid.height() < room.height() ? (room.height() - grid.height()) / 2 : -verticalScrollBar()->value();
+    const int cols = columns();
+    const int place = placeOf(index);
+    const qreal x = m_gapPoints + (place % cols) * (m_paperPoints.width() + m_gapPoints);
+    const qreal y = m_gapPoints + (place / cols) * (m_paperPoints.height() + m_gapPoints);
+    return {left + x * scale, top + y * scale, m_paperPoints.width() * scale, m_paperPoints.height() * scale};
+}
+
+void ReportPreviewView::relayout()
+{
+    const qreal before = m_zoom;
+    if (m_zoomMode != ZoomMode::Custom)
+        m_zoom = qBound(kSmallestZoom, fittingZoom(), kLargestZoom);
+    const QSizeF grid = gridPoints() * pixelsPerPoint();
+    const QSize room = viewport()->size();
+    m_scrollingToPage = true;
+    horizontalScrollBar()->setRange(0, qMax(0, qCeil(grid.width()) - room.width()));
+    horizontalScrollBar()->setPageStep(room.width());
+    horizontalScrollBar()->setSingleStep(qMax(1, room.width() / 20));
+    verticalScrollBar()->setRange(0, qMax(0, qCeil(grid.height()) - room.height()));
+    verticalScrollBar()->setPageStep(room.height());
+    verticalScrollBar()->setSingleStep(qMax(1, room.height() / 20));
+    m_scrollingToPage = false;
+    if (m_currentPage > 0)
+        scrollToPage(m_currentPage - 1);
+    viewport()->update();
+    if (!qFuzzyCompare(before, m_zoom))
+        emit previewChanged();
+}
+
+void ReportPreviewView::scrollToPage(int index)
+{
+    const QRectF page = pageRect(index);
+    m_scrollingToPage = true;
+    // The sheet's top edge, with the ground above it, at the window's top.
+    const qreal gap = m_gapPoints * pixelsPerPoint();
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + qFloor(page.top() - gap));
+    const int width = viewport()->width();
+    if (page.left() < 0 || page.right() > width)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + qFloor(page.left() - gap));
+    m_scrollingToPage = false;
+    viewport()->update();
+}
+
+int ReportPreviewView::pageInSight() const
+{
+    const int count = pageCount();
+    if (count == 0)
+        return 0;
+    const qreal scale = pixelsPerPoint();
+    const qreal top = pageRect(0).top() - m_gapPoints * scale; // the grid's top
+    const qreal middle = (viewport()->height() / 2.0 - top) / scale;
+    const int row = qMax(0, qFloor((middle - m_gapPoints / 2) / (m_paperPoints.height() + m_gapPoints)));
+    const int cols = columns();
+    const int first = qMax(0, row * cols - (placeOf(0)));
+    return qMin(count, first + 1);
+}
+
+void ReportPreviewView::setCurrentPage(int page)
+{
+    if (pageCount() == 0)
+        return;
+    page = qBound(1, page, pageCount());
+    m_currentPage = page;
+    scrollToPage(page - 1);
+    emit previewChanged();
+}
+
+void ReportPreviewView::setZoomFactor(qreal zoom)
+{
+    m_zoomMode = ZoomMode::Custom;
+    m_zoom = qBound(kSmallestZoom, zoom, kLargestZoom);
+    relayout();
+    emit previewChanged();
+}
+
+void ReportPreviewView::setZoomMode(ZoomMode mode)
+{
+    m_zoomMode = mode;
+    relayout();
+    emit previewChanged();
+}
+
+void ReportPreviewView::setViewMode(ViewMode mode)
+{
+    m_viewMode = mode;
+    if (mode == ViewMode::AllPages)
+        m_zoomMode = ZoomMode::FitInView;
+    relayout();
+    emit previewChanged();
+}
+
+void ReportPreviewView::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    relayout();
+}
+
+void ReportPreviewView::showEvent(QShowEvent *event)
+{
+    QAbstractScrollArea::showEvent(event);
+    relayout();
+}
+
+void ReportPreviewView::scrollContentsBy(int, int)
+{
+    viewport()->update();
+    if (m_scrollingToPage)
+        return;
+    const int page = pageInSight();
+    if (page != m_currentPage) {
+        m_currentPage = page;
+        emit previewChanged();
+    }
+}
+
+void ReportPreviewView::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(viewport());
+    const QRect exposed = event->rect();
+    painter.fillRect(exposed, palette().brush(QPalette::Dark));
+    const int count = pageCount();
+    if (count == 0)
+        return;
+
+    // Only the rows that the exposed part of the window crosses.
+    const qreal scale = pixelsPerPoint();
+    const qreal gridTop = pageRect(0).top() - m_gapPoints * scale;
+    const qreal rowHeight = (m_paperPoints.height() + m_gapPoints) * scale;
+    const int cols = columns();
+    const int firstRow = qMax(0, qFloor((exposed.top() - gridTop) / rowHeight) - 1);
+    const int lastRow = qFloor((exposed.bottom() - gridTop) / rowHeight);
+    const int firstPlace = firstRow * cols;
+    const int lastPlace = (lastRow + 1) * cols - 1;
+
+    std::optional<ReportSheetPainter> sheets;
+    const qreal sheetScale = m_zoom; // the sheet painter works in the window's own dots per inch
+    for (int place = firstPlace; place <= lastPlace; ++place) {
+        const int index = place - placeOf(0);
+        if (index < 0)
+            continue;
+        if (index >= count)
+            break;
+        const QRectF paper = pageRect(index);
+        if (!paper.adjusted(0, 0, kShadow, kShadow).intersects(exposed))
+            continue;
+        painter.resetTransform();
+        painter.setClipping(false);
+        painter.fillRect(paper.translated(kShadow, kShadow), palette().shadow());
+        painter.fillRect(paper, Qt::white);
+        painter.setClipRect(paper & QRectF(exposed));
+        painter.setTransform(QTransform::fromTranslate(paper.left(), paper.top()).scale(sheetScale, sheetScale));
+        if (!sheets)
+            sheets.emplace(painter, m_layout, m_page, viewport()->logicalDpiX(), viewport()->logicalDpiY());
+        sheets->paint(index);
+        ++m_sheetsPainted;
+    }
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QPageLayout>
+#include <QSizeF>
+
+struct ReportLayout;
+
+// The sheets of a laid-out report on screen, paper on a dark ground, one under the other, two side
+// by side or all at once. A sheet is painted only while it is in sight and nothing is kept of it
+// afterwards, so opening costs the same for 1 sheet or 10,000 and memory does not grow with the
+// report.
+class ReportPreviewView : public QAbstractScrollArea
+{
+    Q_OBJECT
+
+public:
+    enum class ViewMode { SinglePage, FacingPages, AllPages };
+    enum class ZoomMode { Custom, FitToWidth, FitInView };
+
+    static constexpr qreal kSmallestZoom = 0.01;
+    static constexpr qreal kLargestZoom = 8.0;
+
+    // `page` is the paper the report is printed on.
+    ReportPreviewView(const ReportLayout &layout, const QPageLayout &page, QWidget *parent = nullptr);
+
+    int pageCount() const;
+    // Counted from 1; 0 when there is no page.
+    int currentPage() const { return m_currentPage; }
+    void setCurrentPage(int page);
+
+    // 1 shows the paper at its real size.
+    qreal zoomFactor() const { return m_zoom; }
+    void setZoomFactor(qreal zoom);
+    void zoomIn(qreal factor = 1.1) { setZoomFactor(m_zoom * factor); }
+    void zoomOut(qreal factor = 1.1) { setZoomFactor(m_zoom / factor); }
+    ZoomMode zoomMode() const { return m_zoomMode; }
+    void setZoomMode(ZoomMode mode);
+
+    ViewMode viewMode() const { return m_viewMode; }
+    void setViewMode(ViewMode mode);
+
+    // How many sheets have been painted since the view was made: what showing them cost.
+    qint64 sheetsPainted() const { return m_sheetsPainted; }
+
+    // Where a sheet (counted from 0) stands in the window, in the window's pixels.
+    QRectF pageRect(int index) const;
+
+signals:
+    // The current page, the zoom or the way of showing the pages changed.
+    void previewChanged();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    int columns() const;
+    // A page's place in the grid: facing pages start on the right, as a book's first page does.
+    int placeOf(int index) const { return m_viewMode == ViewMode::FacingPages ? index + 1 : index; }
+    QSizeF gridPoints() const;
+    qreal pixelsPerPoint() const;
+    qreal fittingZoom() const;
+    void relayout();
+    void scrollToPage(int index);
+    int pageInSight() const;
+
+    const ReportLayout &m_layout;
+    QPageLayout m_page;
+    QSizeF m_paperPoints;
+    qreal m_gapPoints;
+    ViewMode m_viewMode = ViewMode::SinglePage;
+    ZoomMode m_zoomMode = ZoomMode::FitInView;
+    qreal m_zoom = 1.0;
+    int m_currentPage = 0;
+    bool m_scrollingToPage = false;
+    qint64 m_sheetsPainted = 0;
+};
