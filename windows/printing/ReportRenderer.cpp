@@ -255,7 +255,8 @@ private:
                 }
                 const QRawFont &font = own[placed.field];
                 shapes.append(cache[placed.field].of(placed.text, [&] {
-                    return shape(placed.text, fonts[placed.field], [&](const QRawFont &raw) { return raw == font ? 0 : -1; });
+                    return shape(placed.text, fonts[placed.field],
+                                 [&](const QRawFont &raw) { return raw == font ? 0 : -1; });
                 }));
             }
             std::unique_lock lock(state.mutex);
@@ -347,7 +348,8 @@ public:
             }
             for (qsizetype f = 0; f < m_merged.size(); ++f)
                 if (!m_merged[f].glyphs.isEmpty())
-                    m_painter.drawGlyphRun(QPointF(0, 0), glyphRun(field, f, m_merged[f].glyphs, m_merged[f].positions));
+                    m_painter.drawGlyphRun(QPointF(0, 0),
+                                           glyphRun(field, f, m_merged[f].glyphs, m_merged[f].positions));
         }
     }
 
@@ -416,7 +418,8 @@ private:
                 m_painter.setClipRect(box, Qt::IntersectClip);
             }
             for (const ShapedText::Run &run : shaped.runs)
-                m_painter.drawGlyphRun(origin, glyphRun(field, run.font, run.glyphs, run.positions, run.flags, run.bounds));
+                m_painter.drawGlyphRun(origin,
+                                       glyphRun(field, run.font, run.glyphs, run.positions, run.flags, run.bounds));
             if (clip)
                 m_painter.restore();
             return;
