@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
@@ -258,6 +259,51 @@ private slots:
         QVERIFY2(ink.height() > box.height() * 0.4, qPrintable(QString::number(ink.height())));
         QVERIFY(qGray(image.pixel((paper.topLeft() + QPointF(inch / 2, inch / 2)).toPoint())) > 250);
         QVERIFY(qGray(image.pixel((paper.topLeft() - QPointF(0, 2)).toPoint())) < 250); // the ground
+    }
+
+    // The preview lays its texts out as the printer does: at screen resolution a font's size
+    // is rounded to whole pixels, which makes a line some 3% wider or narrower than on paper.
+    void textsAreAsWideAsOnPaper_data()
+    {
+        QTest::addColumn<double>("points");
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("8 pt at 100%") << 8.0 << 1.0;
+        QTest::newRow("10 pt at 150%") << 10.0 << 1.5;
+        QTest::newRow("9 pt at 75%") << 9.0 << 0.75;
+    }
+    void textsAreAsWideAsOnPaper()
+    {
+        QFETCH(double, points);
+        QFETCH(double, zoom);
+        const QString text = QStringLiteral("Section 12345 Part 97 November");
+        Shown shown(1);
+        shown.layout.looks[0].fontSize = float(points);
+        shown.layout.pages[0][0].box = QRectF(720, 1440, 8640, 720); // half an inch in, six wide
+        shown.layout.pages[0][0].text = text;
+        shown.view->setZoomFactor(zoom);
+        shown.view->setCurrentPage(1);
+        QCoreApplication::processEvents();
+        const QImage image = shown.view->viewport()->grab().toImage();
+        const QRectF paper = shown.view->pageRect(0);
+        int left = image.width(), right = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (paper.contains(x, y) && qGray(image.pixel(x, y)) < 160) {
+                    left = qMin(left, x);
+                    right = qMax(right, x);
+                }
+        QVERIFY2(right > left, "nothing drawn");
+
+        QImage printerDots(1, 1, QImage::Format_RGB32);
+        printerDots.setDotsPerMeterX(qRound(shown.printer.resolution() / 0.0254));
+        printerDots.setDotsPerMeterY(qRound(shown.printer.resolution() / 0.0254));
+        QFont font(shown.layout.looks[0].fontName);
+        font.setPointSizeF(points);
+        const QRectF ink = QFontMetricsF(QFont(font, &printerDots)).tightBoundingRect(text);
+        const double expected = ink.width() / shown.printer.resolution() * (paper.width() / (210 / 25.4));
+        const double shownWidth = right - left + 1;
+        QVERIFY2(qAbs(shownWidth - expected) <= qMax(2.0, expected * 0.01),
+                 qPrintable(QStringLiteral("%1 px shown, %2 px on paper").arg(shownWidth).arg(expected)));
     }
 
     // Without a queue behind the printer the print button asks for a PDF file and prints there;
