@@ -33,6 +33,17 @@ ReportLayout sheets(int count)
 
 bool print(const ReportLayout &, QPrinter &) { return true; }
 
+// The pixels on the paper darker than `gray`.
+QRect inkOn(const QImage &image, const QRectF &paper, int gray)
+{
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (paper.contains(x, y) && qGray(image.pixel(x, y)) < gray)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
 // A preview shown as the user sees it.
 struct Shown
 {
@@ -244,11 +255,7 @@ private slots:
         const QRectF paper = shown.view->pageRect(0);
         const double inch = paper.width() / (210 / 25.4);
         const QRectF box(paper.left() + inch, paper.top() + inch, 2 * inch, inch / 2);
-        QRect ink;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (paper.contains(x, y) && qGray(image.pixel(x, y)) < 100)
-                    ink |= QRect(x, y, 1, 1);
+        const QRect ink = inkOn(image, paper, 100);
         QVERIFY2(!ink.isEmpty(), "nothing drawn");
         QVERIFY2(box.adjusted(-1, -1, 1, 1).contains(ink), qPrintable(QStringLiteral("ink %1,%2 %3x%4")
                                                                          .arg(ink.x())
@@ -285,14 +292,8 @@ private slots:
         QCoreApplication::processEvents();
         const QImage image = shown.view->viewport()->grab().toImage();
         const QRectF paper = shown.view->pageRect(0);
-        int left = image.width(), right = -1;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (paper.contains(x, y) && qGray(image.pixel(x, y)) < 160) {
-                    left = qMin(left, x);
-                    right = qMax(right, x);
-                }
-        QVERIFY2(right > left, "nothing drawn");
+        const QRect shownInk = inkOn(image, paper, 160);
+        QVERIFY2(!shownInk.isEmpty(), "nothing drawn");
 
         QImage printerDots(1, 1, QImage::Format_RGB32);
         printerDots.setDotsPerMeterX(qRound(shown.printer.resolution() / 0.0254));
@@ -301,7 +302,7 @@ private slots:
         font.setPointSizeF(points);
         const QRectF ink = QFontMetricsF(QFont(font, &printerDots)).tightBoundingRect(text);
         const double expected = ink.width() / shown.printer.resolution() * (paper.width() / (210 / 25.4));
-        const double shownWidth = right - left + 1;
+        const double shownWidth = shownInk.width();
         QVERIFY2(qAbs(shownWidth - expected) <= qMax(2.0, expected * 0.01),
                  qPrintable(QStringLiteral("%1 px shown, %2 px on paper").arg(shownWidth).arg(expected)));
     }
