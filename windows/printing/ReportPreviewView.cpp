@@ -191,9 +191,10 @@ void ReportPreviewView::showEvent(QShowEvent *event)
     relayout();
 }
 
-void ReportPreviewView::scrollContentsBy(int, int)
+void ReportPreviewView::scrollContentsBy(int dx, int dy)
 {
-    viewport()->update();
+    // What stays in sight is moved, not painted again.
+    viewport()->scroll(dx, dy);
     if (m_scrollingToPage)
         return;
     const int page = pageInSight();
