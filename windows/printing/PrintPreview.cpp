@@ -55,7 +55,7 @@ ReportPreviewDialog::ReportPreviewDialog(const ReportLayout &layout, QPrinter &p
     : QDialog(parent), m_layout(layout), m_printer(printer), m_print(std::move(print))
 {
     PreparePage(m_printer, layout);
-    m_view = new ReportPreviewView(layout, m_printer.pageLayout(), this);
+    m_view = new ReportPreviewView(layout, m_printer.pageLayout(), m_printer.resolution(), this);
 
     auto *bar = new QToolBar(this);
     m_fitting = new QActionGroup(this);

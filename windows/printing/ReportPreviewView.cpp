@@ -3,12 +3,12 @@
 #include "printing/ReportRenderer.h"
 #include "printing/TabReport.h"
 
+#include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QtMath>
 
-#include <optional>
 
 namespace {
 
@@ -18,8 +18,9 @@ constexpr int kShadow = 3;          // pixels
 
 } // namespace
 
-ReportPreviewView::ReportPreviewView(const ReportLayout &layout, const QPageLayout &page, QWidget *parent)
-    : QAbstractScrollArea(parent), m_layout(layout), m_page(page)
+ReportPreviewView::ReportPreviewView(const ReportLayout &layout, const QPageLayout &page, int dotsPerInch,
+                                     QWidget *parent)
+    : QAbstractScrollArea(parent), m_layout(layout), m_page(page), m_dotsPerInch(qMax(1, dotsPerInch))
 {
     m_paperPoints = page.fullRect(QPageLayout::Point).size();
     if (m_paperPoints.isEmpty())
@@ -190,9 +191,10 @@ void ReportPreviewView::showEvent(QShowEvent *event)
     relayout();
 }
 
-void ReportPreviewView::scrollContentsBy(int, int)
+void ReportPreviewView::scrollContentsBy(int dx, int dy)
 {
-    viewport()->update();
+    // What stays in sight is moved, not painted again.
+    viewport()->scroll(dx, dy);
     if (m_scrollingToPage)
         return;
     const int page = pageInSight();
@@ -200,6 +202,26 @@ void ReportPreviewView::scrollContentsBy(int, int)
         m_currentPage = page;
         emit previewChanged();
     }
+}
+
+QImage ReportPreviewView::sheetPart(int index, const QRectF &paper, const QRect &part) const
+{
+    // An image that claims the printer's resolution, so that the fonts are sized and the texts
+    // laid out exactly as on paper, and drawn down to the window's pixels.
+    const qreal ratio = devicePixelRatioF();
+    QImage image(part.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    const int dotsPerMeter = qRound(m_dotsPerInch / 0.0254);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setClipRect(paper.translated(-part.topLeft()));
+    const qreal pixelsPerDot = paper.width() / (m_paperPoints.width() / kPointsPerInch * m_dotsPerInch);
+    painter.translate(paper.left() - part.left(), paper.top() - part.top());
+    painter.scale(pixelsPerDot, pixelsPerDot);
+    ReportSheetPainter(painter, m_layout, m_page, m_dotsPerInch, m_dotsPerInch).paint(index);
+    return image;
 }
 
 void ReportPreviewView::paintEvent(QPaintEvent *event)
@@ -221,8 +243,6 @@ void ReportPreviewView::paintEvent(QPaintEvent *event)
     const int firstPlace = firstRow * cols;
     const int lastPlace = (lastRow + 1) * cols - 1;
 
-    std::optional<ReportSheetPainter> sheets;
-    const qreal sheetScale = m_zoom; // the sheet painter works in the window's own dots per inch
     for (int place = firstPlace; place <= lastPlace; ++place) {
         const int index = place - placeOf(0);
         if (index < 0)
@@ -232,15 +252,11 @@ void ReportPreviewView::paintEvent(QPaintEvent *event)
         const QRectF paper = pageRect(index);
         if (!paper.adjusted(0, 0, kShadow, kShadow).intersects(exposed))
             continue;
-        painter.resetTransform();
-        painter.setClipping(false);
         painter.fillRect(paper.translated(kShadow, kShadow), palette().shadow());
         painter.fillRect(paper, Qt::white);
-        painter.setClipRect(paper & QRectF(exposed));
-        painter.setTransform(QTransform::fromTranslate(paper.left(), paper.top()).scale(sheetScale, sheetScale));
-        if (!sheets)
-            sheets.emplace(painter, m_layout, m_page, viewport()->logicalDpiX(), viewport()->logicalDpiY());
-        sheets->paint(index);
+        const QRect part = paper.toAlignedRect() & exposed;
+        if (!part.isEmpty())
+            painter.drawImage(part.topLeft(), sheetPart(index, paper, part));
         ++m_sheetsPainted;
     }
 }

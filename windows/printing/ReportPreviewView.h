@@ -21,8 +21,9 @@ public:
     static constexpr qreal kSmallestZoom = 0.01;
     static constexpr qreal kLargestZoom = 8.0;
 
-    // `page` is the paper the report is printed on.
-    ReportPreviewView(const ReportLayout &layout, const QPageLayout &page, QWidget *parent = nullptr);
+    // `page` is the paper the report is printed on, at the printer's `dotsPerInch`.
+    ReportPreviewView(const ReportLayout &layout, const QPageLayout &page, int dotsPerInch,
+                      QWidget *parent = nullptr);
 
     int pageCount() const;
     // Counted from 1; 0 when there is no page.
@@ -63,12 +64,15 @@ private:
     QSizeF gridPoints() const;
     qreal pixelsPerPoint() const;
     qreal fittingZoom() const;
+    // The part of a sheet that the window shows there, painted as the printer would.
+    QImage sheetPart(int index, const QRectF &paper, const QRect &part) const;
     void relayout();
     void scrollToPage(int index);
     int pageInSight() const;
 
     const ReportLayout &m_layout;
     QPageLayout m_page;
+    int m_dotsPerInch;
     QSizeF m_paperPoints;
     qreal m_gapPoints;
     ViewMode m_viewMode = ViewMode::SinglePage;

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
@@ -31,6 +32,17 @@ ReportLayout sheets(int count)
 }
 
 bool print(const ReportLayout &, QPrinter &) { return true; }
+
+// The pixels on the paper darker than `gray`.
+QRect inkOn(const QImage &image, const QRectF &paper, int gray)
+{
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (paper.contains(x, y) && qGray(image.pixel(x, y)) < gray)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
 
 // A preview shown as the user sees it.
 struct Shown
@@ -243,11 +255,7 @@ private slots:
         const QRectF paper = shown.view->pageRect(0);
         const double inch = paper.width() / (210 / 25.4);
         const QRectF box(paper.left() + inch, paper.top() + inch, 2 * inch, inch / 2);
-        QRect ink;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (paper.contains(x, y) && qGray(image.pixel(x, y)) < 100)
-                    ink |= QRect(x, y, 1, 1);
+        const QRect ink = inkOn(image, paper, 100);
         QVERIFY2(!ink.isEmpty(), "nothing drawn");
         QVERIFY2(box.adjusted(-1, -1, 1, 1).contains(ink), qPrintable(QStringLiteral("ink %1,%2 %3x%4")
                                                                          .arg(ink.x())
@@ -258,6 +266,45 @@ private slots:
         QVERIFY2(ink.height() > box.height() * 0.4, qPrintable(QString::number(ink.height())));
         QVERIFY(qGray(image.pixel((paper.topLeft() + QPointF(inch / 2, inch / 2)).toPoint())) > 250);
         QVERIFY(qGray(image.pixel((paper.topLeft() - QPointF(0, 2)).toPoint())) < 250); // the ground
+    }
+
+    // The preview lays its texts out as the printer does: at screen resolution a font's size
+    // is rounded to whole pixels, which makes a line some 3% wider or narrower than on paper.
+    void textsAreAsWideAsOnPaper_data()
+    {
+        QTest::addColumn<double>("points");
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("8 pt at 100%") << 8.0 << 1.0;
+        QTest::newRow("10 pt at 150%") << 10.0 << 1.5;
+        QTest::newRow("9 pt at 75%") << 9.0 << 0.75;
+    }
+    void textsAreAsWideAsOnPaper()
+    {
+        QFETCH(double, points);
+        QFETCH(double, zoom);
+        const QString text = QStringLiteral("Section 12345 Part 97 November");
+        Shown shown(1);
+        shown.layout.looks[0].fontSize = float(points);
+        shown.layout.pages[0][0].box = QRectF(720, 1440, 8640, 720); // half an inch in, six wide
+        shown.layout.pages[0][0].text = text;
+        shown.view->setZoomFactor(zoom);
+        shown.view->setCurrentPage(1);
+        QCoreApplication::processEvents();
+        const QImage image = shown.view->viewport()->grab().toImage();
+        const QRectF paper = shown.view->pageRect(0);
+        const QRect shownInk = inkOn(image, paper, 160);
+        QVERIFY2(!shownInk.isEmpty(), "nothing drawn");
+
+        QImage printerDots(1, 1, QImage::Format_RGB32);
+        printerDots.setDotsPerMeterX(qRound(shown.printer.resolution() / 0.0254));
+        printerDots.setDotsPerMeterY(qRound(shown.printer.resolution() / 0.0254));
+        QFont font(shown.layout.looks[0].fontName);
+        font.setPointSizeF(points);
+        const QRectF ink = QFontMetricsF(QFont(font, &printerDots)).tightBoundingRect(text);
+        const double expected = ink.width() / shown.printer.resolution() * (paper.width() / (210 / 25.4));
+        const double shownWidth = shownInk.width();
+        QVERIFY2(qAbs(shownWidth - expected) <= qMax(2.0, expected * 0.01),
+                 qPrintable(QStringLiteral("%1 px shown, %2 px on paper").arg(shownWidth).arg(expected)));
     }
 
     // Without a queue behind the printer the print button asks for a PDF file and prints there;
