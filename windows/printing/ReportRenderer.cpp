@@ -1,6 +1,7 @@
 #include "printing/ReportRenderer.h"
 
 #include "core/Alignment.h"
+#include "core/OutOfMemory.h"
 #include "printing/TabReport.h"
 
 #include <QGlyphRun>
@@ -191,7 +192,17 @@ public:
     ShapingAhead(const ReportLayout &layout, std::array<QFont, 3> &fonts, qsizetype first)
         : m_state(std::make_shared<State>(layout, fonts, first)), m_next(first)
     {
-        m_thread.reset(QThread::create([state = m_state] { shapeAll(*state); }));
+        m_thread.reset(QThread::create([state = m_state] {
+            try {
+                shapeAll(*state);
+            } catch (const std::bad_alloc &) {
+                // Nothing more is shaped ahead: the painter shapes the rest itself, and meets
+                // the shortage there if it lasts.
+            }
+            std::lock_guard lock(state->mutex);
+            state->done = true;
+            state->shaped.notify_one();
+        }));
         m_thread->start();
     }
     ~ShapingAhead() { stop(); }
@@ -248,6 +259,7 @@ private:
         for (qsizetype sheet = state.first; sheet < pages.size(); ++sheet) {
             SheetShapes shapes;
             shapes.reserve(pages[sheet].size());
+            MemoryCheckpoint(MemoryUse::Printing);
             for (const PlacedText &placed : pages[sheet]) {
                 if (!plain(placed.text)) {
                     shapes.append({{}, false});
@@ -266,9 +278,6 @@ private:
             state.ready.push_back(std::move(shapes));
             state.shaped.notify_one();
         }
-        std::lock_guard lock(state.mutex);
-        state.done = true;
-        state.shaped.notify_one();
     }
 
     std::shared_ptr<State> m_state;

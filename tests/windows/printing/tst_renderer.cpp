@@ -7,6 +7,7 @@
 #include "support/TestEnvironment.h"
 
 #include "core/Alignment.h"
+#include "core/OutOfMemory.h"
 #include <QImage>
 #include <QPainter>
 #include <QSet>
@@ -15,6 +16,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <memory>
 
 namespace {
@@ -393,6 +395,29 @@ private slots:
         for (const Word &word : inOrder.words) {
             const Word found = anyOrder.find(word.text);
             QCOMPARE(order[found.page], qsizetype(word.page));
+            QVERIFY2(qAbs(found.box.x() - word.box.x()) < 0.01 && qAbs(found.box.y() - word.box.y()) < 0.01,
+                     qPrintable(word.text));
+        }
+    }
+
+    // Memory that runs out while the next sheets are shaped ahead stops only the shaping ahead:
+    // the sheets are still drawn whole, with the same texts at the same places.
+    void shortageWhileShapingAheadLosesNothing()
+    {
+        FillDocument(24 * 4);
+        const ReportLayout layout = layOut(kA4_8x3, 3, 24 * 4, 0, 0);
+        const PdfText whole = readPdf(render(layout, "whole"));
+        SetMemoryFaultForTests([mainThread = QThread::currentThread()](MemoryUse use) {
+            return use == MemoryUse::Printing && QThread::currentThread() != mainThread;
+        });
+        const QString file = render(layout, "shortage");
+        SetMemoryFaultForTests({});
+        const PdfText shorted = readPdf(file);
+        QCOMPARE(shorted.pages.size(), 4);
+        QCOMPARE(shorted.words.size(), whole.words.size());
+        for (const Word &word : whole.words) {
+            const Word found = shorted.find(word.text);
+            QCOMPARE(found.page, word.page);
             QVERIFY2(qAbs(found.box.x() - word.box.x()) < 0.01 && qAbs(found.box.y() - word.box.y()) < 0.01,
                      qPrintable(word.text));
         }
