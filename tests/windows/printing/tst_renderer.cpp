@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -92,6 +93,20 @@ ReportLayout layOut(const Sheet &sheet, int fields, int labels, double leftMm, d
 }
 
 constexpr double kPointsPerTwip = 1.0 / 20;
+
+// Every word of `expected` stands in `actual` at the same place, on the sheet that `sheetOf`
+// gives for the actual page it is found on.
+void sameWordsAtSamePlaces(const PdfText &expected, const PdfText &actual, const std::function<int(int)> &sheetOf)
+{
+    QCOMPARE(actual.words.size(), expected.words.size());
+    for (const Word &word : expected.words) {
+        const Word found = actual.find(word.text);
+        QVERIFY2(found.page >= 0, qPrintable(word.text));
+        QCOMPARE(sheetOf(found.page), word.page);
+        QVERIFY2(qAbs(found.box.x() - word.box.x()) < 0.01 && qAbs(found.box.y() - word.box.y()) < 0.01,
+                 qPrintable(word.text));
+    }
+}
 
 } // namespace
 
@@ -391,13 +406,7 @@ private slots:
         }
         const PdfText anyOrder = readPdf(file);
         QCOMPARE(anyOrder.pages.size(), 4);
-        QCOMPARE(anyOrder.words.size(), inOrder.words.size());
-        for (const Word &word : inOrder.words) {
-            const Word found = anyOrder.find(word.text);
-            QCOMPARE(order[found.page], qsizetype(word.page));
-            QVERIFY2(qAbs(found.box.x() - word.box.x()) < 0.01 && qAbs(found.box.y() - word.box.y()) < 0.01,
-                     qPrintable(word.text));
-        }
+        sameWordsAtSamePlaces(inOrder, anyOrder, [&](int page) { return int(order[page]); });
     }
 
     // Memory that runs out while the next sheets are shaped ahead stops only the shaping ahead:
@@ -414,13 +423,7 @@ private slots:
         SetMemoryFaultForTests({});
         const PdfText shorted = readPdf(file);
         QCOMPARE(shorted.pages.size(), 4);
-        QCOMPARE(shorted.words.size(), whole.words.size());
-        for (const Word &word : whole.words) {
-            const Word found = shorted.find(word.text);
-            QCOMPARE(found.page, word.page);
-            QVERIFY2(qAbs(found.box.x() - word.box.x()) < 0.01 && qAbs(found.box.y() - word.box.y()) < 0.01,
-                     qPrintable(word.text));
-        }
+        sameWordsAtSamePlaces(whole, shorted, [](int page) { return page; });
     }
 
     // A PDF of many sheets keeps every label as text that can be searched and copied.
