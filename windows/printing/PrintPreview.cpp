@@ -20,6 +20,10 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <array>
+#include <limits>
+#include <utility>
+
 namespace {
 
 using ViewMode = ReportPreviewView::ViewMode;

@@ -9,6 +9,8 @@
 #include <QScrollBar>
 #include <QtMath>
 
+#include <limits>
+
 
 namespace {
 
