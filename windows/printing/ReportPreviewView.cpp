@@ -99,7 +99,6 @@ QRectF ReportPreviewView::pageRect(int index) const
 
 void ReportPreviewView::relayout()
 {
-    const qreal before = m_zoom;
     if (m_zoomMode != ZoomMode::Custom)
         m_zoom = qBound(kSmallestZoom, fittingZoom(), kLargestZoom);
     const QSizeF grid = gridPoints() * pixelsPerPoint();
@@ -115,8 +114,7 @@ void ReportPreviewView::relayout()
     if (m_currentPage > 0)
         scrollToPage(m_currentPage - 1);
     viewport()->update();
-    if (!qFuzzyCompare(before, m_zoom))
-        emit previewChanged();
+    emit previewChanged();
 }
 
 void ReportPreviewView::scrollToPage(int index)
@@ -130,7 +128,6 @@ void ReportPreviewView::scrollToPage(int index)
     if (page.left() < 0 || page.right() > width)
         horizontalScrollBar()->setValue(horizontalScrollBar()->value() + qFloor(page.left() - gap));
     m_scrollingToPage = false;
-    viewport()->update();
 }
 
 int ReportPreviewView::pageInSight() const
@@ -162,14 +159,12 @@ void ReportPreviewView::setZoomFactor(qreal zoom)
     m_zoomMode = ZoomMode::Custom;
     m_zoom = qBound(kSmallestZoom, zoom, kLargestZoom);
     relayout();
-    emit previewChanged();
 }
 
 void ReportPreviewView::setZoomMode(ZoomMode mode)
 {
     m_zoomMode = mode;
     relayout();
-    emit previewChanged();
 }
 
 void ReportPreviewView::setViewMode(ViewMode mode)
@@ -178,7 +173,6 @@ void ReportPreviewView::setViewMode(ViewMode mode)
     if (mode == ViewMode::AllPages)
         m_zoomMode = ZoomMode::FitInView;
     relayout();
-    emit previewChanged();
 }
 
 void ReportPreviewView::resizeEvent(QResizeEvent *event)

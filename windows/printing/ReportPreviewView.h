@@ -66,6 +66,7 @@ private:
     qreal fittingZoom() const;
     // The part of a sheet that the window shows there, painted as the printer would.
     QImage sheetPart(int index, const QRectF &paper, const QRect &part) const;
+    // Fits the zoom, the scroll bars and the current page to the window; tells of the change.
     void relayout();
     void scrollToPage(int index);
     int pageInSight() const;
