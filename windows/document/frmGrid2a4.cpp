@@ -189,12 +189,16 @@ void frmGrid2a4::Load()
     ApplyFieldFonts(box(1, 0), box(2, 0), box(3, 0));
     SetGridLayout();
     // Boxes of another grid would stand in the wrong order for the Tab key.
-    if (m_spareGrid != (g_iNoOfFields * 100 + g_iNoOfRows) * 100 + g_iNoOfCols)
+    m_grid = (g_iNoOfFields * 100 + g_iNoOfRows) * 100 + g_iNoOfCols;
+    if (m_spareGrid != m_grid)
         dropSpareBoxes();
     SetFieldLayout();
     // Limits of another number of fields would cut or empty the stored texts of a field in use.
     SetFieldLimits(g_iNoOfFields);
     SetLablesOnGrid();
+    // A spare box this page did not take would stay on screen and take typing that no
+    // label keeps.
+    dropSpareBoxes();
     if (!maximized)
         fitDocumentArea();
     RefreshStatusBar();
@@ -404,7 +408,9 @@ void frmGrid2a4::removePageBoxes()
         m_spareBoxes[size_t(field)][0] = nullptr;
         boxes.resize(1);
     }
-    m_spareGrid = (g_iNoOfFields * 100 + g_iNoOfRows) * 100 + g_iNoOfCols;
+    // The page set-up has already put the new grid's rows and columns in place when the
+    // window closes: the spare boxes are of the grid they were made for.
+    m_spareGrid = m_grid;
 }
 
 void frmGrid2a4::dropSpareBoxes()

@@ -85,6 +85,7 @@ private:
     // The boxes of the page last closed, kept for the next page of the same grid: making
     // and destroying them is most of a page change.
     std::array<QList<LabelBox *>, 3> m_spareBoxes;
+    int m_grid = 0;      // fields, rows and columns of the page's boxes
     int m_spareGrid = 0; // fields, rows and columns the spare boxes were made for
     int16_t m_iScrollPos = 0;
     double m_pageAreaHeight = 0; // Frame1's height in twips

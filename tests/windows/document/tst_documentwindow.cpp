@@ -9,12 +9,16 @@
 #include "core/Stationery.h"
 #include "core/FieldLimits.h"
 #include "printing/PageSetupChoices.h"
+#include "support/ModalScript.h"
 #include "support/TestEnvironment.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 
@@ -467,6 +471,52 @@ private slots:
         QCOMPARE(doc()->box(2, 1)->nextInFocusChain(), doc()->box(3, 1));
         QCOMPARE(doc()->box(3, 1)->nextInFocusChain(), doc()->box(1, 2));
         QCOMPARE(doc()->box(2, 2)->text(), QStringLiteral("b2"));
+    }
+
+    // A layout chosen in the page set-up from the menu: the window holds the boxes of the
+    // new layout and no other, so that nothing can be typed where no label is.
+    void layoutChangeLeavesOnlyItsBoxes_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("fields");
+        QTest::newRow("A4 8x3 to DL 3x7") << 0 << 4 << 1;
+        QTest::newRow("A4 9x6 to DL 3x4, three fields") << 3 << 5 << 3;
+        QTest::newRow("DL 3x4 to A4 8x6, two fields") << 5 << 1 << 2;
+    }
+    void layoutChangeLeavesOnlyItsBoxes()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, fields);
+        Texts texts;
+        for (int label = 1; label <= StationeryOf(int16_t(from))->labelsPerPage; ++label)
+            texts.append({QStringLiteral("Label %1").arg(label)});
+        show(int16_t(from), int16_t(fields), 1, 1, texts);
+        g_sImagesPath = QStringLiteral(VANDREL_SOURCE_DIR "/Images/");
+
+        ModalScript script({[to](QDialog &setup) {
+            Child<QRadioButton>(setup, QStringLiteral("optPgsize(%1)").arg(to))->click();
+            Child<QPushButton>(setup, QStringLiteral("cmdOk"))->click();
+        }});
+        main()->findChild<QAction *>(QStringLiteral("mnuPgSetup"))->trigger();
+        QCOMPARE(script.met, QStringList({"frmPageSetUp"}));
+        QCOMPARE(int(g_iOptType), to);
+
+        QStringList expected;
+        for (int label = 1; label <= StationeryOf(int16_t(to))->labelsPerPage; ++label)
+            for (int field = 1; field <= fields; ++field)
+                expected.append(QStringLiteral("TextA%1(%2)").arg(field).arg(label));
+        QStringList names;
+        static const QRegularExpression labelBox(QStringLiteral("^TextA[123]\\(([1-9][0-9]*)\\)$"));
+        for (const QLineEdit *box : doc()->findChildren<QLineEdit *>())
+            if (labelBox.match(box->objectName()).hasMatch())
+                names.append(box->objectName());
+        expected.sort();
+        names.sort();
+        QCOMPARE(names, expected);
+        for (const QString &name : names)
+            QVERIFY2(doc()->findChild<QLineEdit *>(name)->isVisible(), qPrintable(name));
     }
 
     void populateSkipsLabelsOutsideTheDocument()
