@@ -2,6 +2,7 @@
 #include "core/FieldFonts.h"
 #include "core/RegistryMove.h"
 #include "core/SettingsKeys.h"
+#include "core/Stationery.h"
 #include "core/StatusBar.h"
 #include "platform/Application.h"
 #include "platform/FileProbe.h"
@@ -163,6 +164,8 @@ void LoadGlobals(GlobalsLoad when)
             [](const QString &t) { g_sPageSize = t; }, [] { g_sPageSize = QStringLiteral("A4"); });
     loadKey(Setting::OptType, IsValidOptType,
             [](const QString &t) { g_iOptType = CInt(t); }, [] { g_iOptType = 0; });
+    // A stored page size that is not the layout's paper would print on the wrong sheet.
+    SetPageSize(g_iOptType);
     loadPrinter(when);
     loadKey(Setting::NoOfFields, IsValidNoOfFields,
             [](const QString &t) { g_iNoOfFields = CInt(t); }, [] { g_iNoOfFields = 3; });

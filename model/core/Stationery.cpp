@@ -62,6 +62,12 @@ const std::array<QString, LayoutCount> &LayoutOptionCaptions()
     return captions;
 }
 
+void SetPageSize(int16_t layout)
+{
+    const Stationery *stationery = StationeryOf(layout);
+    g_sPageSize = QString::fromLatin1(stationery ? stationery->pageSize : "A4");
+}
+
 void TakeStationeryOf(int16_t layout)
 {
     const Stationery *stationery = StationeryOf(layout);

@@ -56,6 +56,10 @@ int16_t LayoutOfLabelTypeButton(const QString &pageSize, int button);
 // stationery type or for no layout.
 std::optional<QString> StationeryKey(const QString &stationeryType, int16_t layout);
 
+// The paper of a layout ("A4" or "DL") becomes the page size; "A4" for no layout. The one
+// place the page size follows the layout.
+void SetPageSize(int16_t layout);
+
 // A layout chosen sets the stationery it implies: an A4 layout its code and type "A4", a DL
 // layout "DL_v" unless a DL stationery is already in force.
 void TakeStationeryOf(int16_t layout);

@@ -59,6 +59,9 @@ void SetGridLayout()
     g_iRowPitch = g.rowPitch;
     g_iWidthB = g.widthB;
     g_iFieldHeight = g.fieldHeight;
+    // Whatever road brought the layout (open, import, new, page set-up), the paper is the
+    // layout's: screen, preview and print agree.
+    SetPageSize(g_iOptType);
     const int32_t perPage = g.labelsPerPage;
 
     if (g_lNoOfTabs < 1) {
@@ -117,14 +120,8 @@ void SetPageRows(int16_t layout)
 {
     if (const Stationery *g = StationeryOf(layout)) {
         g_iNoOfRows = g->rows;
-        g_sPageSize = QString::fromLatin1(g->pageSize);
+        SetPageSize(layout);
     }
-}
-
-void SetPageSize(int16_t layout)
-{
-    const Stationery *stationery = StationeryOf(layout);
-    g_sPageSize = QString::fromLatin1(stationery ? stationery->pageSize : "A4");
 }
 
 void SetPageCols(int16_t layout)

@@ -138,14 +138,17 @@ private slots:
         QTest::newRow("lower-case false") << "Start with setup=false" << u"True|False|A4|A4|0|PDF|3"_qs;
         QTest::newRow("stationery is case-sensitive") << "Stationery Type=a4" << kDefaults;
         QTest::newRow("stationery DL_v") << "Stationery Type=DL_v" << u"True|True|DL_v|A4|0|PDF|3"_qs;
-        QTest::newRow("page size DL") << "Page Size=DL" << u"True|True|A4|DL|0|PDF|3"_qs;
+        // The paper is the layout's, whatever "Page Size" says.
+        QTest::newRow("page size DL, layout A4") << "Page Size=DL" << kDefaults;
+        QTest::newRow("page size DL, layout DL") << "Page Size=DL\nOptType=4" << u"True|True|A4|DL|4|PDF|3"_qs;
+        QTest::newRow("page size A4, layout DL") << "Page Size=A4\nOptType=5" << u"True|True|A4|DL|5|PDF|3"_qs;
         QTest::newRow("page size other") << "Page Size=Letter" << kDefaults;
-        QTest::newRow("layout 5") << "OptType=5" << u"True|True|A4|A4|5|PDF|3"_qs;
+        QTest::newRow("layout 5") << "OptType=5" << u"True|True|A4|DL|5|PDF|3"_qs;
         QTest::newRow("layout 7") << "OptType=7" << kDefaults;
         QTest::newRow("layout word") << "OptType=three" << kDefaults;
         QTest::newRow("layout hex") << "OptType=0x3" << kDefaults;
         QTest::newRow("layout 2.5 to even") << "OptType=2.5" << u"True|True|A4|A4|2|PDF|3"_qs;
-        QTest::newRow("layout 3.5 to even") << "OptType=3.5" << u"True|True|A4|A4|4|PDF|3"_qs;
+        QTest::newRow("layout 3.5 to even") << "OptType=3.5" << u"True|True|A4|DL|4|PDF|3"_qs;
         QTest::newRow("layout 0.5 to even") << "OptType=0.5" << kDefaults;
         QTest::newRow("layout exponent") << "OptType=1e0" << u"True|True|A4|A4|1|PDF|3"_qs;
         QTest::newRow("fields 2") << "No Of Fields=2" << u"True|True|A4|A4|0|PDF|2"_qs;
@@ -159,7 +162,7 @@ private slots:
         QTest::newRow("printer stored") << "Printer=Office Laser" << u"True|True|A4|A4|0|Office Laser|3"_qs;
         QTest::newRow("hand-edited: case, blanks, quotes, comments")
             << "; by hand\n  ask BEFORE delete = \"False\" \nOPTTYPE=  4\n# old: OptType=1\nstationery type='DL_h'"
-            << "False|True|DL_h|A4|4|PDF|3";
+            << "False|True|DL_h|DL|4|PDF|3";
     }
     void loadsValidValuesElseFallbacks()
     {
@@ -293,7 +296,7 @@ private slots:
             SKIP_UNLESS_ACTIVE(readOnly);
             LoadGlobals();
         }
-        QCOMPARE(globals(), u"True|True|A4|A4|4|PDF|3"_qs);
+        QCOMPARE(globals(), u"True|True|A4|DL|4|PDF|3"_qs);
         QCOMPARE(env.iniText(), before);
         QCOMPARE(env.messages.boxes.size(), 1); // the missing "Page Size" could not be stored
         QVERIFY2(env.messages.boxes[0].prompt.startsWith(u"Error getting setting: "_qs),

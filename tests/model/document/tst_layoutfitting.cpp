@@ -1,4 +1,5 @@
 #include "core/GlobalSettings.h"
+#include "core/Stationery.h"
 #include "document/LabelDocument.h"
 #include "document/LayoutFitting.h"
 #include "document/SheetLayout.h"
@@ -99,7 +100,7 @@ private slots:
         QCOMPARE(g_iWidthB, widthB);
         QCOMPARE(g_iRowPitch, rowPitch);
         QCOMPARE(g_iFieldHeight, fieldHeight);
-        QCOMPARE(g_sPageSize, QStringLiteral("kept")); // the fitting leaves the page size alone
+        QCOMPARE(g_sPageSize, pageSize); // the paper follows the layout
         QCOMPARE(g_iNoOfPages, 1);
         QCOMPARE(g_iCurrentPage, 1);
         QCOMPARE(g_lNoOfTabs, perPage);

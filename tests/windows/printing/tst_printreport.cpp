@@ -1,8 +1,11 @@
 #include "core/GlobalSettings.h"
 #include "core/OutOfMemory.h"
 #include "document/LabelDocument.h"
+#include "document/SheetLayout.h"
+#include "files/OpenRoad.h"
 #include "printing/CurrentPrinter.h"
 #include "printing/PrintPreview.h"
+#include "printing/PageSetupChoices.h"
 #include "printing/PrintReport.h"
 #include "printing/PrintState.h"
 #include "printing/PrintTarget.h"
@@ -12,6 +15,7 @@
 
 #include <QApplication>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -35,14 +39,21 @@ QString pdfText(const QString &file)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-int pdfPages(const QString &file)
+// A value of pdfinfo's report ("Pages", "Page size"); "" when missing.
+QString pdfInfo(const QString &file, const QString &key)
 {
     QProcess process;
     process.start("pdfinfo", {file});
     process.waitForFinished(60000);
     const QString info = QString::fromUtf8(process.readAllStandardOutput());
-    const qsizetype at = info.indexOf("Pages:");
-    return at < 0 ? -1 : info.mid(at + 6).section(u'\n', 0, 0).trimmed().toInt();
+    const qsizetype at = info.indexOf(key + u':');
+    return at < 0 ? QString() : info.mid(at + key.size() + 1).section(u'\n', 0, 0).trimmed();
+}
+
+int pdfPages(const QString &file)
+{
+    const QString pages = pdfInfo(file, QStringLiteral("Pages"));
+    return pages.isEmpty() ? -1 : pages.toInt();
 }
 
 // What the modal preview showed while it was open.
@@ -255,6 +266,44 @@ private slots:
             if (mode == "TEST")
                 QCOMPARE(printed.count("Field 1"), 24);
         }
+    }
+
+    // The page set-up chose DL paper; an A4 document opened afterwards prints on A4, every
+    // label's text on its sheet.
+    void openedDocumentPrintsOnItsPaper()
+    {
+        setUp({"PDF"});
+        g_iNoOfFields = 3;
+        QVERIFY(ChooseLayout(4));
+        SaveGlobals();
+        LoadNewGridLayout();
+        QCOMPARE(g_sPageSize, QStringLiteral("DL"));
+
+        QByteArray bytes = "Version 8\r\nPDF,A4,0,1\r\n2.5,1\r\n"
+                           "Arial,12,False,False,False,0,0\r\n"
+                           "Arial,10,False,False,False,0,0\r\n"
+                           "Arial,10,False,False,False,0,0\r\n";
+        for (int n = 1; n <= 30; ++n)
+            bytes += QStringLiteral("label%1,,\r\n").arg(n).toUtf8();
+        const QString document = dir.filePath(QStringLiteral("a4.csv"));
+        QFile file(document);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        OpenFile(document, nullptr, false, false, false, false, true);
+        QVERIFY(!g_bError);
+        QCOMPARE(int(g_iOptType), 0);
+        QCOMPARE(int(g_iNoOfCols), 3);
+
+        g_bCanSaveLabels = false; // no document window to copy back
+        QVERIFY(PrintDocumentCommand(QStringLiteral("PRINT"), false));
+        QVERIFY2(env->messages.boxes.isEmpty(), qPrintable(env->messages.boxes.value(0).prompt));
+        QCOMPARE(pdfPages(pdf), 2);
+        QVERIFY2(pdfInfo(pdf, QStringLiteral("Page size")).endsWith(QStringLiteral("(A4)")),
+                 qPrintable(pdfInfo(pdf, QStringLiteral("Page size"))));
+        const QStringList words = pdfText(pdf).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        for (int n = 1; n <= 30; ++n)
+            QVERIFY2(words.contains(QStringLiteral("label%1").arg(n)), qPrintable(QString::number(n)));
     }
 
     void currentPagePrintsTheSnapshot()
