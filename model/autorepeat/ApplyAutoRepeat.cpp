@@ -40,16 +40,23 @@ bool ApplyAutoRepeat()
     if (perPage < 1 || count < 1)
         return false;
 
-    // Before any box had the focus the run starts at the first label. A focus left beyond
-    // the document's end (its page was deleted) starts it right after the last label, so
-    // that no label the user did not choose is overwritten.
+    // Typing not yet copied back counts: among the labels that hold text, and among the
+    // texts the run would replace.
+    SaveLabels(g_frmDoc, g_iCurrentPage, g_iLabelsPerPage, false);
+    const int32_t labels = qMax(0, g_lNoOfTabs);
+    // Before any box had the focus the run goes after the labels the document holds, as the
+    // wizard's first page promises. A focus left beyond the document's end (its page was
+    // deleted) starts it right after the last label, so that no label the user did not
+    // choose is overwritten.
     if (g_iCurrentLabelNo < 1)
-        g_iCurrentLabelNo = 1;
-    if (g_iCurrentLabelNo > qMax(0, g_lNoOfTabs) + 1)
-        g_iCurrentLabelNo = int16_t(qMax(0, g_lNoOfTabs) + 1);
+        g_iCurrentLabelNo = int16_t(LastLabelWithText() + 1);
+    if (g_iCurrentLabelNo > labels + 1)
+        g_iCurrentLabelNo = int16_t(labels + 1);
     const int32_t start = g_iCurrentLabelNo;
+    const int32_t last = start + count - 1;
 
-    const int32_t pages = pagesFor(int64_t(count) + start - 1, perPage);
+    // The document grows to the pages that reach the run's last label and never shrinks.
+    const int32_t pages = qMax(pagesFor(last, perPage), pagesFor(labels, perPage));
     const int64_t total = int64_t(pages) * perPage;
     if (total >= 32767) {
         refuse(perPage, start);
@@ -67,28 +74,40 @@ bool ApplyAutoRepeat()
         return false;
     }
 
+    int32_t firstText = 0;
+    int32_t lastText = 0;
+    for (int32_t label = start; label <= qMin(last, g_lNoOfTabs); ++label) {
+        if (LabelHoldsText(label)) {
+            firstText = firstText ? firstText : label;
+            lastText = label;
+        }
+    }
+    if (firstText
+        && MsgBox(QStringLiteral("Labels %1 to %2 hold text that this run replaces. Do you want to replace it?")
+                      .arg(firstText)
+                      .arg(lastText),
+                  Msg::YesNo | Msg::Question | Msg::DefaultButton2, g_sAppName)
+               != Msg::Yes)
+        return false;
+
     g_iNoOfPages = int16_t(pages);
     StorePageCount(g_iNoOfPages);
-    // Typing not yet copied back reaches the labels that stay.
-    SaveLabels(g_frmDoc, g_iCurrentPage, g_iLabelsPerPage, false);
     g_iCurrentPage = int16_t(pagesFor(start, perPage));
-
-    // Only labels the document has are kept; the rest from the start label on is empty.
-    const int32_t kept = qMin<int32_t>(start - 1, qMax(0, g_lNoOfTabs));
+    if (total != g_lNoOfTabs)
+        ResizeDocument(g_lNoOfTabs, int32_t(total));
     g_lNoOfTabs = int32_t(total);
-    ResizeDocument(kept, g_lNoOfTabs);
 
+    // The labels of the run take the generated texts in the fields that take part and are
+    // empty in the others; every other label keeps its texts.
     const struct { bool repeat; const TextArray &generated; TextArray &document; } fields[] = {
         {g_bRepeatA, g_asAutoRepFieldA, g_asFieldA},
         {g_bRepeatB, g_asAutoRepFieldB, g_asFieldB},
         {g_bRepeatC, g_asAutoRepFieldC, g_asFieldC},
     };
-    for (const auto &field : fields) {
-        if (!field.repeat)
-            continue;
+    for (const auto &field : fields)
         for (int32_t i = 1; i <= count; ++i)
-            field.document[start + i - 1] = field.generated.contains(i) ? field.generated[i] : QString();
-    }
+            field.document[start + i - 1] =
+                field.repeat && field.generated.contains(i) ? field.generated[i] : QString();
     return true;
 }
 

@@ -100,7 +100,7 @@ std::optional<QString> KeptAfterEdit(int field, const QString &before, const QSt
 
 void LabelBoxFocused(int32_t index, bool byUser)
 {
-    if (!byUser && g_iCurrentLabelNo > g_lNoOfTabs)
+    if (!byUser && (g_iCurrentLabelNo < 1 || g_iCurrentLabelNo > g_lNoOfTabs))
         return;
     g_iCurrentLabelNo = int16_t(LabelNoOfBox(index));
     SetStatusBarPanel(5, TabsStatusText(g_lNoOfTabs, g_iCurrentLabelNo));

@@ -37,8 +37,9 @@ std::optional<QString> CutToFieldLimit(int field, const QString &text);
 std::optional<QString> KeptAfterEdit(int field, const QString &before, const QString &after);
 
 // A box got the focus: it holds the focused label, which the status bar shows. The program's
-// own placing of the focus (byUser false) does not move a focused label that lies past the
-// document's end, so that AutoRepeat still adds at the end.
+// own placing of the focus (byUser false) neither makes a focused label where none was since
+// the document was opened or made, nor moves one that lies past the document's end, so that
+// AutoRepeat still adds after the labels the document holds.
 void LabelBoxFocused(int32_t index, bool byUser = true);
 // The window closed: the caption and the status bar show no page of labels.
 void LabelPageClosed();

@@ -23,16 +23,6 @@ int16_t layoutWithLabelsPerPage(int16_t labelsPerPage)
     return -1;
 }
 
-// Highest label slot that holds text in any field; 0 when all are empty.
-int32_t lastLabelWithText()
-{
-    for (int32_t i = g_lNoOfTabs; i >= 1; --i)
-        for (const TextArray *field : {&g_asFieldA, &g_asFieldB, &g_asFieldC})
-            if (field->contains(i) && !(*field)[i].isEmpty())
-                return i;
-    return 0;
-}
-
 // Puts the layout back together with the stationery it implies, as the page set-up
 // chooses them.
 void takeLayout(int16_t layout)
@@ -78,7 +68,7 @@ void SetGridLayout()
         // may go; a label with text may not.
         const int16_t maxPages = MaxPagesOf(int16_t(perPage));
         const int16_t previous = layoutWithLabelsPerPage(g_iLabelsPerPage);
-        if (lastLabelWithText() > maxPages * perPage && previous >= 0 && previous != g_iOptType) {
+        if (LastLabelWithText() > maxPages * perPage && previous >= 0 && previous != g_iOptType) {
             Beep();
             MsgBox(QStringLiteral("The maximum number of pages for this type on label is:") + QString::number(maxPages),
                    Msg::OKOnly);

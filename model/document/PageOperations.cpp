@@ -88,6 +88,22 @@ void ResizeDocument(int32_t kept, int32_t total)
         tmp->redim(1, 1);
 }
 
+bool LabelHoldsText(int32_t label)
+{
+    for (const TextArray *field : documentFields())
+        if (field->contains(label) && !(*field)[label].isEmpty())
+            return true;
+    return false;
+}
+
+int32_t LastLabelWithText()
+{
+    for (int32_t label = g_lNoOfTabs; label >= 1; --label)
+        if (LabelHoldsText(label))
+            return label;
+    return 0;
+}
+
 void SaveLabel(const LabelBoxes *window, int16_t noOfFields, int32_t boxIndex, int32_t labelNo, bool currentPageFlag)
 {
     TextArray *targets[3] = {&g_asFieldA, &g_asFieldB, &g_asFieldC};

@@ -20,6 +20,10 @@ void MoveStrings(TextArray &source, int16_t firstSource, double lastSource, Text
 // Re-sizes the document's field arrays to 1 to total: labels 1 to kept keep their texts,
 // every other slot is empty; the scratch arrays end with one empty element.
 void ResizeDocument(int32_t kept, int32_t total);
+// Whether the label holds text in any field; false for a label the document does not have.
+bool LabelHoldsText(int32_t label);
+// The last label that holds text in any field; 0 when none does.
+int32_t LastLabelWithText();
 void SaveLabels(const LabelBoxes *window, int16_t currentPage, int16_t labelsPerPage, bool currentPageFlag);
 void SaveLabel(const LabelBoxes *window, int16_t noOfFields, int32_t boxIndex, int32_t labelNo,
                bool currentPageFlag);

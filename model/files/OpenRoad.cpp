@@ -176,6 +176,7 @@ void OpenFile(const QString &p_sFile, const Worksheet *p_oSheet, bool p_bSheet, 
     try {
         if (ReadLabelFile(p_sFile, p_bImport, p_oSheet, p_bSheet, p_bWorkbook, p_bVersion7, p_bVersion8)) {
             g_bLoadState = true;
+            g_iCurrentLabelNo = 0; // no box of the document read has had the focus
             SetGridLayout();
             LoadDocumentWindow();
             RefreshStatusBar();

@@ -68,53 +68,97 @@ private slots:
     }
     void cleanup() { env.reset(); }
 
-    // Labels before the start label stay, the run follows, the rest of the last page is
-    // empty; the document has the pages that reach the last generated label.
+    // The run writes the labels it covers and no other: labels before and after it keep
+    // their texts, the document grows to the pages the run needs and never shrinks. Without
+    // a focused label the run follows the last label that holds text. A run over labels
+    // that hold text asks first; No leaves everything as it was.
     void rebuild_data()
     {
         QTest::addColumn<int>("pages");
-        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("filledFrom"); // labels filledFrom to filledTo hold text
+        QTest::addColumn<int>("filledTo");
+        QTest::addColumn<int>("focused");
         QTest::addColumn<int>("count");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<int>("start");
         QTest::addColumn<int>("newPages");
         QTest::addColumn<int>("currentPage");
 
-        QTest::newRow("no focus yet: from label 1") << 10 << 0 << 5 << 1 << 1;
-        QTest::newRow("shrinks to one page") << 10 << 1 << 5 << 1 << 1;
-        QTest::newRow("from label 30") << 10 << 30 << 5 << 2 << 2;
-        QTest::newRow("label 25 is on page 2") << 2 << 25 << 1 << 2 << 2;
-        QTest::newRow("grows past the end") << 1 << 20 << 30 << 3 << 1;
-        QTest::newRow("last label of a page") << 2 << 24 << 1 << 1 << 1;
-        QTest::newRow("largest run") << 1 << 1 << 32760 << 1365 << 1;
+        const QString ask = QStringLiteral("Labels %1 to %2 hold text that this run replaces. Do you want to replace it?");
+        const int yes = Msg::Yes, no = Msg::No;
+        QTest::newRow("empty label 2 of three pages, text on pages 2 and 3")
+            << 3 << 25 << 72 << 2 << 1 << 0 << "" << 2 << 3 << 1;
+        QTest::newRow("over a typed label 6: Yes") << 1 << 6 << 6 << 3 << 4 << yes << ask.arg(6).arg(6) << 3 << 1 << 1;
+        QTest::newRow("over a typed label 6: No") << 1 << 6 << 6 << 3 << 4 << no << ask.arg(6).arg(6) << 3 << 1 << 1;
+        QTest::newRow("no focus after opening: after the last text")
+            << 1 << 1 << 3 << 0 << 2 << 0 << "" << 4 << 1 << 1;
+        QTest::newRow("no focus, no text: from label 1") << 2 << 0 << 0 << 0 << 5 << 0 << "" << 1 << 2 << 1;
+        QTest::newRow("never shrinks") << 10 << 0 << 0 << 1 << 5 << 0 << "" << 1 << 10 << 1;
+        QTest::newRow("from label 30") << 10 << 1 << 29 << 30 << 5 << 0 << "" << 30 << 10 << 2;
+        QTest::newRow("label 25 is on page 2") << 2 << 0 << 0 << 25 << 1 << 0 << "" << 25 << 2 << 2;
+        QTest::newRow("grows past the end") << 1 << 1 << 19 << 20 << 30 << 0 << "" << 20 << 3 << 1;
+        QTest::newRow("grows over text: Yes") << 1 << 1 << 24 << 20 << 30 << yes << ask.arg(20).arg(24) << 20 << 3 << 1;
+        QTest::newRow("over text on two pages: No") << 2 << 1 << 48 << 10 << 30 << no << ask.arg(10).arg(39) << 10 << 2
+                                                    << 1;
+        QTest::newRow("text before, inside and after the run") << 2 << 20 << 48 << 30 << 5 << yes << ask.arg(30).arg(34)
+                                                                << 30 << 2 << 2;
+        QTest::newRow("largest run") << 1 << 0 << 0 << 1 << 32760 << 0 << "" << 1 << 1365 << 1;
     }
     void rebuild()
     {
         QFETCH(int, pages);
-        QFETCH(int, start);
+        QFETCH(int, filledFrom);
+        QFETCH(int, filledTo);
+        QFETCH(int, focused);
         QFETCH(int, count);
+        QFETCH(int, answer);
+        QFETCH(QString, question);
+        QFETCH(int, start);
         QFETCH(int, newPages);
         QFETCH(int, currentPage);
 
-        document(pages, int16_t(start));
+        document(pages, int16_t(focused));
+        for (int n = 1; n <= g_lNoOfTabs; ++n)
+            if (n < filledFrom || n > filledTo)
+                for (TextArray *field : {&g_asFieldA, &g_asFieldB, &g_asFieldC})
+                    (*field)[n].clear();
+        const int oldTabs = g_lNoOfTabs;
+        const auto before = [&](int n) {
+            return n >= filledFrom && n <= filledTo ? QStringList{QStringLiteral("a%1").arg(n), QStringLiteral("b%1").arg(n),
+                                                                  QStringLiteral("c%1").arg(n)}
+                                                    : QStringList{"", "", ""};
+        };
         makeJob(count, true);
-        QVERIFY(ApplyAutoRepeat());
+        if (answer)
+            env->messages.queue(answer);
+        const bool applied = answer != Msg::No;
 
-        const int s = qMax(1, start);
-        QCOMPARE(g_iCurrentLabelNo, s);
-        QCOMPARE(g_iNoOfPages, newPages);
-        QCOMPARE(g_lNoOfTabs, newPages * 24);
-        QCOMPARE(pagesSetting(), QString::number(newPages));
-        QCOMPARE(g_iCurrentPage, currentPage);
+        QCOMPARE(ApplyAutoRepeat(), applied);
+
+        if (question.isEmpty()) {
+            QVERIFY(env->messages.boxes.isEmpty());
+        } else {
+            QCOMPARE(env->messages.boxes.size(), 1);
+            QCOMPARE(env->messages.boxes[0].prompt, question);
+            QCOMPARE(env->messages.boxes[0].style, int(Msg::YesNo | Msg::Question | Msg::DefaultButton2));
+            QCOMPARE(env->messages.boxes[0].title, QStringLiteral("Vandrels"));
+        }
+        QCOMPARE(g_iCurrentLabelNo, start);
+        QCOMPARE(g_iNoOfPages, applied ? newPages : pages);
+        QCOMPARE(g_lNoOfTabs, g_iNoOfPages * 24);
+        QCOMPARE(pagesSetting(), QString::number(g_iNoOfPages));
+        QCOMPARE(g_iCurrentPage, applied ? currentPage : 1);
         for (const TextArray *field : {&g_asFieldA, &g_asFieldB, &g_asFieldC})
             QCOMPARE(field->upper(), g_lNoOfTabs);
+        // Every label whole: before the run, inside it and after it.
         for (int n = 1; n <= g_lNoOfTabs; ++n) {
-            const bool before = n < s;
-            const bool generated = n >= s && n < s + count;
-            QCOMPARE(g_asFieldA[n], before ? QStringLiteral("a%1").arg(n)
-                                           : generated ? QStringLiteral("g%1").arg(n - s + 1) : QString());
-            QCOMPARE(g_asFieldB[n], before ? QStringLiteral("b%1").arg(n) : QString());
-            QCOMPARE(g_asFieldC[n], before ? QStringLiteral("c%1").arg(n) : QString());
+            const QStringList texts{g_asFieldA[n], g_asFieldB[n], g_asFieldC[n]};
+            if (applied && n >= start && n < start + count)
+                QCOMPARE(texts, QStringList({QStringLiteral("g%1").arg(n - start + 1), "", ""}));
+            else
+                QCOMPARE(texts, n <= oldTabs ? before(n) : QStringList({"", "", ""}));
         }
-        QVERIFY(env->messages.boxes.isEmpty());
     }
 
     // Only the fields whose button was pressed are written; a pressed field that was not
@@ -123,7 +167,9 @@ private slots:
     {
         document(1, 3);
         makeJob(2, false, true, false, true);
+        env->messages.queue(Msg::Yes);
         QVERIFY(ApplyAutoRepeat());
+        QCOMPARE(env->messages.boxes.size(), 1);
         QCOMPARE(QStringList({g_asFieldA[3], g_asFieldA[4], g_asFieldB[3], g_asFieldB[4], g_asFieldC[3]}),
                  QStringList({"", "", "", "", ""}));
         QCOMPARE(g_asFieldB[2], QStringLiteral("b2"));
@@ -176,13 +222,14 @@ private slots:
         QCOMPARE(g_asFieldA[start], QStringLiteral("a%1").arg(start));
     }
 
-    // Refused without a focused label: the start label 1 survives the refusal.
-    void refusedKeepsStartLabelOne()
+    // Refused without a focused label: the start label after the last text survives the
+    // refusal.
+    void refusedKeepsTheStartLabel()
     {
         document(1, 0);
         makeJob(32761, true);
         QVERIFY(!ApplyAutoRepeat());
-        QCOMPARE(g_iCurrentLabelNo, 1);
+        QCOMPARE(g_iCurrentLabelNo, 25);
         QCOMPARE(g_asFieldA[1], QStringLiteral("a1"));
     }
 

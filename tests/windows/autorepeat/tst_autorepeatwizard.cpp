@@ -80,6 +80,8 @@ class TestAutoRepeatWizard : public QObject
     Q_OBJECT
 
     TestEnvironment env;
+    // The labels of the document a test starts from.
+    static inline int s_labels = 0;
 
     static mdiVandrels *main() { return static_cast<mdiVandrels *>(MainWindow()); }
     static frmGrid2a4 *doc() { return main()->documentWindow(); }
@@ -95,6 +97,7 @@ class TestAutoRepeatWizard : public QObject
         g_iNoOfFields = fields;
         g_iLabelsPerPage = 24;
         g_lNoOfTabs = pages * 24;
+        s_labels = g_lNoOfTabs;
         for (TextArray *field : {&g_asFieldA, &g_asFieldB, &g_asFieldC})
             field->redim(1, g_lNoOfTabs);
         for (int n = 1; n <= g_lNoOfTabs; ++n) {
@@ -173,17 +176,17 @@ class TestAutoRepeatWizard : public QObject
         return list;
     }
 
-    // Labels before start keep their texts, the run follows, the rest to the last page is
-    // empty, and the document window shows the page of the start label.
+    // Labels before and after the run keep their texts, the pages added for the run are
+    // empty beyond it, and the document window shows the page of the start label.
     static void verifyRun(const TextArray &field, const QString &prefix, int start, const QStringList &run)
     {
         const int end = start + int(run.size()) - 1;
-        QCOMPARE(g_lNoOfTabs, ((end - 1) / 24 + 1) * 24);
+        QCOMPARE(g_lNoOfTabs, qMax(s_labels, ((end - 1) / 24 + 1) * 24));
         for (int n = 1; n < start; ++n)
             QCOMPARE(field[n], prefix + QString::number(n));
         QCOMPARE(labels(field, start, end), run);
         for (int n = end + 1; n <= g_lNoOfTabs; ++n)
-            QCOMPARE(field[n], QString());
+            QCOMPARE(field[n], n <= s_labels ? prefix + QString::number(n) : QString());
         QVERIFY(doc()->isLoaded());
         QVERIFY(g_bDirty);
         QCOMPARE(g_iCurrentPage, (start - 1) / 24 + 1);
@@ -251,7 +254,7 @@ private slots:
         RUN_WIZARD(script);
 
         verifyRun(g_asFieldA, "a", start, expected);
-        QVERIFY(env.messages.boxes.isEmpty());
+        QCOMPARE(env.messages.boxes.size(), 1); // the labels of the run held text
         QCOMPARE(ReadSetting(g_sAppName, "Settings", "No Of Pages", "?"), QString::number(g_iNoOfPages));
     }
 
@@ -471,6 +474,44 @@ private slots:
         QCOMPARE(g_asFieldA[1], QStringLiteral("a1"));
     }
 
+    // Labels of the run hold text: the question before anything changes; No keeps the hub
+    // open and the document, its page count and its window as they were.
+    void runOverTextAnsweredNo()
+    {
+        document(1, 2, 3);
+        SaveSetting(g_sAppName, "Settings", "No Of Pages", "2");
+        const QList<QStringList> before{labels(g_asFieldA, 1, 48), labels(g_asFieldB, 1, 48), labels(g_asFieldC, 1, 48)};
+        PageScript script;
+        toType(script, "4", "A", "optNum");
+        script.on("frmAutoRepWiz5a", [](QDialog *p) {
+                  type(p, "txtFirstNumber", "7");
+                  click(p, "cmdNext");
+              })
+            .on("frmAutoRepWiz7", [](QDialog *p) { click(p, "cmdNext"); })
+            .on("frmAutoRepWiz2a", [this](QDialog *p) {
+                env.messages.queue({Msg::No});
+                click(p, "cmdFinish");
+                QVERIFY(p->isVisible());
+                QCOMPARE(env.messages.boxes.size(), 1);
+                QCOMPARE(env.messages.boxes[0].prompt,
+                         QStringLiteral("Labels 3 to 6 hold text that this run replaces. Do you want to replace it?"));
+                QCOMPARE(env.messages.boxes[0].style, int(Msg::YesNo | Msg::Question | Msg::DefaultButton2));
+                QCOMPARE(env.messages.boxes[0].title, QStringLiteral("Vandrels"));
+                env.messages.queue({Msg::Yes});
+                click(p, "cmdCancel");
+            });
+        RUN_WIZARD(script);
+        QCOMPARE(QList<QStringList>({labels(g_asFieldA, 1, 48), labels(g_asFieldB, 1, 48), labels(g_asFieldC, 1, 48)}),
+                 before);
+        QCOMPARE(g_lNoOfTabs, 48);
+        QCOMPARE(g_iNoOfPages, 2);
+        QCOMPARE(g_iCurrentPage, 1);
+        QCOMPARE(ReadSetting(g_sAppName, "Settings", "No Of Pages", "?"), QStringLiteral("2"));
+        QVERIFY(!g_bDirty);
+        QVERIFY(doc()->isLoaded());
+        QCOMPARE(doc()->box(1, 3)->text(), QStringLiteral("a3"));
+    }
+
     // A run that would pass the label limit: the message; the hub stays, the document and
     // its page count are as they were; Previous shows the count page afresh.
     void limitRefused()
@@ -683,8 +724,8 @@ private slots:
             .on("frmAutoRepWiz2a", [](QDialog *p) { click(p, "cmdFinish"); });
         RUN_WIZARD(again);
         // The intro page cleared the earlier run's flags: only field C takes part, and
-        // fields A and B are emptied from the start label on.
-        QCOMPARE(labels(g_asFieldC, 1, 13), QStringList(12, "ABCDEFGHIJ") << QString());
+        // fields A and B of the run's labels are emptied; the label after the run keeps its text.
+        QCOMPARE(labels(g_asFieldC, 1, 13), QStringList(12, "ABCDEFGHIJ") << QStringLiteral("c13"));
         QCOMPARE(labels(g_asFieldA, 1, 2), QStringList({"", ""}));
     }
 
@@ -879,7 +920,7 @@ private slots:
     }
 
     // Two fields: the font page waits until field B is generated too; Finish then writes
-    // both fields from the start label on.
+    // both fields from the start label on, and the document keeps its two pages.
     void twoFields()
     {
         document(2, 2, 3);
@@ -905,7 +946,7 @@ private slots:
         RUN_WIZARD(script);
         verifyRun(g_asFieldA, "a", 3, {"1", "2", "3"});
         verifyRun(g_asFieldB, "b", 3, {"Box", "Box", "Box"});
-        QCOMPARE(g_iNoOfPages, 1);
+        QCOMPARE(g_iNoOfPages, 2);
     }
 
     // The limit notes of the text page follow the number of fields.

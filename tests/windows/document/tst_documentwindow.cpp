@@ -4,6 +4,7 @@
 #include "document/LayoutFitting.h"
 #include "document/PageOperations.h"
 #include "document/frmGrid2a4.h"
+#include "files/OpenRoad.h"
 #include "platform/Screen.h"
 #include "core/FieldStyle.h"
 #include "core/Stationery.h"
@@ -331,6 +332,32 @@ private slots:
         // A box the user chooses is the focused label again.
         doc()->box(1, 3)->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(int(g_iCurrentLabelNo), 27);
+    }
+
+    // A document opened: the focus the window gives its first box is no label the user
+    // chose, so AutoRepeat still goes after the labels the document holds.
+    void openedDocumentHasNoFocusedLabel()
+    {
+        show(0, 1, 1, 1);
+        doc()->box(1, 5)->setFocus(Qt::MouseFocusReason);
+        QTRY_COMPARE(int(g_iCurrentLabelNo), 5);
+        const QString path = env.programFolder() + QStringLiteral("opened.csv");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Version 8\r\nPDF,A4,0,1\r\n2.5,1\r\nArial,12,False,False,False,0,0\r\n"
+                   "Arial,10,False,False,False,0,0\r\nArial,10,False,False,False,0,0\r\nfirst,,\r\n");
+        file.close();
+        UnloadDocumentWindow(); // as the open command does before it reads
+        OpenFile(path, nullptr, false, false, false, false, true);
+        QVERIFY(!g_bError);
+        // The program's own placing of the focus, as the window's load does.
+        main()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main()));
+        doc()->FocusCurrentLabel();
+        QTRY_COMPARE(QApplication::focusWidget(), doc()->box(1, 1));
+        QCOMPARE(int(g_iCurrentLabelNo), 0);
+        doc()->box(1, 2)->setFocus(Qt::MouseFocusReason);
+        QTRY_COMPARE(int(g_iCurrentLabelNo), 2);
     }
 
     void closingCopiesBack_data()
