@@ -398,16 +398,21 @@ uint16_t charSetCodePage(uint8_t charSet)
 } // namespace
 
 // Whether a number format shows a date, a time or both, from the letters it shows:
-// quoted text, escaped characters, fill and spacing characters and bracketed colours,
-// conditions and locales show no date. A year, or a day with a month, is a date; a minute
-// with an hour or a second is a time, and a bracketed hour, minute or second an elapsed time.
+// quoted text, escaped characters, fill and spacing characters, bracketed colours,
+// conditions and locales, "General" and exponents show no date. A year (an era's year
+// too), a day, or a month with no hour or second beside it is a date; a minute with an
+// hour or a second is a time, and a bracketed hour, minute or second an elapsed time.
 BiffWorkbook::DateKind BiffWorkbook::dateKindOfCode(QStringView code)
 {
-    int y = 0, m = 0, d = 0, h = 0, s = 0;
+    int y = 0, m = 0, month = 0, d = 0, h = 0, s = 0;
     bool elapsed = false;
     for (qsizetype i = 0; i < code.size(); ++i) {
         const char16_t c = code[i].toLower().unicode();
-        if (c == u'"') {
+        if (code.sliced(i).startsWith(u"general", Qt::CaseInsensitive)) {
+            i += 6;
+        } else if (c == u'e' && i + 1 < code.size() && (code[i + 1] == u'+' || code[i + 1] == u'-')) {
+            ++i;
+        } else if (c == u'"') {
             const qsizetype close = code.indexOf(u'"', i + 1);
             i = close < 0 ? code.size() : close;
         } else if (c == u'\\' || c == u'_' || c == u'*') {
@@ -425,14 +430,15 @@ BiffWorkbook::DateKind BiffWorkbook::dateKindOfCode(QStringView code)
             }
             i = close < 0 ? code.size() : close;
         } else {
-            y += c == u'y';
+            y += c == u'y' || c == u'e' || c == u'g';
             m += c == u'm';
+            month += c == u'm';
             d += c == u'd';
             h += c == u'h';
             s += c == u's';
         }
     }
-    const bool date = y || (m && d);
+    const bool date = y || d || (month && !h && !s);
     const bool time = (h && m) || (m && s) || elapsed;
     if (date)
         return time ? DateKind::DateTime : DateKind::Date;
@@ -727,6 +733,9 @@ BiffWorkbook::DateKind BiffWorkbook::dateKindOf(uint16_t xf) const
     if (xf >= m_xfFormats.size())
         return DateKind::None;
     const uint16_t format = m_xfFormats[xf];
+    // The workbook's own format for an id wins over what the id means when it has none.
+    if (const auto own = m_dateFormats.constFind(format); own != m_dateFormats.cend())
+        return *own;
     if (format >= 14 && format <= 17)
         return DateKind::Date;
     if (format == 46) // [h]:mm:ss
@@ -737,7 +746,7 @@ BiffWorkbook::DateKind BiffWorkbook::dateKindOf(uint16_t xf) const
         return DateKind::DateTime;
     if ((format >= 27 && format <= 36) || (format >= 50 && format <= 58)) // the built-in formats of East Asian languages
         return DateKind::Date;
-    return m_dateFormats.value(format, DateKind::None);
+    return DateKind::None;
 }
 
 // A number as the spreadsheet application's value converts to text: up to 15 significant
@@ -749,13 +758,17 @@ QString BiffWorkbook::numberText(double value, uint16_t xf) const
     if (!std::isfinite(value))
         return {};
     const DateKind kind = dateKindOf(xf);
-    const double seconds = std::round(value * 86400);
-    if (kind != DateKind::None && std::fabs(seconds) < 1e15) {
-        // The whole value rounds to the second before it splits into day and time, so
-        // that 23:59:59.6 is 00:00:00 of the next day.
-        const auto total = static_cast<long long>(seconds);
-        const long long day = total >= 0 ? total / 86400 : -((-total + 86399) / 86400);
-        const long long second = total - day * 86400;
+    if (kind != DateKind::None && std::fabs(value) < 1e10) {
+        // The day and the time of day part first, and only the time rounds to the second
+        // (the whole value times 86,400 would round 13:53:48.4999998 up); 23:59:59.6 is
+        // 00:00:00 of the next day.
+        long long day = static_cast<long long>(std::floor(value));
+        long long second = static_cast<long long>(std::round((value - std::floor(value)) * 86400));
+        if (second == 86400) {
+            ++day;
+            second = 0;
+        }
+        const long long total = day * 86400 + second;
         const auto clock = [](long long hours, long long second) {
             return QStringLiteral("%1:%2:%3")
                 .arg(hours, 2, 10, QChar(u'0'))

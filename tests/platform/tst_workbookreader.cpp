@@ -151,6 +151,8 @@ private slots:
     void readsStringTableSplitAnywhere();
     void readsCellsAsText_data();
     void readsCellsAsText();
+    void readsNumberFormats_data();
+    void readsNumberFormats();
     void listsWorksheetsOnly();
     void findsASheetAFewBytesAfterItsPosition_data();
     void findsASheetAFewBytesAfterItsPosition();
@@ -421,6 +423,61 @@ void TestWorkbookReader::readsCellsAsText()
     QCOMPARE(read, texts);
     QCOMPARE(reader.usedRows(0), 1);
     QCOMPARE(reader.cellText(0, 2, 1), QString());
+}
+
+void TestWorkbookReader::readsNumberFormats_data()
+{
+    QTest::addColumn<bool>("biff8");
+    QTest::addColumn<int>("id");      // of the cell's format
+    QTest::addColumn<QString>("code"); // the workbook's FORMAT record for the id; none when null
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+
+    // The workbook's own formats under the ids of East Asian built-in dates.
+    QTest::newRow("own format 50 is a number") << true << 50 << "0" << 215.0 << "215";
+    QTest::newRow("own format 52 is a number") << true << 52 << "#,##0.00_);-#,##0.00" << 17.0 << "17";
+    QTest::newRow("own format 52, zero") << true << 52 << "#,##0.00_);-#,##0.00" << 0.0 << "0";
+    QTest::newRow("own format 36 is a number") << true << 36 << "0.00" << 1.0 << "1";
+    QTest::newRow("Excel 95, own format 50 is a number") << false << 50 << "0" << 1.0 << "1";
+    QTest::newRow("own format 14 is a number") << true << 14 << "0.0" << 45351.0 << "45351";
+    QTest::newRow("own format 27 is a date") << true << 27 << "yyyy/m/d" << 45351.0 << "2024-02-29";
+    QTest::newRow("format 50 the workbook does not define") << true << 50 << QString() << 45351.0 << "2024-02-29";
+
+    // Months or days alone, and eras.
+    const double december = 42339; // 2015-12-01
+    for (const char *code : {"mmm\".\"", "mmm", "mmmm", "m", "dd", "dd;\"\";\"\"", "ggge\"年\"m\"月\"", "[$-411]ge.m.d"})
+        QTest::addRow("%s", code) << true << 164 << QString::fromUtf8(code) << december << "2015-12-01";
+    QTest::newRow("Excel 95, mmm") << false << 164 << "mmm" << december << "2015-12-01";
+    // Letters of formats that show no date.
+    for (const char *code : {"General", "GENERAL", "0.00E+00", "##0.0e-0", "General;-General"})
+        QTest::addRow("%s", code) << true << 164 << QString::fromUtf8(code) << december << "42339";
+    QTest::newRow("minutes and seconds") << true << 164 << "mm:ss" << 0.5 << "12:00:00";
+
+    // The time of day rounds to the second, not the whole value.
+    const double afternoon = 40293.57903356481; // 13:53:48.4999998
+    QTest::newRow("time, built-in format") << true << 21 << QString() << afternoon << "13:53:48";
+    QTest::newRow("time, own format") << true << 164 << "h:mm:ss" << afternoon << "13:53:48";
+    QTest::newRow("date and time") << true << 164 << "yyyy-mm-dd hh:mm:ss" << afternoon << "2010-04-25 13:53:48";
+    QTest::newRow("elapsed time") << true << 46 << QString() << afternoon << "967045:53:48";
+    QTest::newRow("elapsed time before day 0") << true << 46 << QString() << -0.5 << "-12:00:00";
+    QTest::newRow("the last tenth of a day is the next day") << true << 22 << QString() << 45351 + 86399.6 / 86400
+                                                            << "2024-03-01 00:00:00";
+}
+
+void TestWorkbookReader::readsNumberFormats()
+{
+    QFETCH(bool, biff8);
+    QFETCH(int, id);
+    QFETCH(QString, code);
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QList<QByteArray> globals{xf(uint16_t(id))}; // XF 16
+    if (!code.isNull())
+        globals << (biff8 ? format8(uint16_t(id), code) : format5(uint16_t(id), code.toLatin1()));
+    WorkbookReader reader;
+    reader.openBytes(workbookFile(biff8, globals, {{QStringLiteral("Sheet"), {number(0, 0, value, 16)}}}),
+                     QStringLiteral("formats.xls"));
+    QCOMPARE(reader.cellText(0, 1, 1), text);
 }
 
 void TestWorkbookReader::listsWorksheetsOnly()
