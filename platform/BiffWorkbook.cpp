@@ -138,7 +138,8 @@ public:
     }
     QString unicode(uint32_t count, bool twoBytes)
     {
-        QString text;
+        QString &text = m_text;
+        text.clear();
         while (count > 0) {
             // A continuation may hold its flags byte and no character; the next one goes on.
             while (m_part < m_parts.size() && m_at == m_parts[m_part].size()) {
@@ -151,8 +152,10 @@ public:
                 fail(Reason::Damaged);
             const QByteArrayView part = m_parts[m_part];
             const qsizetype n = std::min<qsizetype>(count, (part.size() - m_at) / (twoBytes ? 2 : 1));
-            if (n == 0) // half a character
-                fail(Reason::Damaged);
+            if (n == 0) { // a stray byte, not half a character: the characters go on in the next part
+                m_at = part.size();
+                continue;
+            }
             if (twoBytes) {
                 for (qsizetype i = 0; i < n; ++i)
                     text.append(QChar(le16(part.data() + m_at + 2 * i)));
@@ -165,10 +168,14 @@ public:
         return text;
     }
 
+    // The characters of the last string read, as far as they were there when it failed.
+    const QString &textSoFar() const { return m_text; }
+
     // A BIFF8 string: character count, flags, the counts of formatting runs and phonetic
     // data when the flags announce them, the characters, then the runs and data, skipped.
     QString biff8String(bool shortCount = false)
     {
+        m_text.clear();
         const uint16_t count = shortCount ? u8() : u16();
         if (count == 0 && atEnd()) // some writers leave out the flags of an empty text
             return {};
@@ -195,6 +202,7 @@ private:
     Parts m_parts;
     qsizetype m_part = 0;
     qsizetype m_at = 0;
+    QString m_text;
 };
 
 // The decoder of an 8-bit code page as the workbook numbers it.
@@ -538,11 +546,16 @@ void BiffWorkbook::readGlobals()
             if (!m_biff8 || !m_stringStarts.empty())
                 break;
             Fields fields(records.withContinues(*record));
-            fields.skip(4); // references
-            const uint32_t count = fields.u32();
             m_stringStarts.push_back(0);
-            for (uint32_t i = 0; i < count && !fields.atEnd(); ++i) {
-                addToPool(m_strings, m_stringStarts, fields.biff8String());
+            // The strings are read to the table's end whatever count it gives (some writers
+            // give 0); one that runs past the end keeps the characters that are there.
+            try {
+                fields.skip(8); // references, count
+                while (!fields.atEnd())
+                    addToPool(m_strings, m_stringStarts, fields.biff8String());
+            } catch (const XlsReadError &) {
+                if (!fields.textSoFar().isEmpty())
+                    addToPool(m_strings, m_stringStarts, fields.textSoFar());
             }
             break;
         }
@@ -630,9 +643,8 @@ void BiffWorkbook::readSheet(int sheet)
             case LABELSST: {
                 Cell c = cell(Kind::SharedText);
                 c.text = fields.u32();
-                if (uint64_t(c.text) + 1 >= m_stringStarts.size())
-                    fail(Reason::Damaged);
-                m_cells.push_back(c);
+                if (uint64_t(c.text) + 1 < m_stringStarts.size()) // a string the table does not hold reads as empty
+                    m_cells.push_back(c);
                 break;
             }
             case NUMBER: {

@@ -153,6 +153,8 @@ private slots:
     void readsCellsAsText();
     void readsNumberFormats_data();
     void readsNumberFormats();
+    void readsTheStringTable_data();
+    void readsTheStringTable();
     void listsWorksheetsOnly();
     void findsASheetAFewBytesAfterItsPosition_data();
     void findsASheetAFewBytesAfterItsPosition();
@@ -480,6 +482,77 @@ void TestWorkbookReader::readsNumberFormats()
     QCOMPARE(reader.cellText(0, 1, 1), text);
 }
 
+void TestWorkbookReader::readsTheStringTable_data()
+{
+    // Two sheets read the table's strings 0 to 3: the first in order, the second backwards.
+    QTest::addColumn<QList<QByteArray>>("table");
+    QTest::addColumn<QStringList>("texts"); // strings 0 to 3 as the cells read them
+
+    const auto head = [](uint32_t count) {
+        QByteArray b;
+        put32(b, count);
+        put32(b, count);
+        return b;
+    };
+    const QByteArray two = unicodeString("one") + unicodeString("two");
+    QTest::newRow("a count of 0") << QList<QByteArray>{record(0x00FC, head(0) + two)} << QStringList{"one", "two", "", ""};
+    QTest::newRow("a count of 0 and no strings") << QList<QByteArray>{record(0x00FC, head(0))} << QStringList{"", "", "", ""};
+    QTest::newRow("a count below the strings") << QList<QByteArray>{record(0x00FC, head(1) + two)}
+                                               << QStringList{"one", "two", "", ""};
+    QTest::newRow("no string table") << QList<QByteArray>{} << QStringList{"", "", "", ""};
+
+    // Two-byte characters of "ΩλΨΦ" go on in a CONTINUE record of its flags, two characters and
+    // a stray byte.
+    QByteArray wide;
+    put16(wide, 4);
+    put8(wide, 1);
+    wide += utf16(QStringLiteral("Ω"));
+    const QByteArray stray = QByteArray(1, 1) + utf16(QStringLiteral("λΨ")) + QByteArray(1, 'z');
+    QTest::newRow("a stray byte, the string goes on")
+        << QList<QByteArray>{record(0x00FC, head(3) + unicodeString("first") + wide), record(0x003C, stray),
+                             record(0x003C, QByteArray(1, 1) + utf16(QStringLiteral("Φ")) + unicodeString("last"))}
+        << QStringList{"first", "ΩλΨΦ", "last", ""};
+    QByteArray three = wide;
+    set16(three, 0, 3);
+    QTest::newRow("a stray byte at the table's end")
+        << QList<QByteArray>{record(0x00FC, head(3) + unicodeString("first") + three), record(0x003C, stray)}
+        << QStringList{"first", "ΩλΨ", "", ""};
+    QTest::newRow("a stray byte, the string cut short")
+        << QList<QByteArray>{record(0x00FC, head(3) + unicodeString("first") + wide), record(0x003C, stray)}
+        << QStringList{"first", "ΩλΨ", "", ""};
+    QByteArray tooLong = head(1);
+    put16(tooLong, 0xFFFF);
+    put8(tooLong, 0);
+    tooLong += "abc";
+    QTest::newRow("a string longer than its records") << QList<QByteArray>{record(0x00FC, tooLong)}
+                                                      << QStringList{"abc", "", "", ""};
+}
+
+void TestWorkbookReader::readsTheStringTable()
+{
+    QFETCH(QList<QByteArray>, table);
+    QFETCH(QStringList, texts);
+    QList<QByteArray> forwards{label8(0, 1, "first sheet")}, backwards{label8(0, 1, "second sheet")};
+    for (int i = 0; i < texts.size(); ++i) {
+        forwards << labelSst(i, 0, uint32_t(i));
+        backwards << labelSst(texts.size() - 1 - i, 0, uint32_t(i));
+    }
+    const QString error = readAll(workbookFile(true, table, {{QStringLiteral("One"), forwards}, {QStringLiteral("Two"), backwards}}));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    WorkbookReader reader;
+    reader.openBytes(workbookFile(true, table, {{QStringLiteral("One"), forwards}, {QStringLiteral("Two"), backwards}}),
+                     QStringLiteral("strings.xls"));
+    QStringList one, two;
+    for (int i = 0; i < texts.size(); ++i) {
+        one << reader.cellText(0, i + 1, 1);
+        two.prepend(reader.cellText(1, i + 1, 1));
+    }
+    QCOMPARE(one, texts);
+    QCOMPARE(two, texts);
+    QCOMPARE(reader.cellText(0, 1, 2), QStringLiteral("first sheet"));
+    QCOMPARE(reader.cellText(1, 1, 2), QStringLiteral("second sheet"));
+}
+
 void TestWorkbookReader::listsWorksheetsOnly()
 {
     QList<Sheet> sheets{{QStringLiteral("First"), {label8(0, 0, "one")}},
@@ -733,14 +806,14 @@ void TestWorkbookReader::damagedFilesFailCleanly_data()
     put32(sst, 0xFFFFFFFF); // four thousand million strings, one there
     sst += unicodeString("only");
     QTest::newRow("string count of 4 G") << book({record(0x00FC, sst)}, {labelSst(0, 0, 0)}) << QString();
-    QTest::newRow("string index past the table") << book({record(0x00FC, sst)}, {labelSst(0, 0, 5)}) << QString(damaged);
+    QTest::newRow("string index past the table") << book({record(0x00FC, sst)}, {labelSst(0, 0, 5)}) << QString();
     QByteArray tooLong;
     put32(tooLong, 1);
     put32(tooLong, 1);
     put16(tooLong, 0xFFFF);
     put8(tooLong, 1);
     tooLong += "abc";
-    QTest::newRow("string longer than its records") << book({record(0x00FC, tooLong)}, {}) << QString(damaged);
+    QTest::newRow("string longer than its records") << book({record(0x00FC, tooLong)}, {}) << QString();
     QByteArray runs;
     put32(runs, 1);
     put32(runs, 1);
@@ -749,11 +822,11 @@ void TestWorkbookReader::damagedFilesFailCleanly_data()
     put16(runs, 0xFFFF);
     put32(runs, 0xFFFFFFFF);
     runs += "a";
-    QTest::newRow("formatting runs past the records") << book({record(0x00FC, runs)}, {}) << QString(damaged);
+    QTest::newRow("formatting runs past the records") << book({record(0x00FC, runs)}, {}) << QString();
     QList<QByteArray> continues{record(0x00FC, tooLong)};
     for (int i = 0; i < 20000; ++i)
         continues << record(0x003C, {});
-    QTest::newRow("20000 empty CONTINUE records") << book(continues, {}) << QString(damaged);
+    QTest::newRow("20000 empty CONTINUE records") << book(continues, {}) << QString();
     QTest::newRow("cell record too short") << book({}, {record(0x0203, cellHead(0, 0))}) << QString(damaged);
     QTest::newRow("several RK values of no length") << book({}, {record(0x00BD, cellHead(0, 0))}) << QString(damaged);
     QTest::newRow("label longer than its record") << book({}, {record(0x0204, cellHead(0, 0) + QByteArray("\xFF\xFF\x00zz", 5))})
