@@ -17,6 +17,7 @@ using Reason = XlsReadError::Reason;
 [[noreturn]] void fail(Reason reason) { throw XlsReadError{reason}; }
 
 constexpr uint16_t GlobalsSubstream = 0x0005;
+constexpr uint16_t WorksheetSubstream = 0x0010;
 constexpr uint8_t WorksheetType = 0;
 
 // A record's data and the data of the CONTINUE records after it; most records have none.
@@ -34,6 +35,8 @@ class Records
 {
 public:
     Records(QByteArrayView stream, qsizetype at) : m_stream(stream), m_at(at) {}
+
+    qsizetype at() const { return m_at; }
 
     std::optional<Record> next()
     {
@@ -489,6 +492,7 @@ void BiffWorkbook::readGlobals()
     uint16_t fontCodePage = 0; // of the first font in a character set other than ANSI
     std::vector<QByteArray> names8; // BIFF5 sheet names, decoded once the code page is known
     while (const std::optional<Record> record = records.next()) {
+        m_globalsEnd = records.at();
         if (record->type == EOF_)
             break;
         switch (record->type) {
@@ -585,21 +589,12 @@ void BiffWorkbook::readSheet(int sheet)
     try {
         if (sheet < 0 || std::size_t(sheet) >= m_sheetOffsets.size())
             fail(Reason::Damaged);
-        const uint32_t offset = m_sheetOffsets[std::size_t(sheet)];
-        if (offset >= uint64_t(m_stream.size()))
-            fail(Reason::Damaged);
-        // Some writers give a position a few bytes before the sheet's BOF: it is looked
-        // for at the position and in the next few records.
+        const qsizetype offset = sheetStart(sheet);
         // Room for as many cells as the rest of the stream can hold in records of one
         // cell, the smallest of 14 bytes; memory not written to is never taken.
-        m_cells.reserve(std::size_t(std::min<uint64_t>((uint64_t(m_stream.size()) - offset) / 14 + 16, 0x10000 * 0x100)));
-        Records records(m_stream, qsizetype(offset));
-        constexpr int BofSearch = 4;
-        std::optional<Record> bof = records.next();
-        for (int i = 1; i < BofSearch && bof && bof->type != BOF; ++i)
-            bof = records.next();
-        if (!bof || bof->type != BOF)
-            fail(Reason::Damaged);
+        m_cells.reserve(std::size_t(std::min<uint64_t>(uint64_t(m_stream.size() - offset) / 14 + 16, 0x10000 * 0x100)));
+        Records records(m_stream, offset);
+        records.next(); // the BOF
 
         const auto textOf = [&](Fields &fields) {
             return m_biff8 ? fields.biff8String() : codePageText(fields.bytes(fields.u16()));
@@ -736,6 +731,41 @@ void BiffWorkbook::readSheet(int sheet)
         if (i + 1 == m_cells.size() || before(m_cells[i], m_cells[i + 1]))
             m_cells[kept++] = m_cells[i];
     m_cells.resize(kept);
+}
+
+qsizetype BiffWorkbook::sheetStart(int sheet)
+{
+    const uint32_t offset = m_sheetOffsets[std::size_t(sheet)];
+    if (offset < uint64_t(m_stream.size())) {
+        try {
+            const std::optional<Record> record = Records(m_stream, qsizetype(offset)).next();
+            if (record && record->type == BOF)
+                return qsizetype(offset);
+        } catch (const XlsReadError &) { // a position inside a record reads as no record
+        }
+    }
+    // Some writers give a position a few bytes before the sheet's BOF, others one inside the
+    // sheet or past it: the sheet is then the n-th worksheet of the stream, as its substreams
+    // follow one another.
+    if (!m_worksheetStarts) {
+        m_worksheetStarts.emplace();
+        Records records(m_stream, m_globalsEnd);
+        int depth = 0; // embedded charts have a BOF and EOF of their own
+        try {
+            for (qsizetype at = records.at(); const std::optional<Record> record = records.next(); at = records.at()) {
+                if (record->type == BOF) {
+                    if (depth++ == 0 && record->data.size() >= 4 && le16(record->data.data() + 2) == WorksheetSubstream)
+                        m_worksheetStarts->push_back(at);
+                } else if (record->type == EOF_ && depth > 0) {
+                    --depth;
+                }
+            }
+        } catch (const XlsReadError &) { // the substreams before the damage are kept
+        }
+    }
+    if (std::size_t(sheet) >= m_worksheetStarts->size())
+        fail(Reason::Damaged);
+    return (*m_worksheetStarts)[std::size_t(sheet)];
 }
 
 QString BiffWorkbook::sharedString(uint32_t index) const { return pooled(m_strings, m_stringStarts, index); }

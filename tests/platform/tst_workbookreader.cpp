@@ -158,6 +158,8 @@ private slots:
     void listsWorksheetsOnly();
     void findsASheetAFewBytesAfterItsPosition_data();
     void findsASheetAFewBytesAfterItsPosition();
+    void findsASheetWhosePositionMissesItsBof_data();
+    void findsASheetWhosePositionMissesItsBof();
     void readsStreamInMiniStream();
     void readsAFullSheetInLittleMoreThanItsSize();
     void tellsWhyAWorkbookCannotBeRead_data();
@@ -602,6 +604,55 @@ void TestWorkbookReader::findsASheetAFewBytesAfterItsPosition()
     QCOMPARE(reader.cellText(sheet, 1, 1), sheet == 0 ? QStringLiteral("one") : QStringLiteral("two"));
 }
 
+void TestWorkbookReader::findsASheetWhosePositionMissesItsBof_data()
+{
+    QTest::addColumn<bool>("biff8");
+    QTest::addColumn<int>("sheet"); // the worksheet whose position is wrong
+    QTest::addColumn<qint64>("by"); // bytes from its BOF; 0: past the stream
+    for (const bool biff8 : {true, false}) {
+        const char *version = biff8 ? "" : "Excel 95, ";
+        const int bofSize = biff8 ? 20 : 12;
+        QTest::addRow("%sthe record after the first sheet's BOF", version) << biff8 << 0 << qint64(bofSize);
+        QTest::addRow("%sthe record after the last sheet's BOF", version) << biff8 << 2 << qint64(bofSize);
+        QTest::addRow("%sinside the BOF of a sheet after a chart", version) << biff8 << 1 << qint64(3);
+        QTest::addRow("%sinside a cell of a sheet after a chart", version) << biff8 << 1 << qint64(bofSize + 7);
+        QTest::addRow("%spast the stream", version) << biff8 << 1 << qint64(0);
+    }
+}
+
+void TestWorkbookReader::findsASheetWhosePositionMissesItsBof()
+{
+    QFETCH(bool, biff8);
+    QFETCH(int, sheet);
+    QFETCH(qint64, by);
+    const auto text = [&](const char *t) { return biff8 ? label8(0, 0, t) : label5(0, 0, t); };
+    // Worksheets "One", "Two" (after a chart, with an embedded chart of its own) and "Three".
+    QByteArray stream = workbookStream(biff8, {},
+                                       {{QStringLiteral("One"), {text("one"), number(1, 0, 1)}},
+                                        {QStringLiteral("Chart"), {}, 2},
+                                        {QStringLiteral("Two"), {text("two"), bof(biff8, 0x0020), text("chart's"), eof()}},
+                                        {QStringLiteral("Three"), {text("three")}}});
+    qsizetype field = -1;
+    for (int i = 0; i <= sheet + (sheet > 0 ? 1 : 0); ++i) // the chart's entry comes before "Two"
+        field = stream.indexOf(QByteArray("\x85\x00", 2), field + 1);
+    field += 4;
+    uint32_t offset = 0;
+    for (int i = 3; i >= 0; --i)
+        offset = offset << 8 | uint8_t(stream[field + i]);
+    set32(stream, field, by == 0 ? uint32_t(stream.size() + 100) : offset + uint32_t(by));
+    const QByteArray file = compoundFile({{biff8 ? QStringLiteral("Workbook") : QStringLiteral("Book"), stream}}).bytes;
+    const QString error = readAll(file);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    WorkbookReader reader;
+    reader.openBytes(file, QStringLiteral("late.xls"));
+    QCOMPARE(reader.sheetNames(), (QStringList{"One", "Two", "Three"}));
+    QStringList texts;
+    for (int i = 0; i < 3; ++i)
+        texts << reader.cellText(i, 1, 1);
+    QCOMPARE(texts, (QStringList{"one", "two", "three"}));
+    QCOMPARE(reader.cellText(0, 2, 1), QStringLiteral("1"));
+}
+
 void TestWorkbookReader::readsStreamInMiniStream()
 {
     // Workbooks under 4096 bytes may lie in the compound file's mini stream, here beside
@@ -831,9 +882,11 @@ void TestWorkbookReader::damagedFilesFailCleanly_data()
     QTest::newRow("several RK values of no length") << book({}, {record(0x00BD, cellHead(0, 0))}) << QString(damaged);
     QTest::newRow("label longer than its record") << book({}, {record(0x0204, cellHead(0, 0) + QByteArray("\xFF\xFF\x00zz", 5))})
                                                   << QString(damaged);
+    // A sheet whose position misses its BOF is the stream's first worksheet: here a chart.
     QByteArray far = workbookStream(true, {}, {{QStringLiteral("S"), cells}});
     const qsizetype sheetAt = far.indexOf(QByteArray("\x85\x00", 2)) + 4;
     set32(far, sheetAt, 0x7FFFFFF0);
+    set16(far, far.lastIndexOf(QByteArray("\x09\x08\x10\x00", 4)) + 6, 0x0020);
     QTest::newRow("sheet past the stream") << compoundFile({{QStringLiteral("Workbook"), far + QByteArray(5000, 0)}}).bytes
                                            << QString(damaged);
     QByteArray nowhere = far;
