@@ -399,7 +399,7 @@ void TestWorkbookReader::readsCellsAsText_data()
           number(0, 4, 45351, 20), number(0, 5, 45351, 21)},
          {"2024-02-29", "2024-02-29", "2024-02-29", "2024-02-29", "2024-02-29", "45351"});
     const double lastTenth = 86399.6 / 86400;
-    row8("the whole value rounds to the second", formats,
+    row8("the time of day rounds to the second", formats,
          {number(0, 0, 45351 + lastTenth, 18), number(0, 1, lastTenth, 17), number(0, 2, 45351 + 86399.4 / 86400, 18),
           number(0, 3, 45351 + lastTenth, 16)},
          {"2024-03-01 00:00:00", "00:00:00", "2024-02-29 23:59:59", "2024-03-01"});
