@@ -17,6 +17,7 @@ using Reason = XlsReadError::Reason;
 [[noreturn]] void fail(Reason reason) { throw XlsReadError{reason}; }
 
 constexpr uint16_t GlobalsSubstream = 0x0005;
+constexpr uint16_t WorksheetSubstream = 0x0010;
 constexpr uint8_t WorksheetType = 0;
 
 // A record's data and the data of the CONTINUE records after it; most records have none.
@@ -34,6 +35,8 @@ class Records
 {
 public:
     Records(QByteArrayView stream, qsizetype at) : m_stream(stream), m_at(at) {}
+
+    qsizetype at() const { return m_at; }
 
     std::optional<Record> next()
     {
@@ -138,7 +141,8 @@ public:
     }
     QString unicode(uint32_t count, bool twoBytes)
     {
-        QString text;
+        QString &text = m_text;
+        text.clear();
         while (count > 0) {
             // A continuation may hold its flags byte and no character; the next one goes on.
             while (m_part < m_parts.size() && m_at == m_parts[m_part].size()) {
@@ -151,8 +155,10 @@ public:
                 fail(Reason::Damaged);
             const QByteArrayView part = m_parts[m_part];
             const qsizetype n = std::min<qsizetype>(count, (part.size() - m_at) / (twoBytes ? 2 : 1));
-            if (n == 0) // half a character
-                fail(Reason::Damaged);
+            if (n == 0) { // a stray byte, not half a character: the characters go on in the next part
+                m_at = part.size();
+                continue;
+            }
             if (twoBytes) {
                 for (qsizetype i = 0; i < n; ++i)
                     text.append(QChar(le16(part.data() + m_at + 2 * i)));
@@ -165,10 +171,14 @@ public:
         return text;
     }
 
+    // The characters of the last string read, as far as they were there when it failed.
+    const QString &textSoFar() const { return m_text; }
+
     // A BIFF8 string: character count, flags, the counts of formatting runs and phonetic
     // data when the flags announce them, the characters, then the runs and data, skipped.
     QString biff8String(bool shortCount = false)
     {
+        m_text.clear();
         const uint16_t count = shortCount ? u8() : u16();
         if (count == 0 && atEnd()) // some writers leave out the flags of an empty text
             return {};
@@ -195,6 +205,7 @@ private:
     Parts m_parts;
     qsizetype m_part = 0;
     qsizetype m_at = 0;
+    QString m_text;
 };
 
 // The decoder of an 8-bit code page as the workbook numbers it.
@@ -398,16 +409,21 @@ uint16_t charSetCodePage(uint8_t charSet)
 } // namespace
 
 // Whether a number format shows a date, a time or both, from the letters it shows:
-// quoted text, escaped characters, fill and spacing characters and bracketed colours,
-// conditions and locales show no date. A year, or a day with a month, is a date; a minute
-// with an hour or a second is a time, and a bracketed hour, minute or second an elapsed time.
+// quoted text, escaped characters, fill and spacing characters, bracketed colours,
+// conditions and locales, "General" and exponents show no date. A year (an era's year
+// too), a day, or a month with no hour or second beside it is a date; a minute with an
+// hour or a second is a time, and a bracketed hour, minute or second an elapsed time.
 BiffWorkbook::DateKind BiffWorkbook::dateKindOfCode(QStringView code)
 {
-    int y = 0, m = 0, d = 0, h = 0, s = 0;
+    int y = 0, m = 0, month = 0, d = 0, h = 0, s = 0;
     bool elapsed = false;
     for (qsizetype i = 0; i < code.size(); ++i) {
         const char16_t c = code[i].toLower().unicode();
-        if (c == u'"') {
+        if (code.sliced(i).startsWith(u"general", Qt::CaseInsensitive)) {
+            i += 6;
+        } else if (c == u'e' && i + 1 < code.size() && (code[i + 1] == u'+' || code[i + 1] == u'-')) {
+            ++i;
+        } else if (c == u'"') {
             const qsizetype close = code.indexOf(u'"', i + 1);
             i = close < 0 ? code.size() : close;
         } else if (c == u'\\' || c == u'_' || c == u'*') {
@@ -425,14 +441,15 @@ BiffWorkbook::DateKind BiffWorkbook::dateKindOfCode(QStringView code)
             }
             i = close < 0 ? code.size() : close;
         } else {
-            y += c == u'y';
+            y += c == u'y' || c == u'e' || c == u'g';
             m += c == u'm';
+            month += c == u'm';
             d += c == u'd';
             h += c == u'h';
             s += c == u's';
         }
     }
-    const bool date = y || (m && d);
+    const bool date = y || d || (month && !h && !s);
     const bool time = (h && m) || (m && s) || elapsed;
     if (date)
         return time ? DateKind::DateTime : DateKind::Date;
@@ -475,6 +492,7 @@ void BiffWorkbook::readGlobals()
     uint16_t fontCodePage = 0; // of the first font in a character set other than ANSI
     std::vector<QByteArray> names8; // BIFF5 sheet names, decoded once the code page is known
     while (const std::optional<Record> record = records.next()) {
+        m_globalsEnd = records.at();
         if (record->type == EOF_)
             break;
         switch (record->type) {
@@ -532,11 +550,16 @@ void BiffWorkbook::readGlobals()
             if (!m_biff8 || !m_stringStarts.empty())
                 break;
             Fields fields(records.withContinues(*record));
-            fields.skip(4); // references
-            const uint32_t count = fields.u32();
             m_stringStarts.push_back(0);
-            for (uint32_t i = 0; i < count && !fields.atEnd(); ++i) {
-                addToPool(m_strings, m_stringStarts, fields.biff8String());
+            // The strings are read to the table's end whatever count it gives (some writers
+            // give 0); one that runs past the end keeps the characters that are there.
+            try {
+                fields.skip(8); // references, count
+                while (!fields.atEnd())
+                    addToPool(m_strings, m_stringStarts, fields.biff8String());
+            } catch (const XlsReadError &) {
+                if (!fields.textSoFar().isEmpty())
+                    addToPool(m_strings, m_stringStarts, fields.textSoFar());
             }
             break;
         }
@@ -566,21 +589,12 @@ void BiffWorkbook::readSheet(int sheet)
     try {
         if (sheet < 0 || std::size_t(sheet) >= m_sheetOffsets.size())
             fail(Reason::Damaged);
-        const uint32_t offset = m_sheetOffsets[std::size_t(sheet)];
-        if (offset >= uint64_t(m_stream.size()))
-            fail(Reason::Damaged);
-        // Some writers give a position a few bytes before the sheet's BOF: it is looked
-        // for at the position and in the next few records.
+        const qsizetype offset = sheetStart(sheet);
         // Room for as many cells as the rest of the stream can hold in records of one
         // cell, the smallest of 14 bytes; memory not written to is never taken.
-        m_cells.reserve(std::size_t(std::min<uint64_t>((uint64_t(m_stream.size()) - offset) / 14 + 16, 0x10000 * 0x100)));
-        Records records(m_stream, qsizetype(offset));
-        constexpr int BofSearch = 4;
-        std::optional<Record> bof = records.next();
-        for (int i = 1; i < BofSearch && bof && bof->type != BOF; ++i)
-            bof = records.next();
-        if (!bof || bof->type != BOF)
-            fail(Reason::Damaged);
+        m_cells.reserve(std::size_t(std::min<uint64_t>(uint64_t(m_stream.size() - offset) / 14 + 16, 0x10000 * 0x100)));
+        Records records(m_stream, offset);
+        records.next(); // the BOF
 
         const auto textOf = [&](Fields &fields) {
             return m_biff8 ? fields.biff8String() : codePageText(fields.bytes(fields.u16()));
@@ -624,9 +638,8 @@ void BiffWorkbook::readSheet(int sheet)
             case LABELSST: {
                 Cell c = cell(Kind::SharedText);
                 c.text = fields.u32();
-                if (uint64_t(c.text) + 1 >= m_stringStarts.size())
-                    fail(Reason::Damaged);
-                m_cells.push_back(c);
+                if (uint64_t(c.text) + 1 < m_stringStarts.size()) // a string the table does not hold reads as empty
+                    m_cells.push_back(c);
                 break;
             }
             case NUMBER: {
@@ -720,6 +733,41 @@ void BiffWorkbook::readSheet(int sheet)
     m_cells.resize(kept);
 }
 
+qsizetype BiffWorkbook::sheetStart(int sheet)
+{
+    const uint32_t offset = m_sheetOffsets[std::size_t(sheet)];
+    if (offset < uint64_t(m_stream.size())) {
+        try {
+            const std::optional<Record> record = Records(m_stream, qsizetype(offset)).next();
+            if (record && record->type == BOF)
+                return qsizetype(offset);
+        } catch (const XlsReadError &) { // a position inside a record reads as no record
+        }
+    }
+    // Some writers give a position a few bytes before the sheet's BOF, others one inside the
+    // sheet or past it: the sheet is then the n-th worksheet of the stream, as its substreams
+    // follow one another.
+    if (!m_worksheetStarts) {
+        m_worksheetStarts.emplace();
+        Records records(m_stream, m_globalsEnd);
+        int depth = 0; // embedded charts have a BOF and EOF of their own
+        try {
+            for (qsizetype at = records.at(); const std::optional<Record> record = records.next(); at = records.at()) {
+                if (record->type == BOF) {
+                    if (depth++ == 0 && record->data.size() >= 4 && le16(record->data.data() + 2) == WorksheetSubstream)
+                        m_worksheetStarts->push_back(at);
+                } else if (record->type == EOF_ && depth > 0) {
+                    --depth;
+                }
+            }
+        } catch (const XlsReadError &) { // the substreams before the damage are kept
+        }
+    }
+    if (std::size_t(sheet) >= m_worksheetStarts->size())
+        fail(Reason::Damaged);
+    return (*m_worksheetStarts)[std::size_t(sheet)];
+}
+
 QString BiffWorkbook::sharedString(uint32_t index) const { return pooled(m_strings, m_stringStarts, index); }
 
 BiffWorkbook::DateKind BiffWorkbook::dateKindOf(uint16_t xf) const
@@ -727,6 +775,9 @@ BiffWorkbook::DateKind BiffWorkbook::dateKindOf(uint16_t xf) const
     if (xf >= m_xfFormats.size())
         return DateKind::None;
     const uint16_t format = m_xfFormats[xf];
+    // The workbook's own format for an id wins over what the id means when it has none.
+    if (const auto own = m_dateFormats.constFind(format); own != m_dateFormats.cend())
+        return *own;
     if (format >= 14 && format <= 17)
         return DateKind::Date;
     if (format == 46) // [h]:mm:ss
@@ -737,7 +788,7 @@ BiffWorkbook::DateKind BiffWorkbook::dateKindOf(uint16_t xf) const
         return DateKind::DateTime;
     if ((format >= 27 && format <= 36) || (format >= 50 && format <= 58)) // the built-in formats of East Asian languages
         return DateKind::Date;
-    return m_dateFormats.value(format, DateKind::None);
+    return DateKind::None;
 }
 
 // A number as the spreadsheet application's value converts to text: up to 15 significant
@@ -749,13 +800,17 @@ QString BiffWorkbook::numberText(double value, uint16_t xf) const
     if (!std::isfinite(value))
         return {};
     const DateKind kind = dateKindOf(xf);
-    const double seconds = std::round(value * 86400);
-    if (kind != DateKind::None && std::fabs(seconds) < 1e15) {
-        // The whole value rounds to the second before it splits into day and time, so
-        // that 23:59:59.6 is 00:00:00 of the next day.
-        const auto total = static_cast<long long>(seconds);
-        const long long day = total >= 0 ? total / 86400 : -((-total + 86399) / 86400);
-        const long long second = total - day * 86400;
+    if (kind != DateKind::None && std::fabs(value) < 1e10) {
+        // The day and the time of day part first, and only the time rounds to the second
+        // (the whole value times 86,400 would round 13:53:48.4999998 up); 23:59:59.6 is
+        // 00:00:00 of the next day.
+        long long day = static_cast<long long>(std::floor(value));
+        long long second = static_cast<long long>(std::round((value - std::floor(value)) * 86400));
+        if (second == 86400) {
+            ++day;
+            second = 0;
+        }
+        const long long total = day * 86400 + second;
         const auto clock = [](long long hours, long long second) {
             return QStringLiteral("%1:%2:%3")
                 .arg(hours, 2, 10, QChar(u'0'))

@@ -51,6 +51,8 @@ private:
 
     void readGlobals();
     void readSheet(int sheet);
+    // Where the sheet's BOF is in the stream.
+    qsizetype sheetStart(int sheet);
     QString sharedString(uint32_t index) const;
     QString numberText(double value, uint16_t xf) const;
     QString codePageText(QByteArrayView bytes);
@@ -64,6 +66,8 @@ private:
     QStringDecoder m_codePage; // of the 8-bit texts (BIFF5)
     QStringList m_sheetNames;
     std::vector<uint32_t> m_sheetOffsets;
+    qsizetype m_globalsEnd = 0;
+    std::optional<std::vector<qsizetype>> m_worksheetStarts; // found when first needed
     std::vector<uint16_t> m_xfFormats;
     QHash<uint16_t, DateKind> m_dateFormats;
     std::vector<char16_t> m_strings;     // the shared strings one after the other

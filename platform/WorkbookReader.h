@@ -58,4 +58,5 @@ struct Worksheet
 
     // Row and column from 1.
     QString cellText(int row, int column) const { return workbook->cellText(index, row, column); }
+    int usedRows() const { return workbook->usedRows(index); }
 };

@@ -499,32 +499,15 @@ int16_t StoredLayout()
 
 int32_t CountWorksheetRows(const Worksheet &sheet)
 {
-    constexpr int32_t step = 10;
-    int32_t row = 0, found = 0, emptyRun = 0;
-    // Walks the rows `stride` at a time until more than `maxEmpty` empty rows came in a row;
-    // false when a cell could not be read.
-    const auto walk = [&](int32_t stride, int32_t maxEmpty) {
-        try {
-            while (emptyRun <= maxEmpty) {
-                row += stride;
-                if (isEmptyRow(sheet, row)) {
-                    ++emptyRun;
-                } else {
-                    emptyRun = 0;
-                    ++found;
-                }
-            }
-            return true;
-        } catch (const RuntimeError &) {
-            return false;
-        }
-    };
-    const bool read = walk(step, step / 5);
-    found *= step;
-    row = found;
-    if (read)
-        walk(1, 10);
-    return found;
+    // Every cell is at hand, so the data end at the last row that is not empty, however
+    // many empty rows lie between it and the rows above.
+    try {
+        for (int32_t row = sheet.usedRows(); row > 0; --row)
+            if (!isEmptyRow(sheet, row))
+                return row;
+    } catch (const RuntimeError &) { // a sheet that cannot be read has no rows to read
+    }
+    return 0;
 }
 
 int32_t GetNumberOfLables(const LineReader *p_oFile, int32_t p_lOffset, const Worksheet *p_oSheet, bool p_bSheet,

@@ -121,7 +121,7 @@ int16_t StoredLayout();
 // overflow message, for a document of 32767 labels or more. Changes no state.
 int32_t GetNumberOfLables(const LineReader *p_oFile, int32_t p_lOffset, const Worksheet *p_oSheet, bool p_bSheet,
                           bool p_bWorkbook, int16_t labelsPerPage, int16_t &pages);
-// The worksheet's data rows: probes every tenth row, then row by row near the end.
+// The worksheet's data rows: up to the last row whose columns A to D hold more than blanks.
 int32_t CountWorksheetRows(const Worksheet &sheet);
 
 // Fills slots 1 to p_lCount of the arrays (sized so by the caller) from the next lines of

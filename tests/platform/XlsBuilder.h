@@ -183,6 +183,13 @@ inline QByteArray format8(uint16_t index, const QString &code)
     put16(b, index);
     return record(0x041E, b + unicodeString(code));
 }
+// A BIFF5 format record: the code's bytes behind an 8-bit count.
+inline QByteArray format5(uint16_t index, const QByteArray &code)
+{
+    QByteArray b;
+    put16(b, index);
+    return record(0x041E, b + byteString(code, true));
+}
 // A BIFF5 font record: Arial of 10 points in the character set given.
 inline QByteArray font5(uint8_t charSet)
 {

@@ -151,9 +151,15 @@ private slots:
     void readsStringTableSplitAnywhere();
     void readsCellsAsText_data();
     void readsCellsAsText();
+    void readsNumberFormats_data();
+    void readsNumberFormats();
+    void readsTheStringTable_data();
+    void readsTheStringTable();
     void listsWorksheetsOnly();
     void findsASheetAFewBytesAfterItsPosition_data();
     void findsASheetAFewBytesAfterItsPosition();
+    void findsASheetWhosePositionMissesItsBof_data();
+    void findsASheetWhosePositionMissesItsBof();
     void readsStreamInMiniStream();
     void readsAFullSheetInLittleMoreThanItsSize();
     void tellsWhyAWorkbookCannotBeRead_data();
@@ -393,7 +399,7 @@ void TestWorkbookReader::readsCellsAsText_data()
           number(0, 4, 45351, 20), number(0, 5, 45351, 21)},
          {"2024-02-29", "2024-02-29", "2024-02-29", "2024-02-29", "2024-02-29", "45351"});
     const double lastTenth = 86399.6 / 86400;
-    row8("the whole value rounds to the second", formats,
+    row8("the time of day rounds to the second", formats,
          {number(0, 0, 45351 + lastTenth, 18), number(0, 1, lastTenth, 17), number(0, 2, 45351 + 86399.4 / 86400, 18),
           number(0, 3, 45351 + lastTenth, 16)},
          {"2024-03-01 00:00:00", "00:00:00", "2024-02-29 23:59:59", "2024-03-01"});
@@ -421,6 +427,132 @@ void TestWorkbookReader::readsCellsAsText()
     QCOMPARE(read, texts);
     QCOMPARE(reader.usedRows(0), 1);
     QCOMPARE(reader.cellText(0, 2, 1), QString());
+}
+
+void TestWorkbookReader::readsNumberFormats_data()
+{
+    QTest::addColumn<bool>("biff8");
+    QTest::addColumn<int>("id");      // of the cell's format
+    QTest::addColumn<QString>("code"); // the workbook's FORMAT record for the id; none when null
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+
+    // The workbook's own formats under the ids of East Asian built-in dates.
+    QTest::newRow("own format 50 is a number") << true << 50 << "0" << 215.0 << "215";
+    QTest::newRow("own format 52 is a number") << true << 52 << "#,##0.00_);-#,##0.00" << 17.0 << "17";
+    QTest::newRow("own format 52, zero") << true << 52 << "#,##0.00_);-#,##0.00" << 0.0 << "0";
+    QTest::newRow("own format 36 is a number") << true << 36 << "0.00" << 1.0 << "1";
+    QTest::newRow("Excel 95, own format 50 is a number") << false << 50 << "0" << 1.0 << "1";
+    QTest::newRow("own format 14 is a number") << true << 14 << "0.0" << 45351.0 << "45351";
+    QTest::newRow("own format 27 is a date") << true << 27 << "yyyy/m/d" << 45351.0 << "2024-02-29";
+    QTest::newRow("format 50 the workbook does not define") << true << 50 << QString() << 45351.0 << "2024-02-29";
+
+    // Months or days alone, and eras.
+    const double december = 42339; // 2015-12-01
+    for (const char *code : {"mmm\".\"", "mmm", "mmmm", "m", "dd", "dd;\"\";\"\"", "ggge\"年\"m\"月\"", "[$-411]ge.m.d"})
+        QTest::addRow("%s", code) << true << 164 << QString::fromUtf8(code) << december << "2015-12-01";
+    QTest::newRow("Excel 95, mmm") << false << 164 << "mmm" << december << "2015-12-01";
+    // Letters of formats that show no date.
+    for (const char *code : {"General", "GENERAL", "0.00E+00", "##0.0e-0", "General;-General"})
+        QTest::addRow("%s", code) << true << 164 << QString::fromUtf8(code) << december << "42339";
+    QTest::newRow("minutes and seconds") << true << 164 << "mm:ss" << 0.5 << "12:00:00";
+
+    // The time of day rounds to the second, not the whole value.
+    const double afternoon = 40293.57903356481; // 13:53:48.4999998
+    QTest::newRow("time, built-in format") << true << 21 << QString() << afternoon << "13:53:48";
+    QTest::newRow("time, own format") << true << 164 << "h:mm:ss" << afternoon << "13:53:48";
+    QTest::newRow("date and time") << true << 164 << "yyyy-mm-dd hh:mm:ss" << afternoon << "2010-04-25 13:53:48";
+    QTest::newRow("elapsed time") << true << 46 << QString() << afternoon << "967045:53:48";
+    QTest::newRow("elapsed time before day 0") << true << 46 << QString() << -0.5 << "-12:00:00";
+    QTest::newRow("the last tenth of a day is the next day") << true << 22 << QString() << 45351 + 86399.6 / 86400
+                                                            << "2024-03-01 00:00:00";
+}
+
+void TestWorkbookReader::readsNumberFormats()
+{
+    QFETCH(bool, biff8);
+    QFETCH(int, id);
+    QFETCH(QString, code);
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QList<QByteArray> globals{xf(uint16_t(id))}; // XF 16
+    if (!code.isNull())
+        globals << (biff8 ? format8(uint16_t(id), code) : format5(uint16_t(id), code.toLatin1()));
+    WorkbookReader reader;
+    reader.openBytes(workbookFile(biff8, globals, {{QStringLiteral("Sheet"), {number(0, 0, value, 16)}}}),
+                     QStringLiteral("formats.xls"));
+    QCOMPARE(reader.cellText(0, 1, 1), text);
+}
+
+void TestWorkbookReader::readsTheStringTable_data()
+{
+    // Two sheets read the table's strings 0 to 3: the first in order, the second backwards.
+    QTest::addColumn<QList<QByteArray>>("table");
+    QTest::addColumn<QStringList>("texts"); // strings 0 to 3 as the cells read them
+
+    const auto head = [](uint32_t count) {
+        QByteArray b;
+        put32(b, count);
+        put32(b, count);
+        return b;
+    };
+    const QByteArray two = unicodeString("one") + unicodeString("two");
+    QTest::newRow("a count of 0") << QList<QByteArray>{record(0x00FC, head(0) + two)} << QStringList{"one", "two", "", ""};
+    QTest::newRow("a count of 0 and no strings") << QList<QByteArray>{record(0x00FC, head(0))} << QStringList{"", "", "", ""};
+    QTest::newRow("a count below the strings") << QList<QByteArray>{record(0x00FC, head(1) + two)}
+                                               << QStringList{"one", "two", "", ""};
+    QTest::newRow("no string table") << QList<QByteArray>{} << QStringList{"", "", "", ""};
+
+    // Two-byte characters of "ΩλΨΦ" go on in a CONTINUE record of its flags, two characters and
+    // a stray byte.
+    QByteArray wide;
+    put16(wide, 4);
+    put8(wide, 1);
+    wide += utf16(QStringLiteral("Ω"));
+    const QByteArray stray = QByteArray(1, 1) + utf16(QStringLiteral("λΨ")) + QByteArray(1, 'z');
+    QTest::newRow("a stray byte, the string goes on")
+        << QList<QByteArray>{record(0x00FC, head(3) + unicodeString("first") + wide), record(0x003C, stray),
+                             record(0x003C, QByteArray(1, 1) + utf16(QStringLiteral("Φ")) + unicodeString("last"))}
+        << QStringList{"first", "ΩλΨΦ", "last", ""};
+    QByteArray three = wide;
+    set16(three, 0, 3);
+    QTest::newRow("a stray byte at the table's end")
+        << QList<QByteArray>{record(0x00FC, head(3) + unicodeString("first") + three), record(0x003C, stray)}
+        << QStringList{"first", "ΩλΨ", "", ""};
+    QTest::newRow("a stray byte, the string cut short")
+        << QList<QByteArray>{record(0x00FC, head(3) + unicodeString("first") + wide), record(0x003C, stray)}
+        << QStringList{"first", "ΩλΨ", "", ""};
+    QByteArray tooLong = head(1);
+    put16(tooLong, 0xFFFF);
+    put8(tooLong, 0);
+    tooLong += "abc";
+    QTest::newRow("a string longer than its records") << QList<QByteArray>{record(0x00FC, tooLong)}
+                                                      << QStringList{"abc", "", "", ""};
+}
+
+void TestWorkbookReader::readsTheStringTable()
+{
+    QFETCH(QList<QByteArray>, table);
+    QFETCH(QStringList, texts);
+    QList<QByteArray> forwards{label8(0, 1, "first sheet")}, backwards{label8(0, 1, "second sheet")};
+    for (int i = 0; i < texts.size(); ++i) {
+        forwards << labelSst(i, 0, uint32_t(i));
+        backwards << labelSst(texts.size() - 1 - i, 0, uint32_t(i));
+    }
+    const QString error = readAll(workbookFile(true, table, {{QStringLiteral("One"), forwards}, {QStringLiteral("Two"), backwards}}));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    WorkbookReader reader;
+    reader.openBytes(workbookFile(true, table, {{QStringLiteral("One"), forwards}, {QStringLiteral("Two"), backwards}}),
+                     QStringLiteral("strings.xls"));
+    QStringList one, two;
+    for (int i = 0; i < texts.size(); ++i) {
+        one << reader.cellText(0, i + 1, 1);
+        two.prepend(reader.cellText(1, i + 1, 1));
+    }
+    QCOMPARE(one, texts);
+    QCOMPARE(two, texts);
+    QCOMPARE(reader.cellText(0, 1, 2), QStringLiteral("first sheet"));
+    QCOMPARE(reader.cellText(1, 1, 2), QStringLiteral("second sheet"));
 }
 
 void TestWorkbookReader::listsWorksheetsOnly()
@@ -470,6 +602,55 @@ void TestWorkbookReader::findsASheetAFewBytesAfterItsPosition()
     WorkbookReader reader;
     reader.openBytes(compoundFile({{QStringLiteral("Workbook"), stream}}).bytes, QStringLiteral("early.xls"));
     QCOMPARE(reader.cellText(sheet, 1, 1), sheet == 0 ? QStringLiteral("one") : QStringLiteral("two"));
+}
+
+void TestWorkbookReader::findsASheetWhosePositionMissesItsBof_data()
+{
+    QTest::addColumn<bool>("biff8");
+    QTest::addColumn<int>("sheet"); // the worksheet whose position is wrong
+    QTest::addColumn<qint64>("by"); // bytes from its BOF; 0: past the stream
+    for (const bool biff8 : {true, false}) {
+        const char *version = biff8 ? "" : "Excel 95, ";
+        const int bofSize = biff8 ? 20 : 12;
+        QTest::addRow("%sthe record after the first sheet's BOF", version) << biff8 << 0 << qint64(bofSize);
+        QTest::addRow("%sthe record after the last sheet's BOF", version) << biff8 << 2 << qint64(bofSize);
+        QTest::addRow("%sinside the BOF of a sheet after a chart", version) << biff8 << 1 << qint64(3);
+        QTest::addRow("%sinside a cell of a sheet after a chart", version) << biff8 << 1 << qint64(bofSize + 7);
+        QTest::addRow("%spast the stream", version) << biff8 << 1 << qint64(0);
+    }
+}
+
+void TestWorkbookReader::findsASheetWhosePositionMissesItsBof()
+{
+    QFETCH(bool, biff8);
+    QFETCH(int, sheet);
+    QFETCH(qint64, by);
+    const auto text = [&](const char *t) { return biff8 ? label8(0, 0, t) : label5(0, 0, t); };
+    // Worksheets "One", "Two" (after a chart, with an embedded chart of its own) and "Three".
+    QByteArray stream = workbookStream(biff8, {},
+                                       {{QStringLiteral("One"), {text("one"), number(1, 0, 1)}},
+                                        {QStringLiteral("Chart"), {}, 2},
+                                        {QStringLiteral("Two"), {text("two"), bof(biff8, 0x0020), text("chart's"), eof()}},
+                                        {QStringLiteral("Three"), {text("three")}}});
+    qsizetype field = -1;
+    for (int i = 0; i <= sheet + (sheet > 0 ? 1 : 0); ++i) // the chart's entry comes before "Two"
+        field = stream.indexOf(QByteArray("\x85\x00", 2), field + 1);
+    field += 4;
+    uint32_t offset = 0;
+    for (int i = 3; i >= 0; --i)
+        offset = offset << 8 | uint8_t(stream[field + i]);
+    set32(stream, field, by == 0 ? uint32_t(stream.size() + 100) : offset + uint32_t(by));
+    const QByteArray file = compoundFile({{biff8 ? QStringLiteral("Workbook") : QStringLiteral("Book"), stream}}).bytes;
+    const QString error = readAll(file);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    WorkbookReader reader;
+    reader.openBytes(file, QStringLiteral("late.xls"));
+    QCOMPARE(reader.sheetNames(), (QStringList{"One", "Two", "Three"}));
+    QStringList texts;
+    for (int i = 0; i < 3; ++i)
+        texts << reader.cellText(i, 1, 1);
+    QCOMPARE(texts, (QStringList{"one", "two", "three"}));
+    QCOMPARE(reader.cellText(0, 2, 1), QStringLiteral("1"));
 }
 
 void TestWorkbookReader::readsStreamInMiniStream()
@@ -676,14 +857,14 @@ void TestWorkbookReader::damagedFilesFailCleanly_data()
     put32(sst, 0xFFFFFFFF); // four thousand million strings, one there
     sst += unicodeString("only");
     QTest::newRow("string count of 4 G") << book({record(0x00FC, sst)}, {labelSst(0, 0, 0)}) << QString();
-    QTest::newRow("string index past the table") << book({record(0x00FC, sst)}, {labelSst(0, 0, 5)}) << QString(damaged);
+    QTest::newRow("string index past the table") << book({record(0x00FC, sst)}, {labelSst(0, 0, 5)}) << QString();
     QByteArray tooLong;
     put32(tooLong, 1);
     put32(tooLong, 1);
     put16(tooLong, 0xFFFF);
     put8(tooLong, 1);
     tooLong += "abc";
-    QTest::newRow("string longer than its records") << book({record(0x00FC, tooLong)}, {}) << QString(damaged);
+    QTest::newRow("string longer than its records") << book({record(0x00FC, tooLong)}, {}) << QString();
     QByteArray runs;
     put32(runs, 1);
     put32(runs, 1);
@@ -692,18 +873,20 @@ void TestWorkbookReader::damagedFilesFailCleanly_data()
     put16(runs, 0xFFFF);
     put32(runs, 0xFFFFFFFF);
     runs += "a";
-    QTest::newRow("formatting runs past the records") << book({record(0x00FC, runs)}, {}) << QString(damaged);
+    QTest::newRow("formatting runs past the records") << book({record(0x00FC, runs)}, {}) << QString();
     QList<QByteArray> continues{record(0x00FC, tooLong)};
     for (int i = 0; i < 20000; ++i)
         continues << record(0x003C, {});
-    QTest::newRow("20000 empty CONTINUE records") << book(continues, {}) << QString(damaged);
+    QTest::newRow("20000 empty CONTINUE records") << book(continues, {}) << QString();
     QTest::newRow("cell record too short") << book({}, {record(0x0203, cellHead(0, 0))}) << QString(damaged);
     QTest::newRow("several RK values of no length") << book({}, {record(0x00BD, cellHead(0, 0))}) << QString(damaged);
     QTest::newRow("label longer than its record") << book({}, {record(0x0204, cellHead(0, 0) + QByteArray("\xFF\xFF\x00zz", 5))})
                                                   << QString(damaged);
+    // A sheet whose position misses its BOF is the stream's first worksheet: here a chart.
     QByteArray far = workbookStream(true, {}, {{QStringLiteral("S"), cells}});
     const qsizetype sheetAt = far.indexOf(QByteArray("\x85\x00", 2)) + 4;
     set32(far, sheetAt, 0x7FFFFFF0);
+    set16(far, far.lastIndexOf(QByteArray("\x09\x08\x10\x00", 4)) + 6, 0x0020);
     QTest::newRow("sheet past the stream") << compoundFile({{QStringLiteral("Workbook"), far + QByteArray(5000, 0)}}).bytes
                                            << QString(damaged);
     QByteArray nowhere = far;

@@ -5,6 +5,7 @@
 #include <gsf/gsf-utils.h>
 
 #include "files/LabelFile.h"
+#include "platform/XlsBuilder.h"
 #include "platform/RuntimeError.h"
 #include "platform/WorkbookReader.h"
 #include "platform/XlsWriter.h"
@@ -53,6 +54,8 @@ private slots:
     void readsCellsAsText();
     void countsWorksheetRows_data();
     void countsWorksheetRows();
+    void countsRowsBelowAGap_data();
+    void countsRowsBelowAGap();
     void refusesWhatIsNoWorkbook_data();
     void refusesWhatIsNoWorkbook();
     void writtenWorkbookReadsBack_data();
@@ -114,7 +117,7 @@ void TestWorkbook::countsWorksheetRows_data()
     QTest::newRow("rows 1-35 with an empty row 20") << 0 << 35;
     QTest::newRow("rows 1-5 and 8-12") << 1 << 12;
     QTest::newRow("only column D, rows 1-12") << 2 << 12;
-    QTest::newRow("only row 9") << 3 << 0;
+    QTest::newRow("only row 9") << 3 << 9;
 }
 
 void TestWorkbook::countsWorksheetRows()
@@ -124,6 +127,37 @@ void TestWorkbook::countsWorksheetRows()
     WorkbookReader reader;
     reader.open(fixture("workbook.xls"));
     QCOMPARE(CountWorksheetRows(Worksheet{&reader, sheet, reader.sheetNames()[sheet]}), count);
+}
+
+void TestWorkbook::countsRowsBelowAGap_data()
+{
+    QTest::addColumn<QList<QByteArray>>("cells");
+    QTest::addColumn<int>("count");
+    // Texts in column `column` (from 0) of rows first to last (from 1).
+    const auto rows = [](int first, int last, int column = 0) {
+        QList<QByteArray> cells;
+        for (int row = first; row <= last; ++row)
+            cells << xls::label8(row - 1, column, QStringLiteral("r%1").arg(row));
+        return cells;
+    };
+    QTest::newRow("rows 1-54 and 74-97") << rows(1, 54) + rows(74, 97) << 97;
+    QTest::newRow("rows 1-30") << rows(1, 30) << 30;
+    QTest::newRow("rows 1-3 and 300") << rows(1, 3) + rows(300, 300, 2) << 300;
+    QTest::newRow("a number far below") << rows(1, 3) + QList<QByteArray>{xls::number(4999, 1, 7)} << 5000;
+    QTest::newRow("blanks below the data") << rows(1, 39) + QList<QByteArray>{xls::label8(39, 0, QStringLiteral("   "))}
+                                           << 39;
+    QTest::newRow("column D below the data") << rows(1, 5) + rows(60, 60, 3) << 60;
+    QTest::newRow("column E below the data") << rows(1, 5) + rows(60, 60, 4) << 5;
+    QTest::newRow("no rows") << QList<QByteArray>{} << 0;
+}
+
+void TestWorkbook::countsRowsBelowAGap()
+{
+    QFETCH(QList<QByteArray>, cells);
+    QFETCH(int, count);
+    WorkbookReader reader;
+    reader.openBytes(xls::workbookFile(true, {}, {{QStringLiteral("Gap"), cells}}), QStringLiteral("gap.xls"));
+    QCOMPARE(CountWorksheetRows(Worksheet{&reader, 0, reader.sheetNames()[0]}), count);
 }
 
 void TestWorkbook::refusesWhatIsNoWorkbook_data()
