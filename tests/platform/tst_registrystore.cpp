@@ -49,6 +49,29 @@ private slots:
         QCOMPARE(bytes(), crlf(u"Vandrels registry store 1\n\n["_qs + kSettings + u"]\n\"Printer\"=\"Office\"\n"_qs));
     }
 
+    // Another program holds the store's lock and does not let go: a call that changes
+    // nothing answers at once, a change gives up after a few seconds and says why.
+    void heldLockIsWaitedForAFewSeconds()
+    {
+        RegistryStore store(m_path);
+        QCOMPARE(store.createKey(kSettings), Reg::Success);
+        QCOMPARE(store.setValue(kSettings, u"Printer"_qs, u"PDF"_qs), Reg::Success);
+        const QByteArray before = bytes();
+        const LockHolder holder(m_path, 10);
+        QVERIFY(holder.holds());
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(store.createKey(kSettings), Reg::Success);
+        QCOMPARE(store.setValue(kSettings, u"printer"_qs, u"PDF"_qs), Reg::Success);
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+        timer.restart();
+        QCOMPARE(store.setValue(kSettings, u"Printer"_qs, u"Office Laser"_qs), Reg::CantWrite);
+        QVERIFY2(timer.elapsed() < 6000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY2(store.fileProblem().startsWith(u"Cannot write "_qs + m_path + u": it is being changed by another program"_qs),
+                 qPrintable(store.fileProblem()));
+        QCOMPARE(bytes(), before);
+    }
+
     // A key as deep as a path may go, of long names: writing it copied the path for every
     // level, half a gigabyte for this one.
     void writesADeepKeyInLittleMemory()

@@ -279,6 +279,7 @@ private slots:
         QCOMPARE(env.messages.boxes.size(), 1);
         QVERIFY2(env.messages.boxes[0].prompt.contains(env.iniPath() + u": it is not a regular file"_qs),
                  qPrintable(env.messages.boxes[0].prompt));
+        QVERIFY(noLockFileFor(env.iniPath()));
         QFile::remove(env.iniPath());
     }
 
