@@ -45,7 +45,8 @@ inline Settings sample(const IniFile &ini, QStringList *sections, QList<QStringL
 
 // Sets a value where the layer accepts it, and checks that it reads back and that
 // nothing else changed.
-inline void setAndCheck(IniFile &ini, const Settings &before, const QString &section, const QString &key, const QString &value)
+inline void setAndCheck(IniFile &ini, const Settings &before, const QString &section, const QString &key,
+                        const QString &value)
 {
     if (!IniFile::refusalReason(section, key, value).isEmpty())
         return;

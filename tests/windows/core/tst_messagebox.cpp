@@ -82,7 +82,8 @@ private slots:
                                       << u"' is not a valid printer on this workstation.\n"
                                          "The program will use 'PDF' as an alternative."_qs;
         QTest::newRow("path in the middle of a line")
-            << u"Error getting setting: 75, Cannot write "_qs << u"/home/ann/"_qs + u"deep/"_qs.repeated(300) + u"Vandrels.ini"_qs
+            << u"Error getting setting: 75, Cannot write "_qs
+            << u"/home/ann/"_qs + u"deep/"_qs.repeated(300) + u"Vandrels.ini"_qs
             << u": Permission denied\nVandrels keeps the settings of this run in memory."_qs;
         QTest::newRow("value at the end") << u"Key=SOFTWARE\\Marrowfield Series\\Vandrels\\"_qs << QString(5000, u'k')
                                           << QString();
