@@ -344,7 +344,7 @@ private slots:
     }
 
     // A FIFO, a device or a huge file in the store's place is never read: it fails at once
-    // as an unreadable file, and is left as it is.
+    // as an unreadable file, and is left as it is, with no lock file beside it or its target.
     void onlyRegularFilesOfSensibleSizeAreRead_data()
     {
         addOddFileRows();
@@ -354,12 +354,14 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, reason);
         QVERIFY(makeOddFile(m_path, kind));
+        const QStringList locksBefore = lockFilesFor(m_path);
         RegistryStore store(m_path);
         QStringList names;
         QCOMPARE(store.subkeyNames(QString(), &names), Reg::CantRead);
         QCOMPARE(store.fileProblem(), u"Cannot read "_qs + m_path + u": "_qs + reason);
         QCOMPARE(store.createKey(kSettings), Reg::CantRead);
         QVERIFY(!QFileInfo(m_path).isFile() || QFileInfo(m_path).size() == 16 * 1024 * 1024 + 1);
+        QCOMPARE(lockFilesFor(m_path), locksBefore);
         QFile::remove(m_path);
     }
 

@@ -228,6 +228,7 @@ private slots:
             env.writeIni(u"[Settings]\nPrinter=PDF\nNo Of Pages=3\n"_qs);
         if (kind.startsWith(u"writable file"_qs))
             QFile::setPermissions(env.iniPath(), QFile::Permissions(0x6666)); // anyone may write it
+        const QStringList locksBefore = lockFilesFor(env.iniPath());
         // A FIFO or a device is never read here either.
         const bool oddFile = kind == u"fifo"_qs || kind == u"link to /dev/zero"_qs;
         const QString before = oddFile ? QString() : env.iniText();
@@ -265,7 +266,7 @@ private slots:
         if (!oddFile)
             QCOMPARE(env.iniText(), before);
         else
-            QVERIFY(noLockFileFor(env.iniPath()));
+            QCOMPARE(lockFilesFor(env.iniPath()), locksBefore);
         QDir().rmdir(env.iniPath());
         QFile::remove(env.iniPath());
     }

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 
 #include <cerrno>
@@ -48,12 +49,15 @@ inline QString lockFileOf(const QString &file)
     return file.left(slash + 1) + u'.' + file.mid(slash + 1) + QStringLiteral(".lock");
 }
 
-// Whether no lock file was made for a settings file: beside it, nor beside what it links
-// to (a device's folder is no place for files of ours).
-inline bool noLockFileFor(const QString &path)
+// The lock files there are for a settings file: beside it, and beside what it links to. A
+// test compares them before and after, as another run may have left one beside a device.
+inline QStringList lockFilesFor(const QString &path)
 {
-    const QString target = QFile::symLinkTarget(path);
-    return !QFile::exists(lockFileOf(path)) && (target.isEmpty() || !QFile::exists(lockFileOf(target)));
+    QStringList found;
+    for (const QString &file : {path, QFile::symLinkTarget(path)})
+        if (!file.isEmpty() && QFile::exists(lockFileOf(file)))
+            found.append(lockFileOf(file));
+    return found;
 }
 
 // The rows of a table test over the kinds of makeOddFile, each with the reason it is
