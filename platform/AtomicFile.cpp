@@ -6,13 +6,16 @@
 #include <QMutex>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -277,26 +280,47 @@ FileLock::FileLock(const QString &path)
         m_locked = true;
         return;
     }
+    const QString lockName = QFile::decodeName(m_key);
     // Non-blocking open: a FIFO put in its place must not hang the program.
     int fd = ::open(m_key.constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-    const int openError = errno;
-    if (fd < 0 && openError == EACCES)
-        fd = ::open(m_key.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); // made by another user
     if (fd < 0) {
-        m_error = QStringLiteral("no file can be made in its folder %1: %2").arg(target.absolutePath(), systemText(openError));
-        return;
+        const int makeError = errno;
+        // flock needs no write access: a lock file that another user made still serves.
+        fd = ::open(m_key.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            m_error = errno == ENOENT ? QStringLiteral("no file can be made in its folder %1: %2")
+                                            .arg(target.absolutePath(), systemText(makeError))
+                                      : QStringLiteral("its lock file %1 cannot be opened: %2")
+                                            .arg(lockName, systemText(errno));
+            return;
+        }
     }
     struct stat st{};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        m_error = QStringLiteral("its lock file %1 is not a regular file").arg(QFile::decodeName(m_key));
+        m_error = QStringLiteral("its lock file %1 is not a regular file").arg(lockName);
         return;
     }
-    int result;
-    while ((result = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
-    }
-    if (result != 0) {
-        m_error = QStringLiteral("it cannot be locked: %1").arg(systemText(errno));
+    // A holder that never lets go (a hung or stopped program, a lock on a network file
+    // system) must not freeze this one: the lock is polled for a bounded time.
+    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    std::chrono::milliseconds pause(1);
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int e = errno;
+        if (e == EINTR)
+            continue;
+        if (e != EWOULDBLOCK) {
+            m_error = QStringLiteral("it cannot be locked: %1").arg(systemText(e));
+        } else if (std::chrono::steady_clock::now() >= deadline) {
+            m_error = QStringLiteral("it is being changed by another program (its lock file %1 stayed locked for "
+                                     "%2 seconds)")
+                          .arg(lockName)
+                          .arg(std::chrono::duration_cast<std::chrono::seconds>(kLockWait).count());
+        } else {
+            std::this_thread::sleep_for(pause);
+            pause = std::min(pause * 2, std::chrono::milliseconds(50));
+            continue;
+        }
         ::close(fd);
         return;
     }

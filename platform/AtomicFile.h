@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <chrono>
 #include <ctime>
 #include <functional>
 #include <optional>
@@ -77,7 +78,8 @@ bool WriteFileAtomically(const QString &path, QByteArrayView bytes, QString *err
 // One writer at a time for a file that several programs change (read, change, write):
 // an advisory lock (flock) on a lock file beside it, ".<name>.lock", held while the object
 // lives. The file itself cannot carry the lock, as every write replaces it. Locks of one
-// path taken again inside the same process nest.
+// path taken again inside the same process nest. A lock that another program holds is
+// waited for kLockWait at most: the object is then not locked.
 class FileLock
 {
 public:
@@ -86,8 +88,11 @@ public:
     FileLock(const FileLock &) = delete;
     FileLock &operator=(const FileLock &) = delete;
 
+    static constexpr std::chrono::milliseconds kLockWait{5000};
+
     bool locked() const { return m_locked; }
-    // Why the lock could not be had, naming the lock file's folder.
+    // Why the lock could not be had: its lock file (or the folder that cannot hold one),
+    // with the system's reason, or that another program holds it.
     const QString &errorString() const { return m_error; }
 
 private:

@@ -5,3 +5,7 @@
 // Whether the path names a regular file (not a folder, FIFO or device) that this process
 // can open for reading.
 bool IsReadableFile(const QString &path);
+
+// Whether anything is at the path, also what this process cannot read or is no file; false
+// only when nothing is there.
+bool PathExists(const QString &path);

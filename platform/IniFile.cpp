@@ -147,6 +147,19 @@ QStringList IniText::keyNames(const QString &section) const
     return names;
 }
 
+namespace {
+bool lineHolds(const Line &line, const QString &value)
+{
+    return valueOf(line) == value || line.text == line.name + u'=' + value;
+}
+} // namespace
+
+bool IniText::holds(const QString &section, const QString &key, const QString &value) const
+{
+    const qsizetype at = findKey(trimmed(section), trimmed(key));
+    return at >= 0 && lineHolds(m_lines[at], value);
+}
+
 bool IniText::setValue(const QString &section, const QString &key, const QString &value)
 {
     const QString s = trimmed(section);
@@ -154,10 +167,9 @@ bool IniText::setValue(const QString &section, const QString &key, const QString
 
     const qsizetype at = findKey(s, k);
     if (at >= 0) {
-        const QString text = m_lines[at].name + u'=' + value;
-        if (valueOf(m_lines[at]) == value || m_lines[at].text == text)
+        if (lineHolds(m_lines[at], value))
             return false;
-        m_lines[at] = classify(text);
+        m_lines[at] = classify(m_lines[at].name + u'=' + value);
         return true;
     }
 
@@ -253,7 +265,9 @@ std::optional<IniText> IniFile::readFile(QString *error) const
 }
 
 // Reads the file, applies the change and writes the file again when it changed anything,
-// all under the lock, so that no other writer's change is lost in between.
+// all under the lock, so that no other writer's change is lost in between. A change that
+// the file as it stands does not need (most calls store what is there already) takes no
+// lock and writes nothing; neither does a file that cannot be read.
 bool IniFile::edit(const std::function<bool(IniText &)> &change, QString *error)
 {
     if (m_memory) {
@@ -262,16 +276,19 @@ bool IniFile::edit(const std::function<bool(IniText &)> &change, QString *error)
             *m_memory = text.toBytes();
         return true;
     }
-    const FileLock lock(m_path);
     std::optional<IniText> text = readFile(error);
     if (!text)
         return false;
     if (!change(*text))
         return true;
-    // Without the lock a write could undo another program's; a change that needs no
-    // write is fine without it.
+    const FileLock lock(m_path);
     if (!lock.locked())
         return fail(error, QStringLiteral("Cannot write %1: %2").arg(m_path, lock.errorString()));
+    text = readFile(error); // another program may have written it meanwhile
+    if (!text)
+        return false;
+    if (!change(*text))
+        return true;
     const QByteArray bytes = text->toBytes();
     if (!WriteFileAtomically(m_path, bytes, error))
         return false;

@@ -16,7 +16,8 @@
 // - several programs may share the file: a call sees the file as it is on disk (the parsed
 //   text is kept only while the file is unchanged), every change reads the file again and
 //   writes it under a lock beside it, one writer at a time, and every rewrite is atomic;
-//   a write that changes nothing leaves the file untouched;
+//   a call that changes nothing takes no lock and leaves the file untouched; a lock that
+//   another program holds is waited for a bounded time;
 // - only a regular file of at most 16 MiB is read; anything else fails as unreadable;
 // - read line by line as UTF-8 when the line's bytes are valid UTF-8, else as
 //   Windows-1252, the file's own leading byte-order mark dropped (any other U+FEFF is an
@@ -52,7 +53,8 @@ public:
     // The whole file as it stands; a missing file is an empty text, an unreadable one nullopt.
     std::optional<IniText> read(QString *error = nullptr) const;
     // Any number of changes in one read-modify-write under the lock: `change` answers
-    // whether it changed anything, and the file is written once when it did.
+    // whether it changed anything, and the file is written once when it did. `change` is
+    // first tried on the file as read, without the lock, so it may run twice.
     bool edit(const std::function<bool(IniText &)> &change, QString *error = nullptr);
 
     // Why the name or value cannot be written, or "" when it can.
@@ -78,6 +80,9 @@ public:
     std::optional<QString> value(const QString &section, const QString &key) const;
     QStringList sectionNames() const;
     QStringList keyNames(const QString &section) const;
+    // Whether the key holds the value as setValue would leave it (so setValue would change
+    // nothing).
+    bool holds(const QString &section, const QString &key, const QString &value) const;
     // The name and value must have passed IniFile::refusalReason.
     bool setValue(const QString &section, const QString &key, const QString &value);
     bool removeKey(const QString &section, const QString &key);

@@ -360,21 +360,26 @@ long RegistryStore::save(const RegistryKey &root)
 
 long RegistryStore::change(const QString &keyPath, const Change &change)
 {
-    const FileLock lock(m_path);
     RegistryKey root;
-    QStringList parts;
-    if (long code = prepare(keyPath, &root, &parts))
-        return code;
     bool changed = false;
-    if (long code = change(root, parts, changed))
+    const auto apply = [&] {
+        QStringList parts;
+        changed = false;
+        if (long code = prepare(keyPath, &root, &parts))
+            return code;
+        return change(root, parts, changed);
+    };
+    // Decided first on the store as it stands: a change it does not need takes no lock.
+    if (long code = apply(); code || !changed)
         return code;
-    if (!changed)
-        return Reg::Success;
+    const FileLock lock(m_path);
     // Without the lock a write could undo another program's.
     if (!lock.locked()) {
         m_problem = QStringLiteral("Cannot write %1: %2").arg(m_path, lock.errorString());
         return Reg::CantWrite;
     }
+    if (long code = apply(); code || !changed)
+        return code;
     return save(root);
 }
 
@@ -382,6 +387,7 @@ long RegistryStore::createKey(const QString &keyPath, int *disposition)
 {
     bool created = false;
     const long code = change(keyPath, [&](RegistryKey &root, const QStringList &parts, bool &changed) {
+        created = false;
         ensureKey(root, parts, &created);
         changed = created;
         return Reg::Success;

@@ -20,10 +20,10 @@
 // Every call sees the file as it is on disk (the parsed hierarchy is kept only while the
 // file is unchanged); every change reads the file again and rewrites it atomically under a
 // lock beside it, one writer at a time, so a crash leaves the old or the new file and two
-// programs never lose each other's changes. A file that cannot be read (also one that is
-// no regular file or is larger than 16 MiB), is damaged or is not ours fails every call
-// (with a code and a clear text) and is never overwritten; so is a file this user may not
-// write. A missing file is an empty store, created by the first change.
+// programs never lose each other's changes; a call that changes nothing takes no lock. A
+// file that cannot be read (also one that is no regular file or is larger than 16 MiB),
+// is damaged or is not ours fails every call (with a code and a clear text) and is never
+// overwritten; so is a file this user may not write. A missing file is an empty store, created by the first change.
 //
 // File format (UTF-8, CR LF):
 //     Vandrels registry store 1
@@ -110,8 +110,9 @@ private:
     long find(const QString &keyPath, RegistryKey *root, RegistryKey **key);
     long load(RegistryKey *root);
     long save(const RegistryKey &root);
-    // Under the lock: reads the store, lets `change` work on it (setting `changed`) and
-    // writes it when it changed.
+    // Lets `change` work on the store as read (setting `changed`); when it changed
+    // anything, does so again under the lock on the store read anew, and writes it. `change`
+    // may thus run twice.
     using Change = std::function<long(RegistryKey &root, const QStringList &parts, bool &changed)>;
     long change(const QString &keyPath, const Change &change);
 

@@ -26,14 +26,17 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 # The fuzz targets side by side, each in a scratch folder of its own.
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# fuzz_ini_file writes a scratch folder per input: in memory where there is room, so that
+# its syncs cost nothing.
+scratch=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
+trap 'rm -rf "$work" "$scratch"' EXIT
 pids=()
-targets=(fuzz_workbook fuzz_ini fuzz_registry fuzz_document)
+targets=(fuzz_workbook fuzz_ini fuzz_ini_file fuzz_registry fuzz_document)
 for target in "${targets[@]}"; do
   mkdir -p "$work/$target/new"
   dict=()
   [[ -f $root/fuzz/$target.dict ]] && dict=(-dict="$root/fuzz/$target.dict")
-  (cd "$work/$target" && exec "$root/$build/fuzz/$target" -seed="$fuzz_seed" -runs="$fuzz_runs" \
+  (cd "$work/$target" && TMPDIR=$scratch exec "$root/$build/fuzz/$target" -seed="$fuzz_seed" -runs="$fuzz_runs" \
      -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "${dict[@]}" new "$root/fuzz/corpus/$target" \
      >log 2>&1) &
   pids+=($!)

@@ -145,10 +145,14 @@ void LoadGlobals(GlobalsLoad when)
 {
     g_sIniFile = IniFilePath();
 
-    if (!IsReadableFile(g_sIniFile))
+    // An INI file that is there but cannot be read is told as such when it is read, never
+    // taken for a missing one.
+    if (!PathExists(g_sIniFile)) {
         moveRegistryInstallation();
-    else
+    } else {
         g_lSaveMode = 1;
+        FinishRegistryMove();
+    }
 
     g_oSetting.Init(g_sAppName);
     // A first start stores some thirty defaults; the file is rewritten once for them.

@@ -12,6 +12,10 @@ namespace {
 // again, but the user hears of it once per run.
 QString g_toldFor;
 
+// The INI file for which this run has dealt with the registry store (moved or finished a
+// move): the move's second half is for a later start.
+QString g_settledFor;
+
 void report(const QString &description)
 {
     if (g_toldFor == g_sIniFile)
@@ -43,6 +47,7 @@ Sections registrySettings()
 
 bool CopySettings2IniFile()
 {
+    g_settledFor = g_sIniFile;
     QString iniFailure; // why settings could not be written to the INI file
     bool kept = false;  // moved values could not be removed from the registry store
     try {
@@ -96,4 +101,33 @@ bool CopySettings2IniFile()
         return false;
     }
     return true;
+}
+
+void FinishRegistryMove()
+{
+    if (g_settledFor == g_sIniFile)
+        return;
+    g_settledFor = g_sIniFile;
+    const int32_t saveMode = g_lSaveMode;
+    try {
+        const bool installation =
+            ReadRegSetting(g_sAppName, QStringLiteral("Paths"), QStringLiteral("Application"), kRegistryProbe)
+            != kRegistryProbe;
+        const std::optional<IniText> ini = installation ? IniFile(g_sIniFile).read() : std::nullopt;
+        if (ini) {
+            Sections moved;
+            for (const auto &[section, pairs] : registrySettings()) {
+                SettingPairs held;
+                for (const auto &[name, data] : pairs)
+                    if (ini->holds(section, name, data))
+                        held.append({name, data});
+                if (!held.isEmpty())
+                    moved.append({section, held});
+            }
+            DeleteRegSettings(g_sAppName, moved);
+        }
+    } catch (const RuntimeError &) {
+        // The INI file is in use: a store that cannot be read holds nothing this run needs.
+    }
+    g_lSaveMode = saveMode;
 }

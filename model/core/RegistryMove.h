@@ -6,3 +6,10 @@
 // be moved stays in the registry store, and one message says so. Leaves the store
 // selector at 1 (INI file). True when everything was moved.
 bool CopySettings2IniFile();
+
+// The second half of a move that was cut short: with the INI file there, removes from the
+// registry store each of the application's values that the INI file holds with the same
+// text (one that differs stays), in one change of the store. Once per run for an INI file,
+// and not in a run that moved; a store that cannot be read is passed over, and a failed
+// removal is shown.
+void FinishRegistryMove();

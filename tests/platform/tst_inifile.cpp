@@ -326,7 +326,7 @@ private slots:
     }
 
     // A FIFO, a device or a huge file in the file's place is never read: it fails at once
-    // as an unreadable file, and is left as it is.
+    // as an unreadable file, and is left as it is, with no lock file beside it or its target.
     void onlyRegularFilesOfSensibleSizeAreRead_data()
     {
         addOddFileRows();
@@ -336,6 +336,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, reason);
         QVERIFY(makeOddFile(m_path, kind));
+        const QStringList locksBefore = lockFilesFor(m_path);
         const QFileInfo before(m_path);
         IniFile ini(m_path);
         QString readError, writeError;
@@ -349,6 +350,7 @@ private slots:
         const QFileInfo after(m_path);
         QCOMPARE(after.isSymLink(), before.isSymLink());
         QCOMPARE(after.lastModified(), before.lastModified());
+        QCOMPARE(lockFilesFor(m_path), locksBefore); // nothing is written, so no lock file is made
         QFile::remove(m_path);
     }
 

@@ -49,6 +49,29 @@ private slots:
         QCOMPARE(bytes(), crlf(u"Vandrels registry store 1\n\n["_qs + kSettings + u"]\n\"Printer\"=\"Office\"\n"_qs));
     }
 
+    // Another program holds the store's lock and does not let go: a call that changes
+    // nothing answers at once, a change gives up after a few seconds and says why.
+    void heldLockIsWaitedForAFewSeconds()
+    {
+        RegistryStore store(m_path);
+        QCOMPARE(store.createKey(kSettings), Reg::Success);
+        QCOMPARE(store.setValue(kSettings, u"Printer"_qs, u"PDF"_qs), Reg::Success);
+        const QByteArray before = bytes();
+        const LockHolder holder(m_path, 10);
+        QVERIFY(holder.holds());
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(store.createKey(kSettings), Reg::Success);
+        QCOMPARE(store.setValue(kSettings, u"printer"_qs, u"PDF"_qs), Reg::Success);
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+        timer.restart();
+        QCOMPARE(store.setValue(kSettings, u"Printer"_qs, u"Office Laser"_qs), Reg::CantWrite);
+        QVERIFY2(timer.elapsed() < 6000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY2(store.fileProblem().startsWith(u"Cannot write "_qs + m_path + u": it is being changed by another program"_qs),
+                 qPrintable(store.fileProblem()));
+        QCOMPARE(bytes(), before);
+    }
+
     // A key as deep as a path may go, of long names: writing it copied the path for every
     // level, half a gigabyte for this one.
     void writesADeepKeyInLittleMemory()
@@ -321,7 +344,7 @@ private slots:
     }
 
     // A FIFO, a device or a huge file in the store's place is never read: it fails at once
-    // as an unreadable file, and is left as it is.
+    // as an unreadable file, and is left as it is, with no lock file beside it or its target.
     void onlyRegularFilesOfSensibleSizeAreRead_data()
     {
         addOddFileRows();
@@ -331,12 +354,14 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, reason);
         QVERIFY(makeOddFile(m_path, kind));
+        const QStringList locksBefore = lockFilesFor(m_path);
         RegistryStore store(m_path);
         QStringList names;
         QCOMPARE(store.subkeyNames(QString(), &names), Reg::CantRead);
         QCOMPARE(store.fileProblem(), u"Cannot read "_qs + m_path + u": "_qs + reason);
         QCOMPARE(store.createKey(kSettings), Reg::CantRead);
         QVERIFY(!QFileInfo(m_path).isFile() || QFileInfo(m_path).size() == 16 * 1024 * 1024 + 1);
+        QCOMPARE(lockFilesFor(m_path), locksBefore);
         QFile::remove(m_path);
     }
 

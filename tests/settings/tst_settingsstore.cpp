@@ -3,6 +3,7 @@
 #include "support/FileBytes.h"
 #include "support/TestEnvironment.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <optional>
@@ -227,6 +228,7 @@ private slots:
             env.writeIni(u"[Settings]\nPrinter=PDF\nNo Of Pages=3\n"_qs);
         if (kind.startsWith(u"writable file"_qs))
             QFile::setPermissions(env.iniPath(), QFile::Permissions(0x6666)); // anyone may write it
+        const QStringList locksBefore = lockFilesFor(env.iniPath());
         // A FIFO or a device is never read here either.
         const bool oddFile = kind == u"fifo"_qs || kind == u"link to /dev/zero"_qs;
         const QString before = oddFile ? QString() : env.iniText();
@@ -263,8 +265,79 @@ private slots:
         QCOMPARE(env.messages.boxes[0].style, int(Msg::Critical));
         if (!oddFile)
             QCOMPARE(env.iniText(), before);
+        else
+            QCOMPARE(lockFilesFor(env.iniPath()), locksBefore);
         QDir().rmdir(env.iniPath());
         QFile::remove(env.iniPath());
+    }
+
+    // Another program holds the settings file's lock and does not let go (a hung copy, a
+    // stopped process): a call that changes nothing does not wait at all, a change gives
+    // up after a few seconds with one message, and the run goes on with its settings in
+    // memory.
+    void heldLockCostsAFewSecondsAndOneMessage()
+    {
+        TestEnvironment env;
+        env.writeIni(u"[Settings]\nPrinter=PDF\nPage Size=A4\n"_qs);
+        const QString before = env.iniText();
+        const LockHolder holder(env.iniPath(), 10);
+        QVERIFY(holder.holds());
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(ReadSetting(kApp, kSettings, u"Page Size"_qs, u"A4"_qs), u"A4"_qs);
+        QVERIFY(SaveSetting(kApp, kSettings, u"Printer"_qs, u"PDF"_qs));
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY(env.messages.boxes.isEmpty());
+
+        timer.restart();
+        QVERIFY(SaveSetting(kApp, kSettings, u"Printer"_qs, u"Office Laser"_qs));
+        QVERIFY2(timer.elapsed() < 6000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(env.messages.boxes.size(), 1);
+        const QString told = env.messages.boxes[0].prompt;
+        QVERIFY2(told.contains(env.iniPath() + u": it is being changed by another program"_qs), qPrintable(told));
+        QCOMPARE(ReadSetting(kApp, kSettings, u"Printer"_qs, QString()), u"Office Laser"_qs);
+
+        timer.restart();
+        QVERIFY(SaveSetting(kApp, kSettings, u"Page Size"_qs, u"DL"_qs));
+        QVERIFY(timer.elapsed() < 1000);
+        QCOMPARE(env.messages.boxes.size(), 1);
+        QCOMPARE(env.iniText(), before);
+    }
+
+    // A lock file that another user left: one this user can read serves, as locking needs
+    // no write access; one that cannot be opened at all is named, with the system's reason.
+    void lockFileOfAnotherUser_data()
+    {
+        QTest::addColumn<bool>("readable");
+        QTest::newRow("read-only lock file") << true;
+        QTest::newRow("lock file that cannot be read") << false;
+    }
+    void lockFileOfAnotherUser()
+    {
+        QFETCH(bool, readable);
+        TestEnvironment env;
+        env.writeIni(u"[Settings]\nPrinter=PDF\n"_qs);
+        QFile::setPermissions(env.iniPath(), QFile::Permissions(0x6666)); // anyone may write it
+        const QString before = env.iniText();
+        const QString lock = lockFileOf(env.iniPath());
+        QVERIFY(writeBytes(lock, QByteArray()));
+        bool saved = false;
+        {
+            ReadOnlyGuard guard(lock, readable ? ReadOnlyGuard::Access::ReadOnly : ReadOnlyGuard::Access::Unreadable);
+            SKIP_UNLESS_ACTIVE(guard);
+            saved = SaveSetting(kApp, kSettings, u"Printer"_qs, u"Office Laser"_qs);
+        }
+        QVERIFY(saved);
+        if (readable) {
+            QVERIFY(env.messages.boxes.isEmpty());
+            QVERIFY(env.iniText().contains(u"Printer=Office Laser\r\n"_qs));
+            return;
+        }
+        QCOMPARE(env.messages.boxes.size(), 1);
+        QVERIFY2(env.messages.boxes[0].prompt.contains(u"Cannot write "_qs + env.iniPath() + u": its lock file "_qs + lock
+                                                       + u" cannot be opened: Permission denied"_qs),
+                 qPrintable(env.messages.boxes[0].prompt));
+        QCOMPARE(env.iniText(), before);
     }
 
     void listsSectionsAndKeys()

@@ -4,10 +4,14 @@
 #include <QFile>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 
 #include <cerrno>
+#include <csignal>
+#include <fcntl.h>
 #include <functional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,6 +40,24 @@ inline bool makeOddFile(const QString &path, const QString &kind)
         return QFile::link(QStringLiteral("/dev/zero"), path);
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.resize(16 * 1024 * 1024 + 1);
+}
+
+// The lock file of a settings file: ".<name>.lock" beside it.
+inline QString lockFileOf(const QString &file)
+{
+    const qsizetype slash = file.lastIndexOf(u'/');
+    return file.left(slash + 1) + u'.' + file.mid(slash + 1) + QStringLiteral(".lock");
+}
+
+// The lock files there are for a settings file: beside it, and beside what it links to. A
+// test compares them before and after, as another run may have left one beside a device.
+inline QStringList lockFilesFor(const QString &path)
+{
+    QStringList found;
+    for (const QString &file : {path, QFile::symLinkTarget(path)})
+        if (!file.isEmpty() && QFile::exists(lockFileOf(file)))
+            found.append(lockFileOf(file));
+    return found;
 }
 
 // The rows of a table test over the kinds of makeOddFile, each with the reason it is
@@ -88,3 +110,49 @@ inline bool allSucceeded(const QList<int> &statuses)
             return false;
     return !statuses.isEmpty();
 }
+
+// Another program that holds the lock of a settings file (its ".<name>.lock" beside it) for
+// a number of seconds, or until the object ends.
+class LockHolder
+{
+public:
+    LockHolder(const QString &file, int seconds)
+    {
+        const QByteArray lock = QFile::encodeName(lockFileOf(file));
+        int held[2];
+        if (::pipe(held) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(held[0]);
+            const int fd = ::open(lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            const char ok = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 1 : 0;
+            if (::write(held[1], &ok, 1) != 1 || !ok)
+                ::_exit(1);
+            ::sleep(unsigned(seconds));
+            ::_exit(0);
+        }
+        ::close(held[1]);
+        char ok = 0;
+        while (m_pid > 0 && ::read(held[0], &ok, 1) < 0 && errno == EINTR) {
+        }
+        ::close(held[0]);
+        m_holds = ok == 1;
+    }
+    ~LockHolder()
+    {
+        if (m_pid <= 0)
+            return;
+        ::kill(m_pid, SIGKILL);
+        while (::waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+    LockHolder(const LockHolder &) = delete;
+    LockHolder &operator=(const LockHolder &) = delete;
+
+    bool holds() const { return m_holds; }
+
+private:
+    pid_t m_pid = -1;
+    bool m_holds = false;
+};

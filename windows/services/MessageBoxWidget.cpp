@@ -16,7 +16,29 @@ constexpr int kMaxLines = 25;
 constexpr qsizetype kMaxLineChars = 400;
 constexpr qsizetype kMaxChars = 2000;
 
-QString cut(const QString &text, qsizetype length) { return text.left(length) + QChar(0x2026); }
+// The line in at most `length` characters. The cut lies inside the line's longest word,
+// mostly the value that made the line long (a name, a path), so that the words around it,
+// which say what the message means, are kept.
+QString cut(const QString &line, qsizetype length)
+{
+    if (line.size() <= length)
+        return line;
+    qsizetype wordStart = 0, wordLength = 0;
+    for (qsizetype i = 0; i < line.size();) {
+        qsizetype end = i;
+        while (end < line.size() && !line[end].isSpace())
+            ++end;
+        if (end - i > wordLength) {
+            wordStart = i;
+            wordLength = end - i;
+        }
+        i = end + 1;
+    }
+    const qsizetype dropped = line.size() - qMax<qsizetype>(0, length - 1);
+    // A line of many words loses its middle, keeping its beginning and its end.
+    const qsizetype from = wordLength >= dropped ? wordStart + (wordLength - dropped) / 2 : (line.size() - dropped) / 2;
+    return line.left(from) + QChar(0x2026) + line.mid(from + dropped);
+}
 
 QString readableText(const QString &text, qsizetype maxChars)
 {
@@ -28,13 +50,12 @@ QString readableText(const QString &text, qsizetype maxChars)
     }
     qsizetype total = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (lines[i].size() > kMaxLineChars)
-            lines[i] = cut(lines[i], kMaxLineChars);
+        lines[i] = cut(lines[i], kMaxLineChars);
         total += lines[i].size() + 1;
         if (total > maxChars) {
-            lines[i] = cut(lines[i], qMax<qsizetype>(0, lines[i].size() - (total - maxChars)));
+            lines[i] = cut(lines[i], qMax<qsizetype>(1, lines[i].size() - (total - maxChars)));
+            cutShort = cutShort || i + 1 < lines.size();
             lines.resize(i + 1);
-            cutShort = false;
             break;
         }
     }

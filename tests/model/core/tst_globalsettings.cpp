@@ -276,12 +276,14 @@ private slots:
         QFETCH(QString, kind);
         TestEnvironment env;
         QVERIFY(makeOddFile(env.iniPath(), kind));
+        const QStringList locksBefore = lockFilesFor(env.iniPath());
         LoadGlobals(GlobalsLoad::StartUp);
         LoadGlobals();
         QCOMPARE(globals(), u"True|True|A4|A4|0|PDF|3"_qs);
         QCOMPARE(env.messages.boxes.size(), 1);
         QVERIFY2(env.messages.boxes[0].prompt.contains(env.iniPath() + u": it is not a regular file"_qs),
                  qPrintable(env.messages.boxes[0].prompt));
+        QCOMPARE(lockFilesFor(env.iniPath()), locksBefore);
         QFile::remove(env.iniPath());
     }
 

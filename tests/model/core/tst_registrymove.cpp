@@ -7,10 +7,12 @@
 
 #include "platform/AtomicFile.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTest>
 
 #include <csignal>
+#include <optional>
 
 namespace {
 const QString kAppKey = u"SOFTWARE\\Marrowfield Series\\Vandrels"_qs;
@@ -88,7 +90,7 @@ private slots:
         QCOMPARE(registryBytes(), emptiedRegistry());
         QVERIFY(env.messages.boxes.isEmpty());
 
-        // With the INI file there, the registry store is never looked at again.
+        // With the INI file there, this run never looks at the registry store again.
         writeRegistry(kOldInstallation);
         LoadGlobals();
         QCOMPARE(registryBytes(), kOldInstallation.toUtf8());
@@ -239,7 +241,75 @@ private slots:
         QCOMPARE(g_bAskBeforeDelete, false);
         QCOMPARE(g_sPrinter, u"Office Laser"_qs);
         QCOMPARE(someMovedValues(env.iniPath()), (QStringList{u"3"_qs, u"/home/ann/Tabs/"_qs, u"12"_qs}));
+        QCOMPARE(registryBytes(), emptiedRegistry());
         QVERIFY(env.messages.boxes.isEmpty());
+    }
+
+    // A start that finds the INI file and the registry installation beside it removes from
+    // the store only what the INI file holds with the same text, and does so once.
+    void nextStartRemovesOnlyWhatTheIniFileHolds()
+    {
+        TestEnvironment env;
+        writeRegistry(kOldInstallation);
+        env.writeIni(QString(kMovedIni).replace(u"OptType=3"_qs, u"OptType=4"_qs)
+                         .remove(u"Images=/opt/vandrels/Images/\r\n"_qs)
+                         .replace(u"Font Size 1=12"_qs, u"Font Size 1 = \"12\""_qs));
+        int storeWrites = 0;
+        AtomicFile::SetFaultForTests([&](const QString &path, AtomicFile::Step step) {
+            storeWrites += path == registryPath() && step == AtomicFile::Step::Rename;
+            return 0;
+        });
+        LoadGlobals();
+        LoadGlobals();
+        AtomicFile::SetFaultForTests({});
+        QCOMPARE(storeWrites, 1);
+        QCOMPARE(QString::fromUtf8(registryBytes()), uR"(Vandrels registry store 1
+
+[SOFTWARE\Marrowfield Series\Vandrels\Paths]
+"Images"="/opt/vandrels/Images/"
+
+[SOFTWARE\Marrowfield Series\Vandrels\Settings]
+"OptType"="3"
+)"_qs.replace(u"\n"_qs, u"\r\n"_qs));
+        QCOMPARE(g_iOptType, int16_t(4));
+        QVERIFY(env.messages.boxes.isEmpty());
+    }
+
+    // An INI file that is there but cannot be read is not a missing one: no move is tried,
+    // and its one message is the only one.
+    void unreadableIniFileIsNoMissingOne_data()
+    {
+        addOddFileRows();
+        QTest::newRow("unreadable") << u"unreadable"_qs << u"Permission denied"_qs;
+        QTest::newRow("folder") << u"folder"_qs << u"it is a folder"_qs;
+    }
+    void unreadableIniFileIsNoMissingOne()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        TestEnvironment env;
+        writeRegistry(kOldInstallation);
+        if (kind == u"unreadable"_qs)
+            env.writeIni(u"[Settings]\nOptType=2\n"_qs);
+        else if (kind == u"folder"_qs)
+            QVERIFY(QDir().mkdir(env.iniPath()));
+        else
+            QVERIFY(makeOddFile(env.iniPath(), kind));
+        {
+            std::optional<ReadOnlyGuard> guard;
+            if (kind == u"unreadable"_qs)
+                guard.emplace(env.iniPath(), ReadOnlyGuard::Access::Unreadable);
+            if (guard)
+                SKIP_UNLESS_ACTIVE(*guard);
+            LoadGlobals();
+            LoadGlobals();
+        }
+        QDir().rmdir(env.iniPath());
+        QFile::remove(env.iniPath());
+        QCOMPARE(registryBytes(), kOldInstallation.toUtf8());
+        QCOMPARE(env.messages.boxes.size(), 1);
+        QVERIFY2(env.messages.boxes[0].prompt.contains(u"Cannot read "_qs + env.iniPath() + u": "_qs + reason),
+                 qPrintable(env.messages.boxes[0].prompt));
     }
 
     // Hundreds of settings move in one write of each file.
@@ -273,10 +343,12 @@ private slots:
     {
         TestEnvironment env;
         writeRegistry(kOldInstallation);
-        QVERIFY(QDir().mkdir(env.iniPath())); // a folder where the INI file should be
-        for (int load = 0; load < 4; ++load)
-            LoadGlobals();
-        QDir().rmdir(env.iniPath());
+        {
+            ReadOnlyGuard readOnly(env.programFolder().chopped(1)); // no INI file can be made
+            SKIP_UNLESS_ACTIVE(readOnly);
+            for (int load = 0; load < 4; ++load)
+                LoadGlobals();
+        }
         int told = 0;
         for (const MsgBoxRecord &box : std::as_const(env.messages.boxes))
             told += box.prompt.startsWith(u"Not every setting could be moved"_qs);

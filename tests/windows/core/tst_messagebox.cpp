@@ -66,9 +66,38 @@ private slots:
             QCOMPARE(shown.text, prompt);
             return;
         }
-        QVERIFY(shown.text.endsWith(QChar(0x2026)));
+        QVERIFY(shown.text.contains(QChar(0x2026)));
         QVERIFY(shown.text.size() <= 2100);
-        QVERIFY(prompt.startsWith(shown.text.chopped(1).section(u'\n', 0, 0).left(20)));
+        QVERIFY(prompt.startsWith(shown.text.section(u'\n', 0, 0).left(20)));
+    }
+
+    // A long value is cut inside its line: the words around it, which say what went
+    // wrong, stay whole.
+    void cutKeepsTheMessagesOwnWords_data()
+    {
+        QTest::addColumn<QString>("head");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("tail");
+        QTest::newRow("printer name") << u"The printer '"_qs << QString(1024 * 1024, u'x')
+                                      << u"' is not a valid printer on this workstation.\n"
+                                         "The program will use 'PDF' as an alternative."_qs;
+        QTest::newRow("path in the middle of a line")
+            << u"Error getting setting: 75, Cannot write "_qs
+            << u"/home/ann/"_qs + u"deep/"_qs.repeated(300) + u"Vandrels.ini"_qs
+            << u": Permission denied\nVandrels keeps the settings of this run in memory."_qs;
+        QTest::newRow("value at the end") << u"Key=SOFTWARE\\Marrowfield Series\\Vandrels\\"_qs << QString(5000, u'k')
+                                          << QString();
+    }
+    void cutKeepsTheMessagesOwnWords()
+    {
+        QFETCH(QString, head);
+        QFETCH(QString, value);
+        QFETCH(QString, tail);
+        const QString shown = show(head + value + tail).text;
+        QVERIFY2(shown.size() < 1000, qPrintable(QString::number(shown.size())));
+        QVERIFY2(shown.startsWith(head + value.left(20)), qPrintable(shown.left(100)));
+        QVERIFY2(shown.endsWith(value.right(20) + tail), qPrintable(shown.right(200)));
+        QCOMPARE(shown.count(QChar(0x2026)), 1);
     }
 };
 
