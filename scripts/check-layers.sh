@@ -5,7 +5,10 @@
 # - platform -> settings -> model -> windows -> app: no folder reaches one of a layer above,
 #   and nothing below windows/ reaches a Qt Widgets or Print Support header.
 # - No folders reach each other in a cycle, of two folders or more (model/core,
-#   model/document, ... count as folders).
+#   model/document, ... count as folders: every folder of the tree that holds code).
+# - Every header of platform/, settings/ and model/ is compiled alone with its layer's flags
+#   (the *_headers targets), so that each header has a dependency list of its own and is
+#   checked as a file of its folder, also when only code of a layer above includes it.
 # - No header path is found under both include roots model/ and windows/.
 # It brings the checked targets of the build up to date first (the build directory is the
 # first argument, build/ by default); a build that fails fails the check. Prints the folder graph with -v.
@@ -28,47 +31,67 @@ if [ ! -f "$build/build.ninja" ]; then
 fi
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-# The checked folders' own targets: the libraries, the program and the benchmark.
+# The checked folders' own targets: the libraries, the program, the benchmark, and the
+# headers of the layers below the windows, each alone.
 if ! ninja -C "$build" vandrel_platform vandrel_settings vandrel_model vandrel_windows Vandrel vandrel_bench \
-    >"$log" 2>&1; then
+    vandrel_platform_headers vandrel_settings_headers vandrel_model_headers >"$log" 2>&1; then
   # The failing objects and the compiler's first errors of each.
   grep -E '^FAILED|error:' "$log" | grep -v '^/usr/include' | head -20 >&2 || true
   echo "layers: the build fails (a widget header below windows/ does not compile)" >&2
   exit 1
 fi
 
+# Every folder that holds code, from the tree as it is.
+folders=$(find platform settings model windows app bench -type f \( -name '*.cpp' -o -name '*.h' \) -printf '%h\n' |
+  sort -u | tr '\n' ' ')
+
 status=0
 # One line per object file and file it read: "<source> <dependency>", both relative to the
-# project root; the compiler's own paths, so "../x/y.h" arrives resolved.
-ninja -C "$build" -t deps | awk -v root="$root/" -v build="$root/$build/" '
+# project root. The compiler writes a path relative to the build folder where it was given
+# one (ccache with CCACHE_BASEDIR gives it such paths), and may leave "dir/../" in a path.
+# A header compiled alone (build/headers-alone/<header>.cpp) counts as the header itself.
+ninja -C "$build" -t deps | awk -v root="$root/" -v build="$(cd "$build" && pwd)/" '
+  function absolute(path,   n, part, kept, i, k) {
+    if (substr(path, 1, 1) != "/") path = build path
+    n = split(path, part, "/")
+    k = 0
+    for (i = 1; i <= n; i++) {
+      if (part[i] == "" || part[i] == ".") continue
+      if (part[i] == "..") { if (k > 0) k--; continue }
+      kept[++k] = part[i]
+    }
+    path = ""
+    for (i = 1; i <= k; i++) path = path "/" kept[i]
+    return path
+  }
   /^[^ ]/ { source = ""; first = 1; next }
   /^    / {
-    path = substr($0, 5)
+    path = absolute(substr($0, 5))
     if (first) {
       first = 0
-      if (index(path, root) == 1 && index(path, build) != 1) source = substr(path, length(root) + 1)
+      alone = build "headers-alone/"
+      if (index(path, alone) == 1) source = substr(path, length(alone) + 1, length(path) - length(alone) - 4)
+      else if (index(path, root) == 1 && index(path, build) != 1) source = substr(path, length(root) + 1)
       next
     }
     if (source == "") next
     if (index(path, root) == 1 && index(path, build) != 1) print source, substr(path, length(root) + 1)
     else if (path ~ /\/qt6\/Qt(Widgets|PrintSupport)\//) print source, "Qt:" path
-  }' | sort -u | awk -v verbose="$verbose" '
+  }' | sort -u | awk -v verbose="$verbose" -v folders="$folders" '
   function folder(path) {
     sub(/\/[^\/]*$/, "", path)
     return path
   }
   function layer(f) {
-    if (f == "platform") return 1
-    if (f == "settings") return 2
-    if (f ~ /^model\//) return 3
-    if (f ~ /^windows\// || f ~ /^Qt:/) return 4
+    if (f ~ /^platform(\/|$)/) return 1
+    if (f ~ /^settings(\/|$)/) return 2
+    if (f ~ /^model(\/|$)/) return 3
+    if (f ~ /^windows(\/|$)/ || f ~ /^Qt:/) return 4
     return 5
   }
   BEGIN {
-    split("platform settings model/core model/document model/printing model/files model/autorepeat " \
-          "windows/services windows/core windows/document windows/printing windows/files windows/autorepeat app bench",
-          list, " ")
-    for (i in list) { node[list[i]] = 1; n++ }
+    split(folders, list, " ")
+    for (i in list) node[list[i]] = 1
   }
   {
     from = folder($1)

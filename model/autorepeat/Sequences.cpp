@@ -48,8 +48,6 @@ int NumberWidthOf(const QString &formatText)
 
 QString FormatNumber(int64_t n, int width, const QString &before, const QString &after)
 {
-    if (width <= 0)
-        return QString::number(n);
     // The magnitude of the lowest 32-bit number does not fit in 32 bits; here it is 64.
     const uint64_t magnitude = n < 0 ? uint64_t(0) - uint64_t(n) : uint64_t(n);
     QString digits = QString::number(magnitude);

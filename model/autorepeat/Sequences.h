@@ -31,7 +31,7 @@ QStringList NumberFormatEntries();
 int NumberWidthOf(const QString &formatText);
 
 // n with at least width digits (zeros on the left; a minus sign before them) between
-// before and after; with a width of 0 the plain number, without before and after.
+// before and after; a width of 0 adds no zeros.
 QString FormatNumber(int64_t n, int width, const QString &before, const QString &after);
 
 // Elements 1 to count of out: first, first + 1, ... as FormatNumber writes them.

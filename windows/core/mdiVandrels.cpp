@@ -27,6 +27,7 @@
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QToolBar>
 
 namespace {
@@ -141,53 +142,58 @@ void mdiVandrels::addSeparator(QMenu *menu, const char *name)
 
 void mdiVandrels::buildMenus()
 {
-    QMenu *file = menuBar()->addMenu(QStringLiteral("File"));
+    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
-    addItem(file, "mnuNew", QStringLiteral("New"), QKeySequence(Qt::CTRL | Qt::Key_N), [this] { NewCommand(); });
-    addItem(file, "mnuOpen", QStringLiteral("Open"), QKeySequence(Qt::CTRL | Qt::Key_O), [this] { OpenCommand(false); });
-    addItem(file, "mnuSave", QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { SaveCommand(); });
-    addItem(file, "mnuSaveAs", QStringLiteral("Save as ..."), {}, [this] { SaveAsCommand(); });
+    addItem(file, "mnuNew", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N), [this] { NewCommand(); });
+    addItem(file, "mnuOpen", QStringLiteral("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O), [this] { OpenCommand(false); });
+    addItem(file, "mnuSave", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { SaveCommand(); });
+    addItem(file, "mnuSaveAs", QStringLiteral("Save &as ..."), {}, [this] { SaveAsCommand(); });
     addSeparator(file, "mnusep1");
-    addItem(file, "mnuImport", QStringLiteral("Import"), {}, [this] { OpenCommand(true); });
-    addItem(file, "mnuExport", QStringLiteral("Export"), {}, [this] { ExportCommand(); });
+    addItem(file, "mnuImport", QStringLiteral("&Import"), {}, [this] { OpenCommand(true); });
+    addItem(file, "mnuExport", QStringLiteral("&Export"), {}, [this] { ExportCommand(); });
     addSeparator(file, "sep7");
-    addItem(file, "mnuPgSetup", QStringLiteral("Page Setup"), {}, [this] { ShowPageSetup(this); });
-    addItem(file, "mnuPrinterSetup", QStringLiteral("Printer Setup"), {}, ShowPrinterSetupWizard);
-    addItem(file, "mnuMarginSetup", QStringLiteral("Margin Setup"), QKeySequence(Qt::CTRL | Qt::Key_M), ShowMarginSetup);
+    addItem(file, "mnuPgSetup", QStringLiteral("Page Set&up"), {}, [this] { ShowPageSetup(this); });
+    addItem(file, "mnuPrinterSetup", QStringLiteral("P&rinter Setup"), {}, ShowPrinterSetupWizard);
+    addItem(file, "mnuMarginSetup", QStringLiteral("&Margin Setup"), QKeySequence(Qt::CTRL | Qt::Key_M), ShowMarginSetup);
     addSeparator(file, "sep8");
-    addItem(file, "mnuPreview", QStringLiteral("Preview"), {}, [this] { PreviewCommand(); });
-    addItem(file, "mnuPrint", QStringLiteral("Print"), QKeySequence(Qt::CTRL | Qt::Key_P), [this] { PrintCommand(); });
-    addItem(file, "mnuPrintPage", QStringLiteral("Print Current Page"), QKeySequence(Qt::CTRL | Qt::Key_R),
+    addItem(file, "mnuPreview", QStringLiteral("Pre&view"), {}, [this] { PreviewCommand(); });
+    addItem(file, "mnuPrint", QStringLiteral("&Print"), QKeySequence(Qt::CTRL | Qt::Key_P), [this] { PrintCommand(); });
+    addItem(file, "mnuPrintPage", QStringLiteral("Print &Current Page"), QKeySequence(Qt::CTRL | Qt::Key_R),
             [this] { PrintPageCommand(); });
     addSeparator(file, "mnuSep2");
-    addItem(file, "mnuExit", QStringLiteral("Exit"), {}, [this] { close(); });
+    addItem(file, "mnuExit", QStringLiteral("E&xit"), {}, [this] { close(); });
 
-    QMenu *data = menuBar()->addMenu(QStringLiteral("Data"));
+    QMenu *data = menuBar()->addMenu(QStringLiteral("&Data"));
     data->setObjectName(QStringLiteral("mnuData"));
-    addItem(data, "mnuFirstPage", QStringLiteral("First Page"), {}, FirstPage);
-    addItem(data, "mnuPreviousPage", QStringLiteral("Previous Page"), {}, PreviousPage);
-    addItem(data, "mnuNextPage", QStringLiteral("Next Page"), {}, NextPage);
-    addItem(data, "mnuLastPage", QStringLiteral("Last Page"), {}, LastPage);
+    addItem(data, "mnuFirstPage", QStringLiteral("&First Page"), {}, FirstPage);
+    addItem(data, "mnuPreviousPage", QStringLiteral("&Previous Page"), {}, PreviousPage);
+    addItem(data, "mnuNextPage", QStringLiteral("&Next Page"), {}, NextPage);
+    addItem(data, "mnuLastPage", QStringLiteral("&Last Page"), {}, LastPage);
     addSeparator(data, "mnusep3");
-    addItem(data, "mnuNewPage", QStringLiteral("New Page"), QKeySequence(Qt::SHIFT | Qt::Key_Insert),
+    addItem(data, "mnuNewPage", QStringLiteral("Ne&w Page"), QKeySequence(Qt::SHIFT | Qt::Key_Insert),
             [] { AddPage(g_iLabelsPerPage, g_iLabelsPerPage); });
-    addItem(data, "mnuDeletePage", QStringLiteral("Delete Page"), QKeySequence(Qt::SHIFT | Qt::Key_Delete), DeletePage);
+    addItem(data, "mnuDeletePage", QStringLiteral("&Delete Page"), QKeySequence(Qt::SHIFT | Qt::Key_Delete), DeletePage);
 
-    QMenu *tools = menuBar()->addMenu(QStringLiteral("Tools"));
+    QMenu *tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     tools->setObjectName(QStringLiteral("mnuTools"));
-    addItem(tools, "mnuAutoRepWiz", QStringLiteral("AutoRepeat Wizard"), QKeySequence(Qt::CTRL | Qt::Key_W),
+    addItem(tools, "mnuAutoRepWiz", QStringLiteral("&AutoRepeat Wizard"), QKeySequence(Qt::CTRL | Qt::Key_W),
             ShowAutoRepeatWizard);
-    addItem(tools, "mnuPrinterSetupWiz", QStringLiteral("Printer Setup Wizard"), {}, ShowPrinterSetupWizard);
-    addItem(tools, "mnuDeleteEmpries", QStringLiteral("Delete Empty Tabs"), QKeySequence(Qt::CTRL | Qt::Key_D),
+    addItem(tools, "mnuPrinterSetupWiz", QStringLiteral("&Printer Setup Wizard"), {}, ShowPrinterSetupWizard);
+    addItem(tools, "mnuDeleteEmpries", QStringLiteral("&Delete Empty Tabs"), QKeySequence(Qt::CTRL | Qt::Key_D),
             [this] { CleanLabels(m_document, g_iCurrentPage, g_iLabelsPerPage); });
     addSeparator(tools, "mnusep4");
-    addItem(tools, "mnuOptions", QStringLiteral("Options ..."), {}, ShowOptionsPage);
+    addItem(tools, "mnuOptions", QStringLiteral("&Options ..."), {}, ShowOptionsPage);
 
-    QMenu *help = menuBar()->addMenu(QStringLiteral("Help"));
+    QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
-    addItem(help, "mnuVandreHelp", QStringLiteral("Vandrelix Help"), QKeySequence(Qt::Key_F1), [this] { HelpCommand(); });
+    addItem(help, "mnuVandreHelp", QStringLiteral("&Vandrelix Help"), QKeySequence(Qt::Key_F1), [this] { HelpCommand(); });
     addSeparator(help, "mnusep5");
-    addItem(help, "mnuabout", QStringLiteral("About ..."), {}, ShowAboutBox);
+    addItem(help, "mnuabout", QStringLiteral("&About ..."), {}, ShowAboutBox);
+
+    // F10 opens the first menu, from where the arrow keys reach the others.
+    auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this,
+            [this] { menuBar()->setActiveAction(menuBar()->actions().constFirst()); });
 }
 
 void mdiVandrels::buildToolbar()

@@ -82,6 +82,14 @@ protected:
 
     void keyPressEvent(QKeyEvent *e) override
     {
+        // Alt with a letter belongs to the menus: one that no menu takes types nothing.
+        // (AltGr is not Alt here; on Windows it arrives as Ctrl+Alt and types.)
+        const Qt::KeyboardModifiers held = e->modifiers();
+        if (held.testFlag(Qt::AltModifier) && !held.testFlag(Qt::ControlModifier) && !e->text().isEmpty()
+            && e->text().front().isPrint()) {
+            e->ignore();
+            return;
+        }
         // A typed key counts as a change even when it leaves the text as it was.
         if (!e->text().isEmpty())
             NoteLabelBoxEdited();

@@ -39,11 +39,12 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::addColumn<QStringList>("expected");
 
-        QTest::newRow("plain, texts around ignored") << "1" << 0 << "No." << "x" << 3 << split("1|2|3");
+        QTest::newRow("plain, texts around kept") << "1" << 0 << "Nr. " << "A" << 3 << split("Nr. 1A|Nr. 2A|Nr. 3A");
         QTest::newRow("two digits with text before") << "8" << 1 << "No. " << "" << 4 << split("No. 08|No. 09|No. 10|No. 11");
         QTest::newRow("digits never cut") << "98" << 1 << "" << "" << 3 << split("98|99|100");
         QTest::newRow("negative: sign, then zeros") << "-2" << 2 << "" << "" << 4 << split("-002|-001|000|001");
         QTest::newRow("negative without width") << "-2" << 0 << "" << "" << 3 << split("-2|-1|0");
+        QTest::newRow("negative without width, texts kept") << "-1" << 0 << "(" << ")" << 2 << split("(-1)|(0)");
         QTest::newRow("letters start at 1") << "abc" << 0 << "" << "" << 2 << split("1|2");
         QTest::newRow("empty starts at 1") << "" << 1 << "" << "" << 2 << split("01|02");
         QTest::newRow("7.5 starts at 8") << "7.5" << 0 << "" << "" << 2 << split("8|9");

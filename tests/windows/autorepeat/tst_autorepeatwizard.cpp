@@ -226,14 +226,24 @@ private slots:
     // A numbering through the real pages, from the focused label on, one field: the font
     // page opens as soon as field A is generated, and the hub's Finish writes the run. The
     // number formats themselves are the model's table (tst_sequences).
+    void numbering_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("two digits") << "8" << 1 << "No. " << "" << split("No. 08|No. 09|No. 10|No. 11");
+        QTest::newRow("no format, texts around") << "1" << 0 << "Nr. " << "A" << split("Nr. 1A|Nr. 2A|Nr. 3A");
+    }
     void numbering()
     {
-        const QString first = QStringLiteral("8");
-        const int entry = 1;
-        const QString before = QStringLiteral("No. ");
-        const QString after;
+        QFETCH(QString, first);
+        QFETCH(int, entry);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QStringList, expected);
         const int start = 30;
-        const QStringList expected = split("No. 08|No. 09|No. 10|No. 11");
 
         document(1, 3, int16_t(start));
         PageScript script;

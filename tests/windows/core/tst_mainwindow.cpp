@@ -33,6 +33,8 @@ class TestMainWindow : public QObject
     bool viewerAnswer = true;
 
     static mdiVandrels *main() { return static_cast<mdiVandrels *>(MainWindow()); }
+    // A caption as shown, without the "&" that marks its keyboard letter.
+    static QString withoutLetter(QString caption) { return caption.remove(u'&'); }
     static frmGrid2a4 *doc() { return main()->documentWindow(); }
 
     static void activate()
@@ -177,7 +179,7 @@ private slots:
         auto *owner = main()->findChild<QMenu *>(menu);
         QVERIFY(owner);
         QVERIFY(owner->actions().contains(action));
-        QCOMPARE(action->text(), caption);
+        QCOMPARE(withoutLetter(action->text()), caption);
         QCOMPARE(action->shortcut().toString(QKeySequence::PortableText), shortcut);
         QCOMPARE(action->isEnabled(), available);
     }
@@ -196,12 +198,99 @@ private slots:
         const QList<QAction *> bar = main()->menuBar()->actions();
         QCOMPARE(bar.size(), menus.size());
         for (qsizetype i = 0; i < menus.size(); ++i) {
-            QCOMPARE(bar[i]->text(), menus[i].first);
+            QCOMPARE(withoutLetter(bar[i]->text()), menus[i].first);
             QStringList names;
             for (const QAction *item : bar[i]->menu()->actions())
                 names << item->objectName();
             QCOMPARE(names, menus[i].second);
         }
+    }
+
+    // Every menu and menu item has one keyboard letter, and no letter serves twice in the
+    // menu bar or in one menu.
+    void menuLetters()
+    {
+        const auto letters = [](const QList<QAction *> &actions) {
+            QStringList taken;
+            for (const QAction *action : actions) {
+                if (action->isSeparator())
+                    continue;
+                const QString text = action->text();
+                const qsizetype at = text.indexOf(u'&');
+                QVERIFY2(at >= 0 && at + 1 < text.size() && text.indexOf(u'&', at + 1) < 0, qPrintable(text));
+                const QString letter = text.at(at + 1).toLower();
+                QVERIFY2(!taken.contains(letter), qPrintable(text));
+                taken << letter;
+            }
+        };
+        const QList<QAction *> bar = main()->menuBar()->actions();
+        letters(bar);
+        for (const QAction *menu : bar)
+            letters(menu->menu()->actions());
+    }
+
+    // The menus from the keyboard with the cursor in a label: Alt and a menu's letter, or
+    // F10, open the menu; an Alt+letter that no menu takes does nothing. The label keeps its
+    // text either way.
+    void menuKeysFromALabelBox_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("menu"); // the menu that opens; empty: none
+        QTest::newRow("Alt+F") << int(Qt::Key_F) << int(Qt::AltModifier) << "mnuFile";
+        QTest::newRow("Alt+D") << int(Qt::Key_D) << int(Qt::AltModifier) << "mnuData";
+        QTest::newRow("Alt+T") << int(Qt::Key_T) << int(Qt::AltModifier) << "mnuTools";
+        QTest::newRow("Alt+H") << int(Qt::Key_H) << int(Qt::AltModifier) << "mnuHelp";
+        QTest::newRow("F10") << int(Qt::Key_F10) << int(Qt::NoModifier) << "mnuFile";
+        QTest::newRow("unused Alt+Q") << int(Qt::Key_Q) << int(Qt::AltModifier) << "";
+        QTest::newRow("unused Alt+Shift+Q") << int(Qt::Key_Q) << int(Qt::AltModifier | Qt::ShiftModifier) << "";
+        QTest::newRow("Alt+X of a menu item") << int(Qt::Key_X) << int(Qt::AltModifier) << "";
+    }
+    void menuKeysFromALabelBox()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, menu);
+        show(1, 1, {{"Label"}});
+        activate();
+        QLineEdit *box = doc()->box(1, 1);
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        box->setCursorPosition(2);
+        g_bDirty = false;
+
+        QTest::keyClick(box, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+        QWidget *popup = QApplication::activePopupWidget();
+        const QString opened = popup ? popup->objectName() : QString();
+        if (popup)
+            popup->close();
+        QCOMPARE(opened, menu);
+        QCOMPARE(box->text(), QStringLiteral("Label"));
+        QVERIFY(!g_bDirty);
+    }
+
+    // Alt pressed and let go alone marks the first menu; the arrow keys and Enter go on from there.
+    void altAloneReachesTheMenuBar()
+    {
+        show(1, 1, {{"Label"}});
+        activate();
+        QLineEdit *box = doc()->box(1, 1);
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+
+        QTest::keyClick(box, Qt::Key_Alt, Qt::AltModifier);
+
+        QMenuBar *bar = main()->menuBar();
+        QCOMPARE(bar->activeAction(), bar->actions().constFirst());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QWidget *popup = QApplication::activePopupWidget();
+        const QString opened = popup ? popup->objectName() : QString();
+        if (popup)
+            popup->close();
+        QCOMPARE(opened, QStringLiteral("mnuData"));
+        QCOMPARE(box->text(), QStringLiteral("Label"));
     }
 
     void toolbarButtons()
