@@ -7,7 +7,7 @@
 #include "core/StatusBar.h"
 #include "printing/frmAutoRepWiz7.h"
 #include "core/Main.h"
-#include "core/MainWindow.h"
+#include "core/mdiVandrels.h"
 #include "document/LabelBoxes.h"
 #include "document/LabelDocument.h"
 #include "document/PageOperations.h"

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "core/ProgramState.h"
+
 #include <QColor>
 #include <QDialog>
 
 class QLabel;
 class QPushButton;
-
-// The pages of the AutoRepeat wizard, as the wizard moves between them.
-enum class WizardStep { None, Intro, Count, Hub, Type, Numbering, Style, Names, Text };
 
 // One page of the AutoRepeat wizard: a modal window captioned "Auto Repeat Wizard ...",
 // with Cancel, Previous, Next and Finish along its bottom. A page leaves by closing (it is

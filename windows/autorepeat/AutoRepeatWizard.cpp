@@ -149,8 +149,8 @@ void SetFieldPreview(QWidget *page, const QString &field, int16_t noOfFields, bo
 
 void SetWizardLabels(QWidget *page)
 {
-    const QString form = g_sCurrentWizForm;
-    if (form == QLatin1String("frmAutoRepWiz5d") && g_iNoOfFields >= 1 && g_iNoOfFields <= 3) {
+    const WizardStep step = g_eCurrentWizStep;
+    if (step == WizardStep::Text && g_iNoOfFields >= 1 && g_iNoOfFields <= 3) {
         setText(page, "Label2", QStringLiteral("Field A will be set to a LIMITED amount of 20 characters."));
         setShown(page, "Label2", true);
         setText(page, "Label1",
@@ -165,23 +165,23 @@ void SetWizardLabels(QWidget *page)
         && g_sCurrentField != QLatin1String("FieldC"))
         return;
     SetFieldPreview(page, g_sCurrentField, g_iNoOfFields, true);
-    if (form != QLatin1String("frmAutoRepWiz2b"))
+    if (step != WizardStep::Type)
         if (QWidget *heading = control(page, "lblAutoRepWiz1"))
             SetTextColour(heading, WizardColour::Green);
 
     const QString kind = g_bIsMonthWizard ? QStringLiteral("MONTH SETTINGS") : QStringLiteral("DAY SETTINGS");
-    if (form == QLatin1String("frmAutoRepWiz2b")) {
+    if (step == WizardStep::Type) {
         setText(page, "lblAutoRepWiz2",
                 QStringLiteral("Field %1 can be set to one of four type of settings.").arg(fieldLetter()));
-    } else if (form == QLatin1String("frmAutoRepWiz5a")) {
+    } else if (step == WizardStep::Numbering) {
         setText(page, "lblAutoRepWiz1", QStringLiteral("NUMBER SETTINGS"));
-    } else if (form == QLatin1String("frmAutoRepWiz5b")) {
+    } else if (step == WizardStep::Style) {
         setText(page, "lblAutoRepWiz1", kind);
         setText(page, "lblAutoRepWiz2",
                 QStringLiteral("Field %1 can be set to one of two LANGUAGE and STYLES selections.").arg(fieldLetter()));
-    } else if (form == QLatin1String("frmAutoRepWiz6a")) {
+    } else if (step == WizardStep::Names) {
         setText(page, "lblAutoRepWiz1", kind);
-    } else if (form == QLatin1String("frmAutoRepWiz5d")) {
+    } else if (step == WizardStep::Text) {
         setText(page, "lblAutoRepWiz1", QStringLiteral("TEXT SETTINGS"));
         setText(page, "lblAutoRepWiz2", QStringLiteral("Text fields will be set to a LIMITED amount of characters."));
         setShown(page, "lblAutoRepWiz2", false);

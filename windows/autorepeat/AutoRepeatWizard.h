@@ -50,7 +50,7 @@ void ShowAutoRepeatWizard();
 
 // The procedures the pages share.
 
-// Heading texts of the page for g_sCurrentWizForm and the field being set up, with the
+// Heading texts of the page of g_eCurrentWizStep and the field being set up, with the
 // example tab highlighting that field.
 void SetWizardLabels(QWidget *page);
 // The example tab of the page for 1, 2 or 3 fields; highlight marks the given field in red.

@@ -34,7 +34,7 @@ frmAutoRepWiz2b::frmAutoRepWiz2b()
     AddExampleTab(4320, 1560);
 
     LoadFormPosition(this);
-    g_sCurrentWizForm = QStringLiteral("frmAutoRepWiz2b");
+    g_eCurrentWizStep = WizardStep::Type;
     SetWizardLabels(this);
     cmdNext->setEnabled(false);
     cmdFinish->setEnabled(false);
@@ -42,7 +42,7 @@ frmAutoRepWiz2b::frmAutoRepWiz2b()
 
 void frmAutoRepWiz2b::Activate()
 {
-    g_sCurrentWizForm = QStringLiteral("frmAutoRepWiz2b");
+    g_eCurrentWizStep = WizardStep::Type;
     SetWizardLabels(this);
 }
 

@@ -47,7 +47,7 @@ frmAutoRepWiz5a::frmAutoRepWiz5a()
     Text2 = lineEdit(this, "Text2", QString(), 4080, 3300, 2880);
 
     LoadFormPosition(this);
-    g_sCurrentWizForm = QStringLiteral("frmAutoRepWiz5a");
+    g_eCurrentWizStep = WizardStep::Numbering;
     FillNumberFormats();
     SetWizardLabels(this);
     cmdFinish->setEnabled(false);
@@ -61,7 +61,7 @@ void frmAutoRepWiz5a::FillNumberFormats()
 
 void frmAutoRepWiz5a::Activate()
 {
-    g_sCurrentWizForm = QStringLiteral("frmAutoRepWiz5a");
+    g_eCurrentWizStep = WizardStep::Numbering;
     SetWizardLabels(this);
 }
 

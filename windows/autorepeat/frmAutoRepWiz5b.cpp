@@ -33,7 +33,7 @@ frmAutoRepWiz5b::frmAutoRepWiz5b()
     }
 
     LoadFormPosition(this);
-    g_sCurrentWizForm = QStringLiteral("frmAutoRepWiz5b");
+    g_eCurrentWizStep = WizardStep::Style;
     SetWizardLabels(this);
     g_iMonthStyle = 1;
     g_iDayStyle = 1;
@@ -43,7 +43,7 @@ frmAutoRepWiz5b::frmAutoRepWiz5b()
 
 void frmAutoRepWiz5b::Activate()
 {
-    g_sCurrentWizForm = QStringLiteral("frmAutoRepWiz5b");
+    g_eCurrentWizStep = WizardStep::Style;
     SetWizardLabels(this);
 }
 

@@ -28,7 +28,7 @@ frmAutoRepWiz5d::frmAutoRepWiz5d()
     AddLabel("lblFontNote", QString(), 240, 3000, 6720, 720);
 
     LoadFormPosition(this);
-    g_sCurrentWizForm = QStringLiteral("frmAutoRepWiz5d");
+    g_eCurrentWizStep = WizardStep::Text;
     SetWizardLabels(this);
     txtInput->selectAll();
     cmdFinish->setEnabled(false);
@@ -36,7 +36,7 @@ frmAutoRepWiz5d::frmAutoRepWiz5d()
 
 void frmAutoRepWiz5d::Activate()
 {
-    g_sCurrentWizForm = QStringLiteral("frmAutoRepWiz5d");
+    g_eCurrentWizStep = WizardStep::Text;
     SetWizardLabels(this);
     // From now on the box takes the field's limit; a longer text loses its end.
     txtInput->setMaxLength(g_iFieldMaxChars > 0 ? g_iFieldMaxChars : 32767);

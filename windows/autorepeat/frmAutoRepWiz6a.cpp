@@ -55,7 +55,7 @@ frmAutoRepWiz6a::frmAutoRepWiz6a()
     connect(chkUpperCase, &QCheckBox::toggled, this, [this](bool ticked) { chkUpperCase_Click(ticked); });
 
     LoadFormPosition(this);
-    g_sCurrentWizForm = QStringLiteral("frmAutoRepWiz6a");
+    g_eCurrentWizStep = WizardStep::Names;
     // The style page always sets a style 1 to 4.
     const auto style = size_t(qBound(1, int(g_bIsMonthWizard ? g_iMonthStyle : g_iDayStyle), 4));
     const QList<QCheckBox *> boxes = nameBoxes(g_bIsMonthWizard);
@@ -87,7 +87,7 @@ bool frmAutoRepWiz6a::monthMode() const
 
 void frmAutoRepWiz6a::Activate()
 {
-    g_sCurrentWizForm = QStringLiteral("frmAutoRepWiz6a");
+    g_eCurrentWizStep = WizardStep::Names;
     SetWizardLabels(this);
 }
 

@@ -1,6 +1,6 @@
 #include "core/Main.h"
 #include "core/GlobalSettings.h"
-#include "core/MainWindow.h"
+#include "core/mdiVandrels.h"
 #include "core/SettingsKeys.h"
 #include "printing/Margins.h"
 #include "printing/PrinterSetupWizard.h"

@@ -365,3 +365,18 @@ void mdiVandrels::closeEvent(QCloseEvent *event)
 }
 
 void mdiVandrels::SetProgramEnd(std::function<void()> end) { g_endProgram = std::move(end); }
+
+namespace {
+QPointer<mdiVandrels> g_mainWindow;
+}
+
+QWidget *ShowMainWindow()
+{
+    if (!g_mainWindow) {
+        g_mainWindow = new mdiVandrels;
+        RegisterMainWindow(g_mainWindow);
+        g_mainWindow->Load();
+    }
+    g_mainWindow->show();
+    return g_mainWindow;
+}

@@ -2,6 +2,7 @@
 
 #include "core/DocumentView.h"
 #include "document/frmGrid2a4.h"
+#include "services/MainWindowAccess.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -81,3 +82,6 @@ private:
     StatusBarPanels *m_statusBar = nullptr;
     QPointer<frmGrid2a4> m_document;
 };
+
+// The main window: created on first use, shown modelessly.
+QWidget *ShowMainWindow();

@@ -1,7 +1,6 @@
 #include "autorepeat/AutoRepeatJob.h"
 #include "autorepeat/AutoRepeatWizard.h"
 #include "autorepeat/NameTables.h"
-#include "core/MainWindow.h"
 #include "core/mdiVandrels.h"
 #include "document/frmGrid2a4.h"
 #include "support/PageScript.h"

@@ -1,5 +1,5 @@
 #include "core/Main.h"
-#include "core/MainWindow.h"
+#include "core/mdiVandrels.h"
 #include "platform/IniFile.h"
 #include "support/ModalCloser.h"
 #include "support/TestEnvironment.h"

@@ -1,4 +1,3 @@
-#include "core/MainWindow.h"
 #include "core/mdiVandrels.h"
 #include "document/PageOperations.h"
 #include "document/frmGrid2a4.h"

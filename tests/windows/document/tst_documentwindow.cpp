@@ -1,4 +1,3 @@
-#include "core/MainWindow.h"
 #include "core/StatusBarPanels.h"
 #include "core/mdiVandrels.h"
 #include "document/LayoutFitting.h"

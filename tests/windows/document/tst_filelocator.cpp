@@ -1,5 +1,5 @@
 #include "core/Main.h"
-#include "core/MainWindow.h"
+#include "core/mdiVandrels.h"
 #include "document/FileLocator.h"
 #include "document/FileSearch.h"
 #include "document/FolderList.h"

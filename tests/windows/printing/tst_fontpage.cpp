@@ -1,6 +1,5 @@
 #include "core/FieldFonts.h"
 #include "core/FieldStyle.h"
-#include "core/MainWindow.h"
 #include "core/SettingsKeys.h"
 #include "core/mdiVandrels.h"
 #include "document/frmGrid2a4.h"
