@@ -1,6 +1,7 @@
 #include "core/Main.h"
 #include "core/GlobalSettings.h"
 #include "core/MainWindow.h"
+#include "core/VandrelApplication.h"
 #include "core/SettingsKeys.h"
 #include "printing/Margins.h"
 #include "printing/PrinterSetupWizard.h"
@@ -156,7 +157,7 @@ void Main()
 int Main(int argc, char *argv[])
 {
     SetUpAllocator();
-    QApplication app(argc, argv);
+    VandrelApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vandrels"));
     QApplication::setApplicationVersion(
         QStringLiteral("%1.%2.%3").arg(App::Major).arg(App::Minor).arg(App::Revision));
