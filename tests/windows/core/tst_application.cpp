@@ -2,7 +2,11 @@
 #include "core/VandrelApplication.h"
 #include "support/TestEnvironment.h"
 
+#include <QDir>
+#include <QImage>
 #include <QLineEdit>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QTest>
 #include <QTimer>
 
@@ -32,6 +36,11 @@ protected:
     }
 };
 
+int threadsOfTheProcess()
+{
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
 } // namespace
 
 class TestApplication : public QObject
@@ -39,6 +48,26 @@ class TestApplication : public QObject
     Q_OBJECT
 
 private slots:
+    // Large fills, which Qt splits over its thread pool, make no new thread: one that the
+    // system could not make when memory is short would be waited for forever.
+    void largeFillsMakeNoThread()
+    {
+        QImage image(1600, 1600, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QLinearGradient gradient(0, 0, 1600, 1600);
+        gradient.setColorAt(0, Qt::white);
+        gradient.setColorAt(1, QColor(0, 0, 255, 128));
+        const int before = threadsOfTheProcess();
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillRect(QRectF(0.5, 0.5, 1500, 1500), gradient);
+        painter.fillRect(QRect(0, 0, 1600, 1600), QColor(255, 0, 0, 100));
+        painter.end();
+        QCOMPARE(threadsOfTheProcess(), before);
+        QCOMPARE(image.pixelColor(1599, 1599).red(), 255); // the fills were done
+        QVERIFY(image.pixelColor(1000, 1000).blue() > 0);
+    }
+
     // A shortage that an event handler lets out is the memory message, once, and the
     // program goes on: the next events are delivered as before.
     void shortageInAnEventHandlerIsTheMessage_data()
