@@ -1,6 +1,7 @@
 #include "core/OutOfMemory.h"
 #include "core/VandrelApplication.h"
 #include "support/TestEnvironment.h"
+#include "support/ThrownThroughQt.h"
 
 #include <QDir>
 #include <QImage>
@@ -97,7 +98,10 @@ private slots:
                 QTRY_VERIFY(box.handled > 0);
             }
         };
-        deliver();
+        {
+            const ThrownThroughQt lostInQt;
+            deliver();
+        }
         QCOMPARE(box.handled, 1);
         QCOMPARE(env.messages.boxes.size(), 1);
         QCOMPARE(env.messages.boxes[0].prompt, NotEnoughMemoryMessage());

@@ -5,6 +5,7 @@
 #include "printing/TabReport.h"
 #include "support/DocumentFixture.h"
 #include "support/TestEnvironment.h"
+#include "support/ThrownThroughQt.h"
 
 #include "core/Alignment.h"
 #include "core/OutOfMemory.h"
@@ -463,6 +464,7 @@ private slots:
         const ReportLayout layout = layOut(kA4_8x3, 3, 24 * 3, 0, 0);
         ShortOutput output(marker);
         {
+            const ThrownThroughQt lostInQt;
             QPdfWriter writer(&output);
             QVERIFY_THROWS_EXCEPTION(std::bad_alloc, RenderReport(layout, writer));
         }
