@@ -34,6 +34,18 @@ QStringList NameFilters(const QString &filter)
     return filters;
 }
 
+QString WithFilterSuffix(const QString &path, const QString &nameFilter)
+{
+    static const QRegularExpression onePattern(QStringLiteral("\\(\\s*\\*\\.([A-Za-z0-9]+)\\s*\\)\\s*$"));
+    const QRegularExpressionMatch match = onePattern.match(nameFilter);
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QStringView name = QStringView(path).mid(slash + 1);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (!match.hasMatch() || name.isEmpty() || (dot >= 0 && dot + 1 < name.size()))
+        return path;
+    return path + (dot >= 0 ? QString() : QStringLiteral(".")) + match.captured(1);
+}
+
 } // namespace FileDialog
 
 void InstallFileDialogService(FileDialogService dialog) { service() = std::move(dialog); }

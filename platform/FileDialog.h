@@ -21,6 +21,11 @@ struct Request
 // The filter text as the dialog's name filters: "description (pattern pattern)". Patterns
 // separated by ";" in the filter text become blank-separated.
 QStringList NameFilters(const QString &filter);
+
+// A saved name without a suffix gets the one of the name filter the user chose ("Excel file
+// (*.xls)": ".xls"), so that the file shows under that filter when it is opened again. A
+// name with a suffix of its own, or a filter without one plain suffix, is kept as it is.
+QString WithFilterSuffix(const QString &path, const QString &nameFilter);
 }
 
 // Shows the dialog modally. Returns the full path chosen, or nothing when the user cancelled

@@ -40,6 +40,9 @@ struct DocumentSession
     bool gridLoaded = false;
     bool saveAs = false;
     bool exportLabels = false;
+    // The document was read as an import (a workbook, or a text file that is not a document):
+    // that file is the user's own and a plain Save never writes it.
+    bool imported = false;
 };
 
 // SheetLayout: the stationery geometry of the current layout, in document-window twips.
@@ -205,6 +208,7 @@ inline LabelBoxes *&g_frmDoc = g_state.session.documentWindow;
 inline bool &g_bGridLoaded = g_state.session.gridLoaded;
 inline bool &g_bSaveAs = g_state.session.saveAs;
 inline bool &g_bExport = g_state.session.exportLabels;
+inline bool &g_bImported = g_state.session.imported;
 
 inline int16_t &g_iNoOfRows = g_state.sheet.noOfRows;
 inline int16_t &g_iNoOfCols = g_state.sheet.noOfCols;

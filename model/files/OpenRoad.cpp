@@ -72,6 +72,7 @@ bool OpenNewFile(bool &p_bImport)
                 return true;
         }
         g_sFileName.clear();
+        g_bImported = false;
         g_bCanSaveLabels = true;
         UnloadDocumentWindow();
     }
@@ -175,6 +176,7 @@ void OpenFile(const QString &p_sFile, const Worksheet *p_oSheet, bool p_bSheet, 
     }
     try {
         if (ReadLabelFile(p_sFile, p_bImport, p_oSheet, p_bSheet, p_bWorkbook, p_bVersion7, p_bVersion8)) {
+            g_bImported = p_bImport;
             g_bLoadState = true;
             g_iCurrentLabelNo = 0; // no box of the document read has had the focus
             SetGridLayout();
@@ -248,6 +250,7 @@ void NewDocument(bool saveFirst)
     }
 
     g_sFileName.clear();
+    g_bImported = false;
     g_lNoOfTabs = 0;
     g_iCurrentPage = 0;
     g_iCurrentLabelNo = 0; // no box of the new document has had the focus

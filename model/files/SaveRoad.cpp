@@ -91,16 +91,23 @@ bool probe(AtomicFile &file, const QString &path, WriteProblem &problem)
 
 void showCaption() { SetMainCaption(CaptionOfDocument()); }
 
+// The name a document read from an imported file is first offered under: the file's own
+// name as a document.
+QString documentNameOf(const QString &imported)
+{
+    const QFileInfo file(imported);
+    const QString base = file.suffix().isEmpty() ? file.fileName() : file.completeBaseName();
+    return file.path() + u'/' + base + QStringLiteral(".csv");
+}
+
 } // namespace
 
 bool SaveDocument(const LabelBoxes * /*window*/, bool p_bSaveAs, bool p_bExport)
 {
-    bool saveAs = p_bSaveAs;
-    bool exportLabels = p_bExport;
-    if (g_sFileName.isEmpty())
-        saveAs = true;
-    else if (IsSpreadsheetName(g_sFileName))
-        exportLabels = true;
+    // What is written follows the command, never the name the document had: an imported
+    // workbook or list is the user's own file, which only a name chosen here replaces.
+    const bool exportLabels = p_bExport;
+    const bool saveAs = p_bSaveAs || g_sFileName.isEmpty() || (g_bImported && !exportLabels);
     const QString filter = exportLabels ? QStringLiteral("csv-file (*.csv)|*.csv|Excel file (*.xls)|*.xls")
                                         : QStringLiteral("Vandrels file(*.csv)|*.csv");
     bool written = false;
@@ -115,7 +122,7 @@ bool SaveDocument(const LabelBoxes * /*window*/, bool p_bSaveAs, bool p_bExport)
     } else {
         // Ends only by a write attempt or by cancel.
         for (;;) {
-            QString proposed = g_sFileName;
+            QString proposed = g_bImported && !exportLabels ? documentNameOf(g_sFileName) : g_sFileName;
             const QString chosen = GetFile(g_sLablesPath, proposed, QStringLiteral("Tabs.csv"), filter,
                                            QStringLiteral("Paths"), QStringLiteral("Lables"), QStringLiteral("SAVE"),
                                            true, QStringLiteral("Tabs"), true, false);
@@ -127,6 +134,7 @@ bool SaveDocument(const LabelBoxes * /*window*/, bool p_bSaveAs, bool p_bExport)
                 SaveFile(chosen, exportLabels);
                 if (!g_bError) {
                     g_sFileName = chosen;
+                    g_bImported = g_bImported && exportLabels;
                     rememberFolder(chosen);
                     g_bDirty = false;
                     written = true;
@@ -147,6 +155,7 @@ bool SaveDocument(const LabelBoxes * /*window*/, bool p_bSaveAs, bool p_bExport)
             SaveFile(chosen, exportLabels);
             if (!g_bError) {
                 g_sFileName = chosen;
+                g_bImported = g_bImported && exportLabels;
                 showSaved();
                 rememberFolder(chosen);
                 g_bDirty = false;
@@ -162,8 +171,8 @@ bool SaveDocument(const LabelBoxes * /*window*/, bool p_bSaveAs, bool p_bExport)
 void SaveFile(const QString &p_sFile, bool p_bDataOnly)
 {
     g_bError = false;
-    const bool workbook = IsSpreadsheetName(p_sFile);
-    const bool withHeader = !p_bDataOnly && !workbook;
+    const bool workbook = p_bDataOnly && IsSpreadsheetName(p_sFile);
+    const bool withHeader = !p_bDataOnly;
 
     for (;;) {
         AtomicFile file(p_sFile);

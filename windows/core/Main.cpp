@@ -1,5 +1,6 @@
 #include "core/Main.h"
 #include "core/GlobalSettings.h"
+#include "core/VandrelApplication.h"
 #include "core/mdiVandrels.h"
 #include "core/SettingsKeys.h"
 #include "printing/Margins.h"
@@ -156,7 +157,7 @@ void Main()
 int Main(int argc, char *argv[])
 {
     SetUpAllocator();
-    QApplication app(argc, argv);
+    VandrelApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vandrels"));
     QApplication::setApplicationVersion(
         QStringLiteral("%1.%2.%3").arg(App::Major).arg(App::Minor).arg(App::Revision));

@@ -203,7 +203,15 @@ public:
             state->done = true;
             state->shaped.notify_one();
         }));
-        m_thread->start();
+        try {
+            MemoryCheckpoint(MemoryUse::PrintingThread);
+            m_thread->start();
+        } catch (const std::bad_alloc &) {
+        }
+        // A thread the system could not make (short of memory or of threads) is neither
+        // running nor finished and never will be: nothing is shaped ahead, and nothing waits.
+        if (!m_thread->isRunning() && !m_thread->isFinished())
+            m_thread.reset();
     }
     ~ShapingAhead() { stop(); }
 
@@ -329,8 +337,12 @@ public:
             return;
         }
         if (m_shapingAhead && sheet + 1 < layout.pages.size()) {
-            m_ahead = std::make_unique<ShapingAhead>(layout, m_aheadFonts, sheet);
             m_shapingAhead = false;
+            try {
+                m_ahead = std::make_unique<ShapingAhead>(layout, m_aheadFonts, sheet);
+            } catch (const std::bad_alloc &) {
+                // Without room for the shaping thread the texts are shaped here, as they are drawn.
+            }
         }
         const auto shapedAhead = m_ahead ? m_ahead->take(sheet) : std::nullopt;
         // The ink is one colour and the texts are drawn over nothing: the order they are
@@ -516,16 +528,30 @@ bool RenderReport(const ReportLayout &layout, QPagedPaintDevice &device)
         return true;
     PreparePage(device, layout);
 
+    // Painting is ended here, never by ~QPainter: a shortage while the engine writes out the
+    // job would be thrown from a destructor there and abort the program. Here it reaches the
+    // print road, with the job let go unfinished (a half report is never handed over).
     QPainter painter;
     if (!painter.begin(&device))
         return false;
-    ReportSheetPainter sheets(painter, layout, device.pageLayout(), device.logicalDpiX(), device.logicalDpiY());
-    for (qsizetype sheet = 0; sheet < layout.pages.size(); ++sheet) {
-        if (sheet > 0 && !device.newPage()) {
-            painter.end();
-            return false;
+    try {
+        bool painted = true;
+        {
+            ReportSheetPainter sheets(painter, layout, device.pageLayout(), device.logicalDpiX(),
+                                      device.logicalDpiY());
+            for (qsizetype sheet = 0; sheet < layout.pages.size() && painted; ++sheet) {
+                painted = sheet == 0 || device.newPage();
+                if (painted)
+                    sheets.paint(sheet);
+            }
         }
-        sheets.paint(sheet);
+        MemoryCheckpoint(MemoryUse::PrintingEnd);
+        return painter.end() && painted;
+    } catch (const std::bad_alloc &) {
+        // The engine is told it is done, so that ending the painter frees it without writing.
+        if (QPaintEngine *engine = painter.paintEngine())
+            engine->setActive(false);
+        painter.end();
+        throw;
     }
-    return painter.end();
 }

@@ -140,8 +140,8 @@ void TestSaveFaults::failedStepKeepsTheOldFileAndTheChanges_data()
                 << QString::fromLatin1(name) << int(step) << error;
 }
 
-// A save that fails at any step is reported as failed, in the system's words, and leaves
-// the old file whole and the document changed.
+// A save (of a workbook: an export) that fails at any step is reported as failed, in the
+// system's words, and leaves the old file whole and the document changed.
 void TestSaveFaults::failedStepKeepsTheOldFileAndTheChanges()
 {
     QFETCH(QString, name);
@@ -151,16 +151,29 @@ void TestSaveFaults::failedStepKeepsTheOldFileAndTheChanges()
     const QString path = env.tab(name);
     QVERIFY(writeBytes(path, Old));
     g_sFileName = path;
-    env.messages.queue({Msg::OK, Msg::No});
+    const bool workbook = name.endsWith(QLatin1String(".xls"));
+    // Only Export writes a workbook: its dialog is answered with the file, and Yes replaces it.
+    const QStringList replace = workbook ? QStringList{QStringLiteral("Do you want to overwrite the following file?\n[")
+                                                      + path + u']'}
+                                         : QStringList();
+    const auto save = [&](std::initializer_list<int> answers) {
+        if (workbook) {
+            env.dialogs.queue(path);
+            env.messages.queue(Msg::Yes);
+        }
+        env.messages.queue(answers);
+        return SaveDocument(nullptr, workbook, workbook);
+    };
     {
         InjectedFault fault(path, Step(step), error);
-        QVERIFY(!SaveDocument(nullptr, false, false));
+        QVERIFY(!save({Msg::OK, Msg::No}));
     }
-    const QString calledFrom = name.endsWith(QLatin1String(".xls")) ? QStringLiteral("Called form Sub:SaveData")
-                                                                     : QStringLiteral("Called form Sub:SaveFile");
+    const QString calledFrom = workbook ? QStringLiteral("Called form Sub:SaveData")
+                                        : QStringLiteral("Called form Sub:SaveFile");
     QCOMPARE(prompts(env.messages),
-             (QStringList{QStringLiteral("The file [%1] could not be written: %2\n").arg(path, words(error)) + calledFrom,
-                          "The file was not saved.  Do you want to retry?", "Could not finish process"}));
+             (replace
+              + QStringList{QStringLiteral("The file [%1] could not be written: %2\n").arg(path, words(error)) + calledFrom,
+                            "The file was not saved.  Do you want to retry?", "Could not finish process"}));
     QCOMPARE(readBytes(path), Old);
     QVERIFY(g_bDirty);
     QVERIFY(g_bError);
@@ -169,8 +182,8 @@ void TestSaveFaults::failedStepKeepsTheOldFileAndTheChanges()
 
     // The same save with the device well again succeeds.
     env.messages.boxes.clear();
-    QVERIFY(SaveDocument(nullptr, false, false));
-    QCOMPARE(prompts(env.messages), QStringList{"File saved successfully"});
+    QVERIFY(save({}));
+    QCOMPARE(prompts(env.messages), (replace + QStringList{"File saved successfully"}));
     QVERIFY(readBytes(path) != Old);
     QVERIFY(!g_bDirty);
 }

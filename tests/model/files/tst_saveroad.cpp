@@ -76,6 +76,8 @@ private slots:
     void exportToTextWritesLabelLinesOnly();
     void spreadsheetNamesWriteWorkbooks_data();
     void spreadsheetNamesWriteWorkbooks();
+    void saveAndSaveAsWriteTheWholeDocument_data();
+    void saveAndSaveAsWriteTheWholeDocument();
     void labelsSurviveExportAndImport();
     void unwritableFileOffersRetry_data();
     void unwritableFileOffersRetry();
@@ -230,12 +232,10 @@ void TestSaveRoad::spreadsheetNamesWriteWorkbooks_data()
     QTest::addColumn<bool>("saveAs");
     QTest::addColumn<bool>("exportFlag");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("Save As, upper-case name under the csv filter") << "book.XLS" << false << true << false << QStringList{};
+    QTest::newRow("Export, upper-case name") << "book.XLS" << false << true << true << QStringList{};
     QTest::newRow("Export over an existing workbook")
         << "book.xls" << false << true << true
         << QStringList{"Do you want to overwrite the following file?\n[@]", "File saved successfully"};
-    QTest::newRow("Save of a document named .xls") << "book.Xls" << true << false << false
-                                                  << QStringList{"File saved successfully"};
 }
 
 void TestSaveRoad::spreadsheetNamesWriteWorkbooks()
@@ -267,6 +267,33 @@ void TestSaveRoad::spreadsheetNamesWriteWorkbooks()
         for (int c = 0; c < 3; ++c)
             QCOMPARE(reader.cellText(0, r + 1, c + 1), Tricky[r][c]);
     QCOMPARE(reader.cellText(0, 4, 1), QString());
+}
+
+// Only Export writes labels alone or a workbook: Save and Save As write the whole document,
+// whatever the name the document had or was given.
+void TestSaveRoad::saveAndSaveAsWriteTheWholeDocument_data()
+{
+    QTest::addColumn<QString>("had");    // the document's name before, empty for untitled
+    QTest::addColumn<QString>("chosen"); // in the dialog, empty for none shown
+    QTest::newRow("Save As to an upper-case .XLS name") << "" << "book.XLS";
+    QTest::newRow("Save of a document named .xls") << "book.Xls" << "";
+    QTest::newRow("Save As to .csv of a document named .xls") << "book.xls" << "labels.csv";
+}
+
+void TestSaveRoad::saveAndSaveAsWriteTheWholeDocument()
+{
+    QFETCH(QString, had);
+    QFETCH(QString, chosen);
+    SaveEnvironment env;
+    if (!had.isEmpty())
+        g_sFileName = env.tab(had);
+    if (!chosen.isEmpty())
+        env.dialogs.queue(env.tab(chosen));
+    QVERIFY(SaveDocument(nullptr, !chosen.isEmpty(), false));
+    const QString path = env.tab(chosen.isEmpty() ? had : chosen);
+    QCOMPARE(readBytes(path), Header + TrickyLines + emptyLines(21));
+    QCOMPARE(g_sFileName, path);
+    QCOMPARE(env.dialogs.requests.size(), chosen.isEmpty() ? 0 : 1);
 }
 
 void TestSaveRoad::labelsSurviveExportAndImport()

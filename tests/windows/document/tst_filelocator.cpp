@@ -7,11 +7,17 @@
 #include "document/SearchWindow.h"
 #include "files/FileState.h"
 #include "platform/FileDialog.h"
+#include "services/FileDialogWidget.h"
 #include "support/TestEnvironment.h"
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -107,6 +113,58 @@ private slots:
         QCOMPARE(FileDialog::NameFilters(OpenFilter),
                  QStringList({"Vandrels/csv-file (*.csv)", "Excel file (*.xls)"}));
         QCOMPARE(FileDialog::NameFilters("Pictures|*.gif;*.png"), QStringList {"Pictures (*.gif *.png)"});
+    }
+
+    // The real dialog: a name typed without a suffix is saved with the chosen filter's, so
+    // that Open lists it under that filter.
+    void typedNameGetsTheFiltersSuffix_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<int>("chosenFilter");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        const QString saveFilter = QStringLiteral("Vandrels file(*.csv)|*.csv");
+        const QString exportFilter = QStringLiteral("csv-file (*.csv)|*.csv|Excel file (*.xls)|*.xls");
+        QTest::newRow("save, no suffix") << true << saveFilter << 0 << "Ordner" << "Ordner.csv";
+        QTest::newRow("save, a name ending in a dot") << true << saveFilter << 0 << "Ordner." << "Ordner.csv";
+        QTest::newRow("save, own suffix kept") << true << saveFilter << 0 << "Ordner.CSV" << "Ordner.CSV";
+        QTest::newRow("save, another suffix kept") << true << saveFilter << 0 << "Ordner.txt" << "Ordner.txt";
+        QTest::newRow("export, text filter") << true << exportFilter << 0 << "Ordner" << "Ordner.csv";
+        QTest::newRow("export, workbook filter") << true << exportFilter << 1 << "Ordner" << "Ordner.xls";
+        QTest::newRow("export, workbook filter, csv typed") << true << exportFilter << 1 << "Ordner.csv"
+                                                           << "Ordner.csv";
+        QTest::newRow("a folder with a dot, no suffix") << true << saveFilter << 0 << "v1.2/Ordner" << "v1.2/Ordner.csv";
+        QTest::newRow("open adds nothing") << false << OpenFilter << 0 << "Ordner" << "Ordner";
+    }
+    void typedNameGetsTheFiltersSuffix()
+    {
+        QFETCH(bool, save);
+        QFETCH(QString, filter);
+        QFETCH(int, chosenFilter);
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkpath("v1.2"));
+        InstallFileDialogWidget();
+        bool answered = false;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            dialog->selectNameFilter(FileDialog::NameFilters(filter).value(chosenFilter));
+            auto *name = dialog->findChild<QLineEdit *>("fileNameEdit");
+            if (!name)
+                return dialog->reject();
+            name->setText(typed);
+            answered = true;
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        const std::optional<QString> chosen = ShowFileDialog(
+            {save ? FileDialog::Mode::Save : FileDialog::Mode::Open, filter, folder.path(), QString()});
+        InstallFileDialogService({});
+        QVERIFY(answered);
+        QCOMPARE(chosen.value_or(QString()), folder.path() + u'/' + expected);
     }
 
     void pathWithoutDialogHasOneSeparator()

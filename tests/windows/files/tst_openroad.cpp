@@ -5,6 +5,7 @@
 #include "files/FileState.h"
 #include "files/LabelFile.h"
 #include "files/OpenRoad.h"
+#include "files/SaveRoad.h"
 #include "files/frmSelectSheet.h"
 #include "platform/WorkbookReader.h"
 
@@ -96,6 +97,9 @@ private slots:
     void workbookWithoutChosenSheet();
     void notEnoughMemoryKeepsTheDocument_data();
     void notEnoughMemoryKeepsTheDocument();
+    void saveNeverWritesTheImportedFile_data();
+    void saveNeverWritesTheImportedFile();
+    void saveAsOfAnImportedWorkbookKeepsTheLayout();
 };
 
 void TestOpenRoad::opensVersion8Document()
@@ -597,6 +601,106 @@ void TestOpenRoad::notEnoughMemoryKeepsTheDocument()
     QCOMPARE(settings(), settingsBefore);
     QVERIFY(window.loaded);
     QVERIFY(g_oWorkbook == nullptr);
+}
+
+// The file a document was imported from is the user's own: a plain Save takes the Save As
+// road, offering the name as a document, and replaces the file only when asked.
+void TestOpenRoad::saveNeverWritesTheImportedFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("importCommand");
+    QTest::addColumn<QString>("proposed");
+    QTest::newRow("workbook") << "book.xls" << true << "book.csv";
+    QTest::newRow("csv file by Import") << "list.csv" << true << "list.csv";
+    QTest::newRow("csv file that Open imports") << "list.csv" << false << "list.csv";
+    QTest::newRow("text file that Open imports") << "list.txt" << false << "list.csv";
+}
+
+void TestOpenRoad::saveNeverWritesTheImportedFile()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, importCommand);
+    QFETCH(QString, proposed);
+    FilesEnvironment env;
+    FakeDocumentView window(false);
+    const QString path = env.tab(name);
+    if (name.endsWith(QStringLiteral(".xls")))
+        QVERIFY(QFile::copy(fixture("one-sheet.xls"), path));
+    else
+        QVERIFY(writeBytes(path, "Alpha,1\r\nBeta,2,3\r\n"));
+    const QByteArray before = readBytes(path);
+    env.dialogs.queue(path);
+    bool import = importCommand;
+    QVERIFY(OpenNewFile(import));
+    QVERIFY(!g_bError);
+    QCOMPARE(g_sFileName, path);
+    g_asFieldA[2] = QStringLiteral("typed");
+    g_bDirty = true;
+    env.messages.boxes.clear();
+
+    // The user picks the imported file itself, refuses to replace it, then cancels.
+    env.dialogs.queue(path);
+    env.dialogs.queueCancel();
+    env.messages.queue(Msg::No);
+    QVERIFY(!SaveDocument(nullptr, false, false));
+    QCOMPARE(env.dialogs.requests.size(), 3);
+    const FileDialog::Request request = env.dialogs.requests[1];
+    QCOMPARE(int(request.mode), int(FileDialog::Mode::Save));
+    QCOMPARE(request.fileName, proposed);
+    QCOMPARE(request.folder, env.tabs());
+    QCOMPARE(request.filter, QStringLiteral("Vandrels file(*.csv)|*.csv"));
+    QCOMPARE(prompts(env.messages),
+             QStringList{QStringLiteral("Do you want to overwrite the following file?\n[") + path + u']'});
+    QCOMPARE(readBytes(path), before);
+    QCOMPARE(QDir(env.tabs()).entryList(QDir::Files), QStringList{name});
+    QCOMPARE(g_sFileName, path);
+    QVERIFY(g_bDirty);
+    QCOMPARE(g_asFieldA[2], QStringLiteral("typed"));
+}
+
+// Save As of an imported workbook to a .csv name writes a whole document: it opens again
+// with its layout and fonts.
+void TestOpenRoad::saveAsOfAnImportedWorkbookKeepsTheLayout()
+{
+    FilesEnvironment env;
+    FakeDocumentView window(false);
+    env.writeIni(QStringLiteral("[Settings]\nPrinter=PDF\nStationery Type=DL_v\nPage Size=DL\nOptType=4\n"
+                                "No Of Fields=2\nStart with setup=False\n[Font Settings]\nFont Name 1=Courier New\n"
+                                "Font Size 1=14\nFont Italic 1=True\nFont Name 2=Times New Roman\n"));
+    LoadGlobals();
+    const QString book = env.tab(QStringLiteral("book.xls"));
+    QVERIFY(QFile::copy(fixture("one-sheet.xls"), book));
+    env.dialogs.queue(book);
+    bool import = true;
+    QVERIFY(OpenNewFile(import));
+    QVERIFY(!g_bError);
+    const QStringList labels = documentLabels();
+
+    const QString saved = env.tab(QStringLiteral("x.csv"));
+    env.dialogs.queue(saved);
+    QVERIFY(SaveDocument(nullptr, true, false));
+    QCOMPARE(g_sFileName, saved);
+
+    // Another layout and other fonts meanwhile; opening the saved file brings its own back.
+    env.writeIni(QStringLiteral("[Settings]\nPrinter=PDF\nStationery Type=A4\nPage Size=A4\nOptType=0\n"
+                                "No Of Fields=3\nStart with setup=False\n"));
+    LoadGlobals();
+    makeDocument({});
+    g_sFileName.clear();
+    env.messages.boxes.clear();
+    env.dialogs.queue(saved);
+    import = false;
+    QVERIFY(OpenNewFile(import));
+    QVERIFY(!g_bError);
+    QCOMPARE(prompts(env.messages), QStringList());
+    QCOMPARE(g_iOptType, int16_t(4));
+    QCOMPARE(g_sStationeryType, QStringLiteral("DL_v"));
+    QCOMPARE(g_iNoOfFields, int16_t(2));
+    QCOMPARE(g_asFontName[0], QStringLiteral("Courier New"));
+    QCOMPARE(g_aiFontSize[0], int16_t(14));
+    QVERIFY(g_abFontItalic[0]);
+    QCOMPARE(g_asFontName[1], QStringLiteral("Times New Roman"));
+    QCOMPARE(documentLabels(), labels);
 }
 
 QTEST_MAIN(TestOpenRoad)

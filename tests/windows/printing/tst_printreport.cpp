@@ -80,6 +80,8 @@ void watchPreview(PreviewSeen &seen)
 
 } // namespace
 
+Q_DECLARE_METATYPE(MemoryUse)
+
 class TestPrintReport : public QObject
 {
     Q_OBJECT
@@ -342,20 +344,25 @@ private slots:
         QVERIFY(!QFile::exists(pdf));
     }
 
-    // Not enough memory for the report: its message, nothing printed, no preview opened,
-    // and the document as it was.
+    // Not enough memory for the report, or where the job is written out at the painter's end:
+    // its message, nothing printed (no finished job), no preview opened, and the program and
+    // the document go on as they were.
     void notEnoughMemoryPrintsNothing_data()
     {
         QTest::addColumn<QString>("mode");
-        QTest::newRow("print") << "PRINT";
-        QTest::newRow("preview") << "VIEW";
-        QTest::newRow("test page") << "TEST";
+        QTest::addColumn<MemoryUse>("use");
+        QTest::newRow("print") << "PRINT" << MemoryUse::Printing;
+        QTest::newRow("preview") << "VIEW" << MemoryUse::Printing;
+        QTest::newRow("test page") << "TEST" << MemoryUse::Printing;
+        QTest::newRow("print, at the painter's end") << "PRINT" << MemoryUse::PrintingEnd;
+        QTest::newRow("test page, at the painter's end") << "TEST" << MemoryUse::PrintingEnd;
     }
     void notEnoughMemoryPrintsNothing()
     {
         QFETCH(QString, mode);
+        QFETCH(MemoryUse, use);
         setUp({"PDF"});
-        SetMemoryFaultForTests([](MemoryUse use) { return use == MemoryUse::Printing; });
+        SetMemoryFaultForTests([use](MemoryUse at) { return at == use; });
         const bool printed = PrintReport("Tabs.csv", mode, 0, 48, 3, 8, 3, false);
         SetMemoryFaultForTests({});
         QVERIFY(!printed);
@@ -363,9 +370,39 @@ private slots:
         QCOMPARE(env->messages.boxes.size(), 1);
         QCOMPARE(env->messages.boxes.first().prompt, NotEnoughMemoryMessage());
         QCOMPARE(env->messages.boxes.first().style, int(Msg::Critical));
-        QVERIFY(!QFile::exists(pdf));
+        if (use == MemoryUse::Printing)
+            QVERIFY(!QFile::exists(pdf));
+        else
+            QCOMPARE(pdfPages(pdf), -1); // begun, never finished
         QCOMPARE(g_lNoOfTabs, 48);
         QCOMPARE(g_asFieldA[48], QStringLiteral("a48"));
+        if (mode == QLatin1String("VIEW"))
+            return;
+        // The next print, with memory enough, is whole.
+        env->messages.boxes.clear();
+        QVERIFY(PrintReport("Tabs.csv", mode, 0, 48, 3, 8, 3, false));
+        QCOMPARE(pdfPages(pdf), 2);
+        QVERIFY(env->messages.boxes.isEmpty());
+    }
+
+    // A shaping thread that cannot start leaves the painter to shape every text itself: the
+    // print is whole and nothing waits for the thread.
+    void shapingThreadThatCannotStartPrintsAll()
+    {
+        setUp({"PDF"});
+        SetMemoryFaultForTests([](MemoryUse use) { return use == MemoryUse::PrintingThread; });
+        const bool printed = PrintReport("Tabs.csv", "PRINT", 0, 48, 3, 8, 3, false);
+        SetMemoryFaultForTests({});
+        QVERIFY(printed);
+        QVERIFY(env->messages.boxes.isEmpty());
+        QCOMPARE(pdfPages(pdf), 2);
+        const QString text = pdfText(pdf);
+        for (int n = 1; n <= 48; ++n)
+            for (const char *field : {"a", "b", "c"}) {
+                // Neighbouring labels' texts may run together in the extracted text ("c1b2").
+                const QString label = field + QString::number(n);
+                QVERIFY2(text.contains(QRegularExpression(label + QStringLiteral("(?!\\d)"))), qPrintable(label));
+            }
     }
 };
 

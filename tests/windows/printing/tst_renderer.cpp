@@ -5,6 +5,7 @@
 #include "printing/TabReport.h"
 #include "support/DocumentFixture.h"
 #include "support/TestEnvironment.h"
+#include "support/ThrownThroughQt.h"
 
 #include "core/Alignment.h"
 #include "core/OutOfMemory.h"
@@ -93,6 +94,28 @@ ReportLayout layOut(const Sheet &sheet, int fields, int labels, double leftMm, d
 }
 
 constexpr double kPointsPerTwip = 1.0 / 20;
+
+// The output of a PDF engine that runs out of memory in the write that holds `marker`, as the
+// engine's own buffers do when memory is short.
+class ShortOutput : public QIODevice
+{
+public:
+    explicit ShortOutput(QByteArray marker) : m_marker(std::move(marker)) { open(QIODevice::WriteOnly); }
+    QByteArray written;
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 length) override
+    {
+        if (QByteArrayView(data, length).contains(m_marker))
+            throw std::bad_alloc();
+        written.append(data, length);
+        return length;
+    }
+
+private:
+    QByteArray m_marker;
+};
 
 // Every word of `expected` stands in `actual` at the same place, on the sheet that `sheetOf`
 // gives for the actual page it is found on.
@@ -424,6 +447,31 @@ private slots:
         const PdfText shorted = readPdf(file);
         QCOMPARE(shorted.pages.size(), 4);
         sameWordsAtSamePlaces(whole, shorted, [](int page) { return page; });
+    }
+
+    // Memory that runs out inside the engine, where it writes a finished page or the end of
+    // the job, reaches the caller of RenderReport (the print road), never a destructor.
+    void shortageInsideTheEngineReachesTheCaller_data()
+    {
+        QTest::addColumn<QByteArray>("marker");
+        QTest::newRow("at the end of the job") << QByteArray("trailer");
+        QTest::newRow("at a new page") << QByteArray("/Contents");
+    }
+    void shortageInsideTheEngineReachesTheCaller()
+    {
+        QFETCH(QByteArray, marker);
+        FillDocument(24 * 3);
+        const ReportLayout layout = layOut(kA4_8x3, 3, 24 * 3, 0, 0);
+        ShortOutput output(marker);
+        {
+            const ThrownThroughQt lostInQt;
+            QPdfWriter writer(&output);
+            QVERIFY_THROWS_EXCEPTION(std::bad_alloc, RenderReport(layout, writer));
+        }
+        QVERIFY(!output.written.contains("%%EOF"));
+        // The renderer goes on working.
+        const PdfText whole = readPdf(render(layout, "after"));
+        QCOMPARE(whole.pages.size(), 3);
     }
 
     // A PDF of many sheets keeps every label as text that can be searched and copied.
