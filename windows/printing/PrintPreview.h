@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 #include <functional>
 
 class QAction;
@@ -33,7 +34,7 @@ private:
     void printReport();
     void showState();
 
-    const ReportLayout &m_layout;
+    const ReportLayout *m_layout;
     QPrinter &m_printer;
     Print m_print;
     bool m_printed = true;
@@ -49,6 +50,10 @@ private:
     QAction *m_next = nullptr;
     QAction *m_last = nullptr;
 };
+
+// The sheets (counted from 0, in order) of the range the print dialog left on `printer`: all
+// of `count`, from-to or a list of pages, or the `current` one (counted from 1).
+QList<qsizetype> ChosenSheets(const QPrinter &printer, int count, int current);
 
 // Shows the preview captioned with the report's caption, modally. False when its print button's
 // print failed.
