@@ -16,6 +16,7 @@
 #include <QPageRanges>
 #include <QPrintDialog>
 #include <QRadioButton>
+#include <QPointer>
 #include <QPrinter>
 #include <QRegularExpressionValidator>
 #include <QScreen>
@@ -194,6 +195,18 @@ ReportPreviewDialog::ReportPreviewDialog(const ReportLayout &layout, QPrinter &p
     m_view->setFocus();
 }
 
+void ReportPreviewDialog::setReport(const ReportLayout &layout, Print print)
+{
+    m_layout = &layout;
+    m_print = std::move(print);
+    m_printed = true;
+    PreparePage(m_printer, layout);
+    m_view->setReport(layout, m_printer.pageLayout(), m_printer.resolution());
+    m_pageTotal->setText(QStringLiteral(" / %1").arg(m_view->pageCount()));
+    showState();
+    m_view->setFocus();
+}
+
 int ReportPreviewDialog::pageCount() const
 {
     return m_view->pageCount();
@@ -267,10 +280,23 @@ QList<qsizetype> ChosenSheets(const QPrinter &printer, int count, int current)
 bool ShowReportPreview(const ReportLayout &layout, QPrinter &printer, const QString &caption,
                        const ReportPreviewDialog::Print &print)
 {
-    ReportPreviewDialog dialog(layout, printer, print, QApplication::activeWindow());
-    dialog.setWindowTitle(caption);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        dialog.resize(screen->availableSize() * 0.8);
-    dialog.exec();
-    return dialog.printed();
+    // Making the window, its tool bar and its pictures is much of what opening it costs.
+    static QPointer<ReportPreviewDialog> kept;
+    if (kept && &kept->printer() == &printer) {
+        kept->setReport(layout, print);
+    } else {
+        delete kept;
+        kept = new ReportPreviewDialog(layout, printer, print, QApplication::activeWindow());
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            kept->resize(screen->availableSize() * 0.8);
+    }
+    static const ReportLayout nothing;
+    const QPointer<ReportPreviewDialog> dialog = kept;
+    dialog->setWindowTitle(caption);
+    dialog->exec();
+    if (!dialog)
+        return true; // closed with its parent
+    const bool printed = dialog->printed();
+    dialog->setReport(nothing, {}); // the report is the caller's
+    return printed;
 }

@@ -25,7 +25,11 @@ public:
     // The print button prints through `print` on `printer`, once the print dialog has set it.
     ReportPreviewDialog(const ReportLayout &layout, QPrinter &printer, Print print, QWidget *parent = nullptr);
 
+    // Shows another report, from its first page, printed through `print`.
+    void setReport(const ReportLayout &layout, Print print);
+
     ReportPreviewView *view() const { return m_view; }
+    QPrinter &printer() const { return m_printer; }
     int pageCount() const;
     // False when the print button's print failed; true when there was none.
     bool printed() const { return m_printed; }
@@ -56,6 +60,7 @@ private:
 QList<qsizetype> ChosenSheets(const QPrinter &printer, int count, int current);
 
 // Shows the preview captioned with the report's caption, modally. False when its print button's
-// print failed.
+// print failed. The preview window is made once and kept for the next preview on the same
+// printer.
 bool ShowReportPreview(const ReportLayout &layout, QPrinter &printer, const QString &caption,
                        const ReportPreviewDialog::Print &print);

@@ -25,18 +25,29 @@ constexpr int kShadow = 3;          // pixels
 
 ReportPreviewView::ReportPreviewView(const ReportLayout &layout, const QPageLayout &page, int dotsPerInch,
                                      QWidget *parent)
-    : QAbstractScrollArea(parent), m_layout(&layout), m_page(page), m_dotsPerInch(qMax(1, dotsPerInch))
+    : QAbstractScrollArea(parent)
 {
-    m_paperPoints = page.fullRect(QPageLayout::Point).size();
-    if (m_paperPoints.isEmpty())
-        m_paperPoints = QPageSize(QPageSize::A4).size(QPageSize::Point);
-    m_gapPoints = m_paperPoints.width() * kGapOfPaper;
-    m_currentPage = pageCount() > 0 ? 1 : 0;
+    setReport(layout, page, dotsPerInch);
     // Always there, so that fitting the width never makes it come and go.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     viewport()->setBackgroundRole(QPalette::Dark);
     viewport()->setAutoFillBackground(false);
     setFocusPolicy(Qt::StrongFocus);
+}
+
+void ReportPreviewView::setReport(const ReportLayout &layout, const QPageLayout &page, int dotsPerInch)
+{
+    m_layout = &layout;
+    m_page = page;
+    m_dotsPerInch = qMax(1, dotsPerInch);
+    m_paperPoints = page.fullRect(QPageLayout::Point).size();
+    if (m_paperPoints.isEmpty())
+        m_paperPoints = QPageSize(QPageSize::A4).size(QPageSize::Point);
+    m_gapPoints = m_paperPoints.width() * kGapOfPaper;
+    m_currentPage = pageCount() > 0 ? 1 : 0;
+    m_sheetsPainted = 0;
+    if (isVisible())
+        relayout();
 }
 
 int ReportPreviewView::pageCount() const

@@ -26,6 +26,9 @@ public:
     // `page` is the paper the report is printed on, at the printer's `dotsPerInch`.
     ReportPreviewView(const ReportLayout &layout, const QPageLayout &page, int dotsPerInch,
                       QWidget *parent = nullptr);
+    // Shows another report from its first page, as a new view would; the zoom and the way of
+    // showing the pages stay.
+    void setReport(const ReportLayout &layout, const QPageLayout &page, int dotsPerInch);
 
     int pageCount() const;
     // Counted from 1; 0 when there is no page.

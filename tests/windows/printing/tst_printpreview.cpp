@@ -535,6 +535,39 @@ private slots:
                  qPrintable(QStringLiteral("%1 px shown, %2 px on paper").arg(shownWidth).arg(expected)));
     }
 
+    // The preview window is kept for the next preview on the same printer, and then shows the
+    // new report as a new window would: its own sheets, from the first, with its own caption.
+    void keptForTheNextPreview()
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        QList<QPair<ReportPreviewDialog *, QString>> seen;
+        const auto look = [&](QDialog &shown) {
+            auto *dialog = qobject_cast<ReportPreviewDialog *>(&shown);
+            QVERIFY(dialog);
+            seen.append({dialog, QStringLiteral("%1 %2 %3 %4")
+                                     .arg(dialog->windowTitle())
+                                     .arg(dialog->pageCount())
+                                     .arg(dialog->view()->currentPage())
+                                     .arg(dialog->findChild<QLabel *>()->text())});
+            dialog->view()->setCurrentPage(dialog->pageCount()); // left at its last sheet
+            shown.reject();
+        };
+        const ReportLayout first = sheets(5), second = sheets(2);
+        {
+            ModalScript script({look});
+            QVERIFY(ShowReportPreview(first, printer, QStringLiteral("one"), print));
+        }
+        {
+            ModalScript script({look});
+            QVERIFY(ShowReportPreview(second, printer, QStringLiteral("two"), print));
+        }
+        QCOMPARE(seen.size(), 2);
+        QCOMPARE(seen[0].first, seen[1].first);
+        QCOMPARE(seen[0].second, QStringLiteral("one 5 1  / 5"));
+        QCOMPARE(seen[1].second, QStringLiteral("two 2 1  / 2"));
+    }
+
     // Without a queue behind the printer the print button asks for a PDF file and prints there;
     // what that print reports is what the preview reports.
     void printButtonWithoutQueue_data()
