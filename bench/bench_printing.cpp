@@ -87,7 +87,16 @@ void benchPreview(int sheets)
     PrintingFixture fixture(labels);
     int pages = 0;
     qint64 painted = 0;
+    const double beforeFirst = heapInUseMB();
     Bench::OpenPreview(labels, pages, painted); // the first window of the run sets Qt up
+    static bool kept = false;
+    if (!kept) {
+        // The window and the printer stay for the next preview; the report does not.
+        kept = true;
+        Bench::report(QStringLiteral("printing: the preview window and printer kept after the first preview "
+                                     "(with Qt's own set-up for a first window)"),
+                      heapInUseMB() - beforeFirst, QStringLiteral("MB"));
+    }
     std::vector<double> ms;
     for (int run = 0; run < 5; ++run)
         ms.push_back(Bench::OpenPreview(labels, pages, painted));
@@ -113,7 +122,7 @@ void benchPreview(int sheets)
         }
     });
     ShowReportPreview(layout, printer, QStringLiteral("bench"), [](const ReportLayout &, QPrinter &) { return true; });
-    Bench::report(QStringLiteral("printing: preview of %1 sheets, memory it holds while open").arg(pages), held,
+    Bench::report(QStringLiteral("printing: preview of %1 sheets, memory it holds while open (beyond its window)").arg(pages), held,
                   QStringLiteral("MB"));
 }
 
