@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -47,4 +48,7 @@ void report(const QString &name, const Figures &f, int n);
 void report(const QString &name, double value, const QString &unit);
 // Peak resident memory of this process so far, in MB.
 double peakMemoryMB();
+// One measurement on the X server that DISPLAY names, in a process of its own (started by the
+// benchmark with --x11-driver); prints its figures.
+int RunX11Driver(const QStringList &arguments);
 }

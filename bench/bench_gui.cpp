@@ -1,4 +1,5 @@
 #include "bench/Bench.h"
+#include "bench/Fixtures.h"
 
 #include "autorepeat/ApplyAutoRepeat.h"
 #include "autorepeat/AutoRepeatJob.h"
@@ -60,7 +61,11 @@ ProgramFolder &programFolder()
     return folder;
 }
 
-void startUp()
+void startUp() { Bench::StartProgram(); }
+
+} // namespace
+
+void Bench::StartProgram()
 {
     programFolder();
     if (!MainWindow()) {
@@ -69,21 +74,15 @@ void startUp()
     }
 }
 
-// Start-up: the whole start-up sequence to the main window shown and painted (the
-// application object itself exists already).
-const Bench::Register startUpCase(QStringLiteral("gui: start-up to the main window shown"), [] {
-    if (MainWindow()) {
-        Bench::report(QStringLiteral("gui: start-up (main window already made)"), 0, QStringLiteral("ms"));
-        return;
-    }
-    const Bench::Figures f = Bench::time(1, startUp);
-    Bench::report(QStringLiteral("gui: start-up to the main window shown"), f.median, QStringLiteral("ms"));
-});
+namespace {
 
-// A page change closes the document window (copy-back) and loads it again: 162 boxes of
-// layout 3 with three fields, half of them holding text.
-const Bench::Register pageChangeCase(QStringLiteral("gui: page change, layout 3, three fields"), [] {
-    startUp();
+bool g_forward = true;
+
+} // namespace
+
+void Bench::PreparePageChange()
+{
+    StartProgram();
     g_iOptType = 3;
     g_iNoOfFields = 3;
     g_bAskBeforeDelete = false;
@@ -100,15 +99,36 @@ const Bench::Register pageChangeCase(QStringLiteral("gui: page change, layout 3,
     g_iCurrentPage = 1;
     LoadDocumentWindow();
     QCoreApplication::processEvents();
+    g_forward = true;
+}
 
-    bool forward = true;
-    auto change = [&forward] {
-        if (forward)
-            NextPage();
-        else
-            PreviousPage();
-        forward = !forward;
-    };
+void Bench::ChangePage()
+{
+    if (g_forward)
+        NextPage();
+    else
+        PreviousPage();
+    g_forward = !g_forward;
+}
+
+namespace {
+
+// Start-up: the whole start-up sequence to the main window shown and painted (the
+// application object itself exists already).
+const Bench::Register startUpCase(QStringLiteral("gui: start-up to the main window shown"), [] {
+    if (MainWindow()) {
+        Bench::report(QStringLiteral("gui: start-up (main window already made)"), 0, QStringLiteral("ms"));
+        return;
+    }
+    const Bench::Figures f = Bench::time(1, startUp);
+    Bench::report(QStringLiteral("gui: start-up to the main window shown"), f.median, QStringLiteral("ms"));
+});
+
+// A page change closes the document window (copy-back) and loads it again: 162 boxes of
+// layout 3 with three fields, half of them holding text.
+const Bench::Register pageChangeCase(QStringLiteral("gui: page change, layout 3, three fields"), [] {
+    Bench::PreparePageChange();
+    const auto change = [] { Bench::ChangePage(); };
     const int runs = 101;
     Bench::report(QStringLiteral("gui: page change (close, copy-back, load), 162 boxes"), Bench::time(runs, change),
                   runs);

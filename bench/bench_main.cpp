@@ -53,6 +53,9 @@ int main(int argc, char *argv[])
     qInstallMessageHandler(quietPlatformWarnings);
     QApplication app(argc, argv);
     InstallWindowServices();
+    const QStringList arguments = app.arguments().mid(1);
+    if (arguments.value(0) == u"--x11-driver")
+        return Bench::RunX11Driver(arguments.mid(1));
     const QString filter = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     for (const Bench::Case &c : Bench::registry())
         if (filter.isEmpty() || c.name.contains(filter, Qt::CaseInsensitive))

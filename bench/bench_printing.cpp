@@ -1,4 +1,5 @@
 #include "bench/Bench.h"
+#include "bench/Fixtures.h"
 
 #include "core/GlobalSettings.h"
 #include "document/LabelDocument.h"
@@ -13,6 +14,7 @@
 #include "settings/SettingsStore.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPdfWriter>
@@ -24,52 +26,8 @@
 
 namespace {
 
-constexpr int kLabels = 32760; // 1,365 A4 sheets of 8 x 3
-
-// A program folder of its own and a full three-field document on layout 0.
-struct PrintingFixture
-{
-    QTemporaryDir dir;
-
-    explicit PrintingFixture(int labels = kLabels)
-    {
-        g_sAppName = QStringLiteral("Vandrels");
-        g_sIniFile = dir.filePath(QStringLiteral("Vandrels.ini"));
-        g_lSaveMode = 1;
-        Printers::SetForTests({QStringLiteral("PDF")});
-        ResetCurrentPrinter();
-        g_sPrinter = QStringLiteral("PDF");
-        g_sPageSize = QStringLiteral("A4");
-        g_sStationeryType = QStringLiteral("A4");
-        for (TextArray *a : {&g_asFieldA, &g_asFieldB, &g_asFieldC})
-            a->redim(1, labels);
-        for (int n = 1; n <= labels; ++n) {
-            g_asFieldA[n] = QStringLiteral("Section %1").arg(n);
-            g_asFieldB[n] = QStringLiteral("Part %1").arg(n % 97);
-            g_asFieldC[n] = QStringLiteral("%1").arg(2000 + n % 30);
-        }
-        g_lNoOfTabs = labels;
-        g_asFontName = {QStringLiteral("Arial"), QStringLiteral("Times New Roman"), QStringLiteral("Arial")};
-        g_aiFontSize = {10, 9, 9};
-        g_abFontBold = {true, false, false};
-        g_abFontItalic = {false, true, false};
-        g_abFontUnderline = {false, false, false};
-        g_aiHorizontalAlignment = {2, 0, 1};
-        g_aiVerticalAlignment = {1, 1, 1};
-    }
-    ~PrintingFixture() { Printers::ClearTestOverride(); }
-
-    ReportLayout layOut() const
-    {
-        rptVandrel report;
-        report.PageSettings.PaperSize = PaperSize::A4;
-        report.PageSettings.Orientation = PaperOrientation::Portrait;
-        report.InitArray(QStringLiteral("PRINT"), kLabels, 8, 3, 3, false);
-        report.PrepareTabStyle(0);
-        report.FormatFields(3, 3, 0);
-        return LayOutReport(report);
-    }
-};
+using Bench::kLabels;
+using Bench::PrintingFixture;
 
 void benchLayoutAndPdf()
 {
@@ -94,9 +52,9 @@ double heapInUseMB()
     return double(info.uordblks + info.hblkhd) / 1048576.0;
 }
 
-// Opens the preview of a document of `sheets` sheets through the print road and closes it as
-// soon as its first sheet is painted; milliseconds from the print command to that sheet.
-double openPreview(int labels, int &pages, qint64 &sheetsPainted)
+} // namespace
+
+double Bench::OpenPreview(int labels, int &pages, qint64 &sheetsPainted)
 {
     QElapsedTimer clock;
     double shownMs = 0;
@@ -106,6 +64,7 @@ double openPreview(int labels, int &pages, qint64 &sheetsPainted)
         auto *dialog = qobject_cast<ReportPreviewDialog *>(QApplication::activeModalWidget());
         if (!dialog || dialog->view()->sheetsPainted() == 0)
             return;
+        QGuiApplication::sync(); // what the window system does with the paint counts too
         shownMs = clock.nsecsElapsed() / 1e6;
         pages = dialog->pageCount();
         sheetsPainted = dialog->view()->sheetsPainted();
@@ -118,6 +77,8 @@ double openPreview(int labels, int &pages, qint64 &sheetsPainted)
     return shownMs;
 }
 
+namespace {
+
 // The preview's first sheet on screen, and the memory the preview itself takes on top of the
 // laid-out report.
 void benchPreview(int sheets)
@@ -126,10 +87,19 @@ void benchPreview(int sheets)
     PrintingFixture fixture(labels);
     int pages = 0;
     qint64 painted = 0;
-    openPreview(labels, pages, painted); // the first window of the run sets Qt up
+    const double beforeFirst = heapInUseMB();
+    Bench::OpenPreview(labels, pages, painted); // the first window of the run sets Qt up
+    static bool kept = false;
+    if (!kept) {
+        // The window and the printer stay for the next preview; the report does not.
+        kept = true;
+        Bench::report(QStringLiteral("printing: the preview window and printer kept after the first preview "
+                                     "(with Qt's own set-up for a first window)"),
+                      heapInUseMB() - beforeFirst, QStringLiteral("MB"));
+    }
     std::vector<double> ms;
     for (int run = 0; run < 5; ++run)
-        ms.push_back(openPreview(labels, pages, painted));
+        ms.push_back(Bench::OpenPreview(labels, pages, painted));
     std::sort(ms.begin(), ms.end());
     Bench::report(QStringLiteral("printing: preview of %1 sheets, first page shown").arg(pages),
                   Bench::Figures {ms[ms.size() / 2], ms.back()}, int(ms.size()));
@@ -152,7 +122,7 @@ void benchPreview(int sheets)
         }
     });
     ShowReportPreview(layout, printer, QStringLiteral("bench"), [](const ReportLayout &, QPrinter &) { return true; });
-    Bench::report(QStringLiteral("printing: preview of %1 sheets, memory it holds while open").arg(pages), held,
+    Bench::report(QStringLiteral("printing: preview of %1 sheets, memory it holds while open (beyond its window)").arg(pages), held,
                   QStringLiteral("MB"));
 }
 

@@ -6,8 +6,11 @@
 #include "core/FieldStyle.h"
 #include "settings/SettingsStore.h"
 
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -54,6 +57,39 @@ int16_t readAlignment(const SettingKey &key, bool (*valid)(const QString &), boo
     return CInt(key.defaultValue);
 }
 
+// The fonts of the three fields as the boxes take them, kept: every page change loads the
+// document window, and reading them again through the settings layer and the font
+// configuration each time was a good part of it. They are read anew when the field styles are
+// loaded or stored, and when the settings file is another than when they were read (another
+// program may change it).
+std::array<std::optional<FieldFont>, 3> g_storedFonts;
+
+struct FileStamp
+{
+    QString path;
+    qint64 size = -1;
+    qint64 modified = 0; // nanoseconds
+    quint64 inode = 0;
+    bool operator==(const FileStamp &) const = default;
+};
+FileStamp g_storedFontsStamp;
+
+// Nothing for the registry store, which is not kept this way.
+std::optional<FileStamp> settingsFileStamp()
+{
+    if (g_lSaveMode != 1 || g_sIniFile.isEmpty())
+        return std::nullopt;
+    FileStamp stamp;
+    stamp.path = g_sIniFile;
+    struct stat info {};
+    if (::stat(QFile::encodeName(g_sIniFile).constData(), &info) == 0) {
+        stamp.size = info.st_size;
+        stamp.modified = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+        stamp.inode = info.st_ino;
+    }
+    return stamp;
+}
+
 } // namespace
 
 bool IsKnownFont(const QString &fontName)
@@ -70,6 +106,7 @@ bool IsKnownFont(const QString &fontName)
 
 void LoadFontSettings()
 {
+    g_storedFonts = {};
     for (int field = 1; field <= 3; ++field) {
         const int i = field - 1;
 
@@ -100,6 +137,7 @@ void LoadFontSettings()
 
 void SaveFontSettings(const std::array<std::optional<FieldFontChoice>, 3> &choices)
 {
+    g_storedFonts = {};
     for (int field = 1; field <= 3; ++field) {
         const int i = field - 1;
         const std::optional<FieldFontChoice> &choice = choices[size_t(i)];
@@ -142,6 +180,14 @@ void CommitFontPage(const std::array<std::optional<FieldFontChoice>, 3> &choices
 
 FieldFont StoredFieldFont(int field)
 {
+    const std::optional<FileStamp> stamp = settingsFileStamp();
+    if (!stamp || !(*stamp == g_storedFontsStamp)) {
+        g_storedFonts = {};
+        g_storedFontsStamp = stamp.value_or(FileStamp());
+    }
+    std::optional<FieldFont> &stored = g_storedFonts.at(size_t(field - 1));
+    if (stored)
+        return *stored;
     FieldFont font;
     font.name = read(key(FontSetting::Name, field));
     if (font.name.isEmpty() || !IsKnownFont(font.name))
@@ -153,5 +199,6 @@ FieldFont StoredFieldFont(int field)
     font.horizontalAlignment = readAlignment(key(FontSetting::HorizontalAlignment, field), IsValidHAlign, false);
     // Read for its default only: boxes of the windows have no vertical alignment.
     readAlignment(key(FontSetting::VerticalAlignment, field), IsValidVAlign, false);
+    stored = font;
     return font;
 }

@@ -39,7 +39,8 @@ struct FieldFont
     bool underline = false;
     int16_t horizontalAlignment = 0;
 };
-// Field 1 to 3.
+// Field 1 to 3. Kept while the settings file stays as it was, until the field styles are next
+// loaded or stored.
 FieldFont StoredFieldFont(int field);
 
 // True when the platform's fonts know the name, directly or as a font the platform's

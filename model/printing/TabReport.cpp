@@ -254,3 +254,16 @@ ReportLayout LayOutReport(rptVandrel &report)
     }
     return layout;
 }
+
+ReportLayout SheetsOf(const ReportLayout &layout, const QList<qsizetype> &sheets)
+{
+    ReportLayout chosen;
+    chosen.paperSize = layout.paperSize;
+    chosen.orientation = layout.orientation;
+    chosen.looks = layout.looks;
+    chosen.pages.reserve(sheets.size());
+    for (const qsizetype sheet : sheets)
+        if (sheet >= 0 && sheet < layout.pages.size())
+            chosen.pages.append(layout.pages[sheet]); // shared, not copied
+    return chosen;
+}

@@ -162,3 +162,6 @@ struct ReportLayout
 // Pulls the records through the report's data events and places them: rows × columns
 // labels to a sheet, a new sheet after each full one; an empty text keeps its slot.
 ReportLayout LayOutReport(rptVandrel &report);
+
+// The same report holding only the given sheets (counted from 0), in the order given.
+ReportLayout SheetsOf(const ReportLayout &layout, const QList<qsizetype> &sheets);

@@ -11,17 +11,19 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageRanges>
 #include <QPrintDialog>
+#include <QRadioButton>
+#include <QPointer>
 #include <QPrinter>
+#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include <array>
-#include <limits>
 #include <utility>
 
 namespace {
@@ -48,6 +50,40 @@ QAction *toolAction(QToolBar *bar, const QString &text, const char *themeName, c
     return action;
 }
 
+// The print dialog with its list of pages ("1,3-4") taken as the range to print. Qt's own
+// dialog refuses every such list here, and where it takes one it leaves the list to the
+// printer system, which would cut the pages out of a job that holds every sheet.
+class RangePrintDialog : public QPrintDialog
+{
+public:
+    using QPrintDialog::QPrintDialog;
+
+    void accept() override
+    {
+        auto *pages = findChild<QRadioButton *>(QStringLiteral("pagesRadioButton"));
+        auto *list = findChild<QLineEdit *>(QStringLiteral("pagesLineEdit"));
+        auto *all = findChild<QRadioButton *>(QStringLiteral("printAll"));
+        if (!pages || !list || !all || !pages->isChecked()) {
+            QPrintDialog::accept();
+            return;
+        }
+        const QPageRanges ranges = QPageRanges::fromString(list->text());
+        if (ranges.isEmpty() || ranges.firstPage() < minPage() || ranges.firstPage() > maxPage()) {
+            QPrintDialog::accept(); // refused with the dialog's own message
+            return;
+        }
+        // Accepted as all pages, so that the printer system cuts nothing, and then narrowed.
+        all->setChecked(true);
+        QPrintDialog::accept();
+        if (result() != QDialog::Accepted) {
+            pages->setChecked(true);
+            return;
+        }
+        printer()->setPrintRange(QPrinter::PageRange);
+        printer()->setPageRanges(ranges);
+    }
+};
+
 QString percent(qreal zoom)
 {
     return QString::number(zoom * 100, 'f', 1) + u'%';
@@ -56,7 +92,7 @@ QString percent(qreal zoom)
 } // namespace
 
 ReportPreviewDialog::ReportPreviewDialog(const ReportLayout &layout, QPrinter &printer, Print print, QWidget *parent)
-    : QDialog(parent), m_layout(layout), m_printer(printer), m_print(std::move(print))
+    : QDialog(parent), m_layout(&layout), m_printer(printer), m_print(std::move(print))
 {
     PreparePage(m_printer, layout);
     m_view = new ReportPreviewView(layout, m_printer.pageLayout(), m_printer.resolution(), this);
@@ -73,19 +109,26 @@ ReportPreviewDialog::ReportPreviewDialog(const ReportLayout &layout, QPrinter &p
     m_zoom->setEditable(true);
     m_zoom->setMinimumContentsLength(7);
     m_zoom->setInsertPolicy(QComboBox::NoInsert);
+    // What is typed is the zoom: completing "5" to "50%" would change it.
+    m_zoom->setCompleter(nullptr);
     for (const char *level : {"12.5%", "25%", "50%", "75%", "100%", "125%", "150%", "200%", "400%", "800%"})
         m_zoom->addItem(QString::fromLatin1(level));
     bar->addWidget(m_zoom);
     QAction *zoomIn = toolAction(bar, tr("Zoom in"), "zoom-in");
     QAction *zoomOut = toolAction(bar, tr("Zoom out"), "zoom-out");
+    // "=" is "+" without the shift key on many keyboards.
+    zoomIn->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    zoomOut->setShortcuts(QKeySequence::ZoomOut);
     bar->addSeparator();
 
     m_first = toolAction(bar, tr("First page"), "go-first");
     m_previous = toolAction(bar, tr("Previous page"), "go-previous");
     m_pageNumber = new QLineEdit(bar);
     m_pageNumber->setAlignment(Qt::AlignRight);
-    // Any page number: one past the end shows the last page.
-    m_pageNumber->setValidator(new QIntValidator(1, std::numeric_limits<int>::max(), m_pageNumber));
+    // Digits only, but every entry is taken, so that one that names no page (0, nothing) puts the
+    // current page back; one past the end shows the last page.
+    m_pageNumber->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,10}")),
+                                                               m_pageNumber));
     m_pageNumber->setMaximumWidth(m_pageNumber->fontMetrics().horizontalAdvance(QStringLiteral("00000000")));
     bar->addWidget(m_pageNumber);
     m_pageTotal = new QLabel(bar);
@@ -93,6 +136,8 @@ ReportPreviewDialog::ReportPreviewDialog(const ReportLayout &layout, QPrinter &p
     bar->addWidget(m_pageTotal);
     m_next = toolAction(bar, tr("Next page"), "go-next");
     m_last = toolAction(bar, tr("Last page"), "go-last");
+    m_first->setShortcuts({QKeySequence(Qt::Key_Home), QKeySequence(Qt::CTRL | Qt::Key_Home)});
+    m_last->setShortcuts({QKeySequence(Qt::Key_End), QKeySequence(Qt::CTRL | Qt::Key_End)});
     bar->addSeparator();
 
     auto *modes = new QActionGroup(this);
@@ -139,13 +184,25 @@ ReportPreviewDialog::ReportPreviewDialog(const ReportLayout &layout, QPrinter &p
     connect(m_pageNumber, &QLineEdit::editingFinished, m_view, [this] {
         bool ok = false;
         const int page = m_pageNumber->text().toInt(&ok);
-        if (ok)
+        if (ok && page >= 1)
             m_view->setCurrentPage(page);
         showState();
     });
     connect(printAction, &QAction::triggered, this, &ReportPreviewDialog::printReport);
     connect(m_view, &ReportPreviewView::previewChanged, this, &ReportPreviewDialog::showState);
 
+    showState();
+    m_view->setFocus();
+}
+
+void ReportPreviewDialog::setReport(const ReportLayout &layout, Print print)
+{
+    m_layout = &layout;
+    m_print = std::move(print);
+    m_printed = true;
+    PreparePage(m_printer, layout);
+    m_view->setReport(layout, m_printer.pageLayout(), m_printer.resolution());
+    m_pageTotal->setText(QStringLiteral(" / %1").arg(m_view->pageCount()));
     showState();
     m_view->setFocus();
 }
@@ -184,24 +241,62 @@ void ReportPreviewDialog::printReport()
         if (QFileInfo(fileName).suffix().isEmpty())
             fileName.append(QStringLiteral(".pdf"));
         m_printer.setOutputFileName(fileName);
-        m_printed = m_print(m_layout, m_printer);
+        m_printed = m_print(*m_layout, m_printer);
         accept();
         return;
     }
-    QPrintDialog dialog(&m_printer, this);
+    m_printer.setPrintRange(QPrinter::AllPages);
+    m_printer.setFromTo(0, 0);
+    RangePrintDialog dialog(&m_printer, this);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage);
+    dialog.setMinMax(1, qMax(1, pageCount()));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    m_printed = m_print(m_layout, m_printer);
+    m_printed = m_print(SheetsOf(*m_layout, ChosenSheets(m_printer, pageCount(), m_view->currentPage())), m_printer);
     accept();
+}
+
+QList<qsizetype> ChosenSheets(const QPrinter &printer, int count, int current)
+{
+    QList<qsizetype> sheets;
+    switch (printer.printRange()) {
+    case QPrinter::CurrentPage:
+        if (current >= 1 && current <= count)
+            sheets.append(current - 1);
+        break;
+    case QPrinter::PageRange:
+        for (const QPageRanges::Range &range : printer.pageRanges().toRangeList())
+            for (int page = qMax(1, range.from); page <= qMin(count, range.to); ++page)
+                sheets.append(page - 1);
+        break;
+    default:
+        for (int sheet = 0; sheet < count; ++sheet)
+            sheets.append(sheet);
+        break;
+    }
+    return sheets;
 }
 
 bool ShowReportPreview(const ReportLayout &layout, QPrinter &printer, const QString &caption,
                        const ReportPreviewDialog::Print &print)
 {
-    ReportPreviewDialog dialog(layout, printer, print, QApplication::activeWindow());
-    dialog.setWindowTitle(caption);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        dialog.resize(screen->availableSize() * 0.8);
-    dialog.exec();
-    return dialog.printed();
+    // Making the window, its tool bar and its pictures is much of what opening it costs.
+    static QPointer<ReportPreviewDialog> kept;
+    if (kept && &kept->printer() == &printer) {
+        kept->setReport(layout, print);
+    } else {
+        delete kept;
+        kept = new ReportPreviewDialog(layout, printer, print, QApplication::activeWindow());
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            kept->resize(screen->availableSize() * 0.8);
+    }
+    static const ReportLayout nothing;
+    const QPointer<ReportPreviewDialog> dialog = kept;
+    dialog->setWindowTitle(caption);
+    dialog->exec();
+    if (!dialog)
+        return true; // closed with its parent
+    const bool printed = dialog->printed();
+    dialog->setReport(nothing, {}); // the report is the caller's
+    return printed;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 #include <functional>
 
 class QAction;
@@ -24,7 +25,11 @@ public:
     // The print button prints through `print` on `printer`, once the print dialog has set it.
     ReportPreviewDialog(const ReportLayout &layout, QPrinter &printer, Print print, QWidget *parent = nullptr);
 
+    // Shows another report, from its first page, printed through `print`.
+    void setReport(const ReportLayout &layout, Print print);
+
     ReportPreviewView *view() const { return m_view; }
+    QPrinter &printer() const { return m_printer; }
     int pageCount() const;
     // False when the print button's print failed; true when there was none.
     bool printed() const { return m_printed; }
@@ -33,7 +38,7 @@ private:
     void printReport();
     void showState();
 
-    const ReportLayout &m_layout;
+    const ReportLayout *m_layout;
     QPrinter &m_printer;
     Print m_print;
     bool m_printed = true;
@@ -50,7 +55,12 @@ private:
     QAction *m_last = nullptr;
 };
 
+// The sheets (counted from 0, in order) of the range the print dialog left on `printer`: all
+// of `count`, from-to or a list of pages, or the `current` one (counted from 1).
+QList<qsizetype> ChosenSheets(const QPrinter &printer, int count, int current);
+
 // Shows the preview captioned with the report's caption, modally. False when its print button's
-// print failed.
+// print failed. The preview window is made once and kept for the next preview on the same
+// printer.
 bool ShowReportPreview(const ReportLayout &layout, QPrinter &printer, const QString &caption,
                        const ReportPreviewDialog::Print &print);

@@ -3,6 +3,7 @@
 #include "printing/ReportOutput.h"
 #include "printing/ReportRenderer.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QPrinter>
 
@@ -107,10 +108,34 @@ bool printNow(const ReportLayout &layout, const QString &deviceName, const QStri
     return handOver(layout, printer);
 }
 
+// One printer for the previews of a session: making one asks the printer system for the
+// queue's details, which is much of what opening the preview costs. Another queue, or a print
+// dialog that sent the last print to a file, makes a new one.
+// It goes while the application is still there: its print engine needs the printer support
+// that ends with it.
+QPrinter &previewPrinter(const QString &deviceName)
+{
+    static QPrinter *printer = nullptr;
+    static QString madeFor;
+    static QPrinter::OutputFormat madeAs = QPrinter::NativeFormat;
+    if (!printer || madeFor != deviceName || printer->outputFormat() != madeAs) {
+        if (!printer)
+            QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
+                delete printer;
+                printer = nullptr;
+            });
+        delete printer;
+        printer = new QPrinter(QPrinter::HighResolution);
+        printer->setPrinterName(deviceName);
+        madeFor = deviceName;
+        madeAs = printer->outputFormat();
+    }
+    return *printer;
+}
+
 bool preview(const ReportLayout &layout, const QString &deviceName, const QString &caption)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPrinterName(deviceName);
+    QPrinter &printer = previewPrinter(deviceName);
     printer.setDocName(caption);
     return ShowReportPreview(layout, printer, caption, handOver);
 }

@@ -7,7 +7,10 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QtMath>
+
+#include <cmath>
 
 #include <limits>
 
@@ -22,13 +25,9 @@ constexpr int kShadow = 3;          // pixels
 
 ReportPreviewView::ReportPreviewView(const ReportLayout &layout, const QPageLayout &page, int dotsPerInch,
                                      QWidget *parent)
-    : QAbstractScrollArea(parent), m_layout(layout), m_page(page), m_dotsPerInch(qMax(1, dotsPerInch))
+    : QAbstractScrollArea(parent)
 {
-    m_paperPoints = page.fullRect(QPageLayout::Point).size();
-    if (m_paperPoints.isEmpty())
-        m_paperPoints = QPageSize(QPageSize::A4).size(QPageSize::Point);
-    m_gapPoints = m_paperPoints.width() * kGapOfPaper;
-    m_currentPage = pageCount() > 0 ? 1 : 0;
+    setReport(layout, page, dotsPerInch);
     // Always there, so that fitting the width never makes it come and go.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     viewport()->setBackgroundRole(QPalette::Dark);
@@ -36,9 +35,24 @@ ReportPreviewView::ReportPreviewView(const ReportLayout &layout, const QPageLayo
     setFocusPolicy(Qt::StrongFocus);
 }
 
+void ReportPreviewView::setReport(const ReportLayout &layout, const QPageLayout &page, int dotsPerInch)
+{
+    m_layout = &layout;
+    m_page = page;
+    m_dotsPerInch = qMax(1, dotsPerInch);
+    m_paperPoints = page.fullRect(QPageLayout::Point).size();
+    if (m_paperPoints.isEmpty())
+        m_paperPoints = QPageSize(QPageSize::A4).size(QPageSize::Point);
+    m_gapPoints = m_paperPoints.width() * kGapOfPaper;
+    m_currentPage = pageCount() > 0 ? 1 : 0;
+    m_sheetsPainted = 0;
+    if (isVisible())
+        relayout();
+}
+
 int ReportPreviewView::pageCount() const
 {
-    return int(qMin<qsizetype>(m_layout.pages.size(), std::numeric_limits<int>::max()));
+    return int(qMin<qsizetype>(m_layout->pages.size(), std::numeric_limits<int>::max()));
 }
 
 int ReportPreviewView::columns() const
@@ -80,16 +94,28 @@ qreal ReportPreviewView::fittingZoom() const
     return qMin(byWidth, room.height() / (shown.height() * dots));
 }
 
+QPointF ReportPreviewView::gridOrigin(const QSize &room) const
+{
+    const QSizeF grid = gridPoints() * pixelsPerPoint();
+    // A grid smaller than the window stands in its middle.
+    return {grid.width() < room.width() ? (room.width() - grid.width()) / 2 : -horizontalScrollBar()->value(),
+            grid.height() < room.height() ? (room.height() - grid.height()) / 2 : -verticalScrollBar()->value()};
+}
+
+ReportPreviewView::Anchor ReportPreviewView::anchorAt(const QPointF &window) const
+{
+    return {(window - gridOrigin(m_laidOutRoom)) / pixelsPerPoint(), window};
+}
+
+ReportPreviewView::Anchor ReportPreviewView::middleAnchor() const
+{
+    return anchorAt(QRectF(QPointF(0, 0), QSizeF(m_laidOutRoom)).center());
+}
+
 QRectF ReportPreviewView::pageRect(int index) const
 {
     const qreal scale = pixelsPerPoint();
-    const QSizeF grid = gridPoints() * scale;
-    const QSize room = viewport()->size();
-    // A grid smaller than the window stands in its middle.
-    const qreal left =
-        grid.width() < room.width() ? (room.width() - grid.width()) / 2 : -horizontalScrollBar()->value();
-    const qreal top =
-        grid.height() < room.height() ? (room.height() - grid.height()) / 2 : -verticalScrollBar()->value();
+    const auto [left, top] = gridOrigin(viewport()->size());
     const int cols = columns();
     const int place = placeOf(index);
     const qreal x = m_gapPoints + (place % cols) * (m_paperPoints.width() + m_gapPoints);
@@ -97,22 +123,41 @@ QRectF ReportPreviewView::pageRect(int index) const
     return {left + x * scale, top + y * scale, m_paperPoints.width() * scale, m_paperPoints.height() * scale};
 }
 
-void ReportPreviewView::relayout()
+void ReportPreviewView::relayout(std::optional<Anchor> anchor)
 {
-    if (m_zoomMode != ZoomMode::Custom)
-        m_zoom = qBound(kSmallestZoom, fittingZoom(), kLargestZoom);
-    const QSizeF grid = gridPoints() * pixelsPerPoint();
-    const QSize room = viewport()->size();
-    m_scrollingToPage = true;
-    horizontalScrollBar()->setRange(0, qMax(0, qCeil(grid.width()) - room.width()));
-    horizontalScrollBar()->setPageStep(room.width());
-    horizontalScrollBar()->setSingleStep(qMax(1, room.width() / 20));
-    verticalScrollBar()->setRange(0, qMax(0, qCeil(grid.height()) - room.height()));
-    verticalScrollBar()->setPageStep(room.height());
-    verticalScrollBar()->setSingleStep(qMax(1, room.height() / 20));
-    m_scrollingToPage = false;
-    if (m_currentPage > 0)
-        scrollToPage(m_currentPage - 1);
+    // A scroll bar that comes or goes with the new ranges resizes the window: laid out again for
+    // that size, with the same anchor, and not as a resize by the user.
+    m_relayingOut = true;
+    for (int pass = 0; pass < 3; ++pass) {
+        if (m_zoomMode != ZoomMode::Custom)
+            m_zoom = qBound(kSmallestZoom, fittingZoom(), kLargestZoom);
+        const QSizeF grid = gridPoints() * pixelsPerPoint();
+        const QSize room = viewport()->size();
+        m_scrollingToPage = true;
+        horizontalScrollBar()->setRange(0, qMax(0, qCeil(grid.width()) - room.width()));
+        horizontalScrollBar()->setPageStep(room.width());
+        horizontalScrollBar()->setSingleStep(qMax(1, room.width() / 20));
+        verticalScrollBar()->setRange(0, qMax(0, qCeil(grid.height()) - room.height()));
+        verticalScrollBar()->setPageStep(room.height());
+        verticalScrollBar()->setSingleStep(qMax(1, room.height() / 20));
+        m_laidOutRoom = room;
+        if (viewport()->size() == room)
+            break;
+    }
+    m_relayingOut = false;
+    if (anchor) {
+        const QPointF scroll = anchor->paper * pixelsPerPoint() - anchor->window;
+        horizontalScrollBar()->setValue(qRound(scroll.x()));
+        verticalScrollBar()->setValue(qRound(scroll.y()));
+        m_scrollingToPage = false;
+        // The current page stays while any of it is in sight.
+        if (m_currentPage > 0 && !viewport()->rect().intersects(pageRect(m_currentPage - 1).toAlignedRect()))
+            m_currentPage = pageInSight();
+    } else {
+        m_scrollingToPage = false;
+        if (m_currentPage > 0)
+            scrollToPage(m_currentPage - 1);
+    }
     viewport()->update();
     emit previewChanged();
 }
@@ -156,15 +201,28 @@ void ReportPreviewView::setCurrentPage(int page)
 
 void ReportPreviewView::setZoomFactor(qreal zoom)
 {
+    const Anchor middle = middleAnchor();
     m_zoomMode = ZoomMode::Custom;
     m_zoom = qBound(kSmallestZoom, zoom, kLargestZoom);
-    relayout();
+    relayout(middle);
+}
+
+void ReportPreviewView::zoomAt(qreal factor, const QPointF &at)
+{
+    const Anchor anchor = anchorAt(at);
+    m_zoomMode = ZoomMode::Custom;
+    m_zoom = qBound(kSmallestZoom, m_zoom * factor, kLargestZoom);
+    relayout(anchor);
 }
 
 void ReportPreviewView::setZoomMode(ZoomMode mode)
 {
     m_zoomMode = mode;
-    relayout();
+    // A fitted page is shown whole; a fitted width keeps the place on it.
+    if (mode == ZoomMode::FitToWidth)
+        relayout(middleAnchor());
+    else
+        relayout();
 }
 
 void ReportPreviewView::setViewMode(ViewMode mode)
@@ -178,7 +236,29 @@ void ReportPreviewView::setViewMode(ViewMode mode)
 void ReportPreviewView::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    relayout();
+    if (m_relayingOut)
+        return;
+    if (m_laidOutRoom.isEmpty() || m_zoomMode == ZoomMode::FitInView) {
+        relayout();
+        return;
+    }
+    // What was in the middle of the window stays in its middle.
+    Anchor middle = middleAnchor();
+    middle.window = QRectF(viewport()->rect()).center();
+    relayout(middle);
+}
+
+void ReportPreviewView::wheelEvent(QWheelEvent *event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    // One notch of the wheel is one step of the zoom buttons.
+    const int eighths = event->angleDelta().y();
+    if (eighths != 0)
+        zoomAt(std::pow(1.1, eighths / 120.0), event->position());
+    event->accept();
 }
 
 void ReportPreviewView::showEvent(QShowEvent *event)
@@ -216,7 +296,7 @@ QImage ReportPreviewView::sheetPart(int index, const QRectF &paper, const QRect 
     const qreal pixelsPerDot = paper.width() / (m_paperPoints.width() / kPointsPerInch * m_dotsPerInch);
     painter.translate(paper.left() - part.left(), paper.top() - part.top());
     painter.scale(pixelsPerDot, pixelsPerDot);
-    ReportSheetPainter(painter, m_layout, m_page, m_dotsPerInch, m_dotsPerInch).paint(index);
+    ReportSheetPainter(painter, *m_layout, m_page, m_dotsPerInch, m_dotsPerInch).paint(index);
     return image;
 }
 

@@ -4,6 +4,8 @@
 #include <QPageLayout>
 #include <QSizeF>
 
+#include <optional>
+
 struct ReportLayout;
 
 // The sheets of a laid-out report on screen, paper on a dark ground, one under the other, two side
@@ -24,6 +26,9 @@ public:
     // `page` is the paper the report is printed on, at the printer's `dotsPerInch`.
     ReportPreviewView(const ReportLayout &layout, const QPageLayout &page, int dotsPerInch,
                       QWidget *parent = nullptr);
+    // Shows another report from its first page, as a new view would; the zoom and the way of
+    // showing the pages stay.
+    void setReport(const ReportLayout &layout, const QPageLayout &page, int dotsPerInch);
 
     int pageCount() const;
     // Counted from 1; 0 when there is no page.
@@ -32,7 +37,10 @@ public:
 
     // 1 shows the paper at its real size.
     qreal zoomFactor() const { return m_zoom; }
+    // Keeps the point of the paper in the middle of the window where it is.
     void setZoomFactor(qreal zoom);
+    // Keeps the point of the paper at `at` (in the window) where it is.
+    void zoomAt(qreal factor, const QPointF &at);
     void zoomIn(qreal factor = 1.1) { setZoomFactor(m_zoom * factor); }
     void zoomOut(qreal factor = 1.1) { setZoomFactor(m_zoom / factor); }
     ZoomMode zoomMode() const { return m_zoomMode; }
@@ -56,22 +64,34 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     void showEvent(QShowEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     int columns() const;
     // A page's place in the grid: facing pages start on the right, as a book's first page does.
     int placeOf(int index) const { return m_viewMode == ViewMode::FacingPages ? index + 1 : index; }
     QSizeF gridPoints() const;
+    // The grid's top left corner in a window of `room` at the present zoom and scroll.
+    QPointF gridOrigin(const QSize &room) const;
+    // A point of the paper (in the grid's points) and where in the window it is to stay.
+    struct Anchor
+    {
+        QPointF paper;
+        QPointF window;
+    };
+    Anchor anchorAt(const QPointF &window) const;
+    Anchor middleAnchor() const;
     qreal pixelsPerPoint() const;
     qreal fittingZoom() const;
     // The part of a sheet that the window shows there, painted as the printer would.
     QImage sheetPart(int index, const QRectF &paper, const QRect &part) const;
-    // Fits the zoom, the scroll bars and the current page to the window; tells of the change.
-    void relayout();
+    // Fits the zoom and the scroll bars to the window and scrolls so that the anchor stays where
+    // it was, or, without one, so that the current page is shown from its top; tells of the change.
+    void relayout(std::optional<Anchor> anchor = std::nullopt);
     void scrollToPage(int index);
     int pageInSight() const;
 
-    const ReportLayout &m_layout;
+    const ReportLayout *m_layout;
     QPageLayout m_page;
     int m_dotsPerInch;
     QSizeF m_paperPoints;
@@ -81,5 +101,7 @@ private:
     qreal m_zoom = 1.0;
     int m_currentPage = 0;
     bool m_scrollingToPage = false;
+    bool m_relayingOut = false;
+    QSize m_laidOutRoom; // the window's size when it was last laid out
     qint64 m_sheetsPainted = 0;
 };

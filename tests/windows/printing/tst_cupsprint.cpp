@@ -3,7 +3,9 @@
 #include "platform/MessageBox.h"
 #include "platform/Printers.h"
 #include "printing/CurrentPrinter.h"
+#include "printing/PrintPreview.h"
 #include "printing/PrintReport.h"
+#include "printing/ReportPreviewView.h"
 #include "printing/PrintState.h"
 #include "printing/PrintTarget.h"
 #include "support/CupsQueue.h"
@@ -16,7 +18,10 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPrinterInfo>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -199,6 +204,75 @@ private slots:
 
         QCOMPARE(QProcess::execute(start, {"PDF"}), 0);
         QVERIFY(!PrintTarget::QueueTakesNoJobs("PDF"));
+    }
+
+    // The preview's print dialog prints the range chosen in it, and only that: the job holds
+    // those sheets in order, whichever of the dialog's ways the range was given.
+    void previewPrintsTheChosenRange_data()
+    {
+        QTest::addColumn<QString>("option"); // the dialog's radio button
+        QTest::addColumn<QString>("typed");  // "from-to" or the list of pages
+        QTest::addColumn<QList<int>>("sheets");
+        QTest::newRow("all") << "printAll" << QString() << QList<int> {1, 2, 3};
+        QTest::newRow("from 2 to 3") << "printRange" << "2-3" << QList<int> {2, 3};
+        QTest::newRow("from 1 to 1") << "printRange" << "1-1" << QList<int> {1};
+        QTest::newRow("pages 2-3") << "pagesRadioButton" << "2-3" << QList<int> {2, 3};
+        QTest::newRow("pages 2") << "pagesRadioButton" << "2" << QList<int> {2};
+        QTest::newRow("pages 1,3") << "pagesRadioButton" << "1,3" << QList<int> {1, 3};
+        QTest::newRow("current page") << "printCurrentPage" << QString() << QList<int> {2};
+    }
+    void previewPrintsTheChosenRange()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, typed);
+        QFETCH(QList<int>, sheets);
+        TestEnvironment env;
+        useTheQueue();
+        // Three sheets told apart by what they hold, since cups-pdf's rewrite loses the letters:
+        // sheet s holds s labels of two words each.
+        FillDocument(72, u"Tab "_qs);
+        for (int n = 1; n <= 72; ++n) {
+            g_asFieldB[n].clear();
+            g_asFieldC[n].clear();
+            if ((n - 1) % 24 >= (n - 1) / 24 + 1)
+                g_asFieldA[n].clear();
+        }
+        ModalScript script({[](QDialog &preview) {
+                                auto *dialog = qobject_cast<ReportPreviewDialog *>(&preview);
+                                QVERIFY(dialog);
+                                QCOMPARE(dialog->pageCount(), 3);
+                                dialog->view()->setCurrentPage(2);
+                                for (QAction *action : preview.findChildren<QAction *>())
+                                    if (action->text() == u"Print"_qs)
+                                        QTimer::singleShot(0, action, &QAction::trigger);
+                            },
+                            [&](QDialog &printDialog) {
+                                Child<QRadioButton>(printDialog, option)->setChecked(true);
+                                if (option == u"printRange"_qs) {
+                                    QCOMPARE(Child<QSpinBox>(printDialog, "to")->maximum(), 3);
+                                    Child<QSpinBox>(printDialog, "from")->setValue(typed.section(u'-', 0, 0).toInt());
+                                    Child<QSpinBox>(printDialog, "to")->setValue(typed.section(u'-', 1, 1).toInt());
+                                } else if (option == u"pagesRadioButton"_qs) {
+                                    Child<QLineEdit>(printDialog, "pagesLineEdit")->setText(typed);
+                                }
+                                printDialog.accept();
+                            }});
+        QString token = QStringLiteral("cupsrange%1x%2").arg(QCoreApplication::applicationPid()).arg(QTest::currentDataTag());
+        token.remove(QRegularExpression("[^A-Za-z0-9]"));
+        QVERIFY(PrintReport(token, "VIEW", 0, 72, 3, 8, 3, false));
+        QCOMPARE(script.met.size(), 2); // the preview and its print dialog, no box refusing the range
+        QVERIFY(env.messages.boxes.isEmpty());
+
+        const QString file = waitForJobFile(token);
+        QVERIFY2(!file.isEmpty(), qPrintable("no PDF for " + token + " in " + PdfFolder()));
+        const QString info = ProgramOutput("pdfinfo", {file});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(sheets.size()))), qPrintable(info));
+        const QStringList pages = ProgramOutput("pdftotext", {file, "-"}).split(u'\f');
+        QList<int> printed;
+        for (qsizetype n = 0; n < sheets.size(); ++n)
+            printed.append(int(pages.value(n).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts).size() / 2));
+        QCOMPARE(printed, sheets);
+        QFile::remove(file);
     }
 
     // The scheduler dies between the check of the queue and the hand-over of the job: the job

@@ -1,14 +1,20 @@
 #include "printing/PrintPreview.h"
 #include "printing/ReportPreviewView.h"
+#include "printing/ReportRenderer.h"
 #include "printing/TabReport.h"
+#include "support/CupsQueue.h"
 #include "support/ModalScript.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageRanges>
+#include <QRegularExpression>
+#include <QWheelEvent>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -81,10 +87,41 @@ struct Shown
                 return action->isEnabled();
         return false;
     }
-    QString pageBox() const { return dialog->findChild<QLineEdit *>()->text(); }
+    QString pageBox() const { return pageEdit()->text(); }
+    QLineEdit *pageEdit() const
+    {
+        for (QLineEdit *edit : dialog->findChildren<QLineEdit *>())
+            if (edit->parent() != zoomBox())
+                return edit;
+        return nullptr;
+    }
     QComboBox *zoomBox() const { return dialog->findChild<QComboBox *>(); }
     QRect room() const { return view->viewport()->rect(); }
 };
+
+// Where a point of the window lies on a sheet, in widths of the sheet from its corner.
+QPointF onSheet(const ReportPreviewView &view, int index, const QPointF &at)
+{
+    const QRectF paper = view.pageRect(index);
+    return (at - paper.topLeft()) / paper.width();
+}
+
+// Where that point of the sheet now is in the window.
+QPointF inWindow(const ReportPreviewView &view, int index, const QPointF &sheetPoint)
+{
+    const QRectF paper = view.pageRect(index);
+    return paper.topLeft() + sheetPoint * paper.width();
+}
+
+void typeInto(QWidget *edit, const QString &text)
+{
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
 
 } // namespace
 
@@ -210,6 +247,197 @@ private slots:
         QVERIFY(shown.room().intersects(shown.view->pageRect(1).toRect()));
     }
 
+    // Zooming and resizing keep the user's place: the point of the paper under the mouse
+    // (Ctrl+wheel) or in the middle of the window (buttons, keys, the zoom box, a resize) stays
+    // where it was, here near the bottom of the second sheet.
+    void zoomKeepsThePlace_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<double>("zoom"); // afterwards
+        QTest::newRow("Ctrl+wheel up") << "wheel 1" << 1.65;
+        QTest::newRow("Ctrl+wheel down twice") << "wheel -2" << 1.5 / 1.21;
+        QTest::newRow("Zoom in") << "button Zoom in" << 1.65;
+        QTest::newRow("Zoom out") << "button Zoom out" << 1.5 / 1.1;
+        QTest::newRow("Ctrl++") << "key +" << 1.65;
+        QTest::newRow("Ctrl+-") << "key -" << 1.5 / 1.1;
+        QTest::newRow("zoom box 250") << "box 250" << 2.5;
+        QTest::newRow("zoom box 40%") << "box 40%" << 0.4;
+        QTest::newRow("Fit width") << "button Fit width" << 0.0;
+        QTest::newRow("smaller window") << "resize 640 420" << 1.5;
+        QTest::newRow("larger window") << "resize 1000 760" << 1.5;
+    }
+    void zoomKeepsThePlace()
+    {
+        QFETCH(QString, action);
+        QFETCH(double, zoom);
+        Shown shown(3);
+        shown.view->setZoomFactor(1.5);
+        shown.view->setCurrentPage(2);
+        QScrollBar *bar = shown.view->verticalScrollBar();
+        bar->setValue(bar->value() + qRound(shown.view->pageRect(1).bottom() - shown.room().height() * 0.7));
+        shown.view->horizontalScrollBar()->setValue(shown.view->horizontalScrollBar()->maximum() / 3);
+        QCoreApplication::processEvents();
+        const QPointF mouse(shown.room().width() * 0.3, shown.view->pageRect(1).bottom() - 30);
+        const QStringList words = action.split(u' ');
+        const QString how = words[0];
+        const QPointF before = how == u"wheel" ? mouse : QRectF(shown.room()).center();
+        const QPointF sheetPoint = onSheet(*shown.view, 1, before);
+        QVERIFY(sheetPoint.y() > 0.9 && sheetPoint.y() < 1.42); // in the lower half of an A4 sheet
+
+        if (how == u"wheel") {
+            QWheelEvent wheel(mouse, shown.view->viewport()->mapToGlobal(mouse), QPoint(),
+                              QPoint(0, 120 * words[1].toInt()), Qt::NoButton, Qt::ControlModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(shown.view->viewport(), &wheel);
+        } else if (how == u"button") {
+            shown.trigger(action.mid(7));
+        } else if (how == u"key") {
+            shown.view->setFocus();
+            QTest::keyClick(shown.view, words[1] == u"+" ? Qt::Key_Plus : Qt::Key_Minus, Qt::ControlModifier);
+        } else if (how == u"box") {
+            typeInto(shown.zoomBox()->lineEdit(), words[1]);
+        } else {
+            const QSize room = shown.room().size();
+            shown.dialog->resize(shown.dialog->size() + QSize(words[1].toInt() - 800, words[2].toInt() - 600));
+            QTRY_VERIFY(shown.room().size() != room);
+        }
+        QCoreApplication::processEvents();
+        if (zoom > 0)
+            QVERIFY2(qFuzzyCompare(shown.view->zoomFactor(), zoom), qPrintable(QString::number(shown.view->zoomFactor())));
+        const QPointF expected = how == u"wheel" ? mouse : QRectF(shown.room()).center();
+        QPointF after = inWindow(*shown.view, 1, sheetPoint);
+        // Paper narrower or shorter than the window stands in its middle that way.
+        if (shown.view->horizontalScrollBar()->maximum() == 0)
+            after.setX(expected.x());
+        if (shown.view->verticalScrollBar()->maximum() == 0)
+            after.setY(expected.y());
+        QVERIFY2(QLineF(after, expected).length() < 1.5,
+                 qPrintable(QStringLiteral("at %1,%2, not %3,%4").arg(after.x()).arg(after.y()).arg(expected.x()).arg(expected.y())));
+        QCOMPARE(shown.view->currentPage(), 2);
+        QCOMPARE(shown.pageBox(), QStringLiteral("2"));
+    }
+
+    // The keys of the preview: Home and End go to the first and last sheet, with Ctrl too;
+    // Ctrl with +, = or - zooms; the wheel without Ctrl scrolls.
+    void keys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<double>("zoom");
+        const int ctrl = Qt::ControlModifier;
+        QTest::newRow("Home") << int(Qt::Key_Home) << 0 << 1 << 0.5;
+        QTest::newRow("End") << int(Qt::Key_End) << 0 << 5 << 0.5;
+        QTest::newRow("Ctrl+Home") << int(Qt::Key_Home) << ctrl << 1 << 0.5;
+        QTest::newRow("Ctrl+End") << int(Qt::Key_End) << ctrl << 5 << 0.5;
+        QTest::newRow("Ctrl++") << int(Qt::Key_Plus) << ctrl << 3 << 0.55;
+        QTest::newRow("Ctrl+=") << int(Qt::Key_Equal) << ctrl << 3 << 0.55;
+        QTest::newRow("Ctrl+-") << int(Qt::Key_Minus) << ctrl << 3 << 0.5 / 1.1;
+        QTest::newRow("wheel without Ctrl") << 0 << 0 << 4 << 0.5;
+    }
+    void keys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, page);
+        QFETCH(double, zoom);
+        Shown shown(5);
+        shown.view->setZoomFactor(0.5);
+        shown.view->setCurrentPage(3);
+        shown.view->setFocus();
+        QCoreApplication::processEvents();
+        if (key == 0) {
+            // A few notches down, less than a sheet.
+            const QPointF at = QRectF(shown.room()).center();
+            QWheelEvent wheel(at, shown.view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -720), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(shown.view->viewport(), &wheel);
+        } else {
+            QTest::keyClick(shown.view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        }
+        QCoreApplication::processEvents();
+        QVERIFY2(qFuzzyCompare(shown.view->zoomFactor(), zoom), qPrintable(QString::number(shown.view->zoomFactor())));
+        QCOMPARE(shown.view->currentPage(), page);
+        QCOMPARE(shown.pageBox(), QString::number(page));
+    }
+
+    // What is typed into the page box and the zoom box is what counts: a page number that names
+    // no page puts the current one back, and a zoom is a percentage, never completed from the list.
+    void typedEntries_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("page 0") << "page" << "0" << 3 << 0.5 << "3";
+        QTest::newRow("page emptied") << "page" << "" << 3 << 0.5 << "3";
+        QTest::newRow("page 00") << "page" << "00" << 3 << 0.5 << "3";
+        QTest::newRow("page 2") << "page" << "2" << 2 << 0.5 << "2";
+        QTest::newRow("page 99") << "page" << "99" << 5 << 0.5 << "5";
+        QTest::newRow("zoom 5") << "zoom" << "5" << 3 << 0.05 << "5.0%";
+        QTest::newRow("zoom 1") << "zoom" << "1" << 3 << 0.01 << "1.0%";
+        QTest::newRow("zoom 10") << "zoom" << "10" << 3 << 0.1 << "10.0%";
+        QTest::newRow("zoom 12.5") << "zoom" << "12.5" << 3 << 0.125 << "12.5%";
+        QTest::newRow("zoom 150 %") << "zoom" << "150 %" << 3 << 1.5 << "150.0%";
+        QTest::newRow("zoom 7x") << "zoom" << "7x" << 3 << 0.5 << "50.0%";
+    }
+    void typedEntries()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(int, page);
+        QFETCH(double, zoom);
+        QFETCH(QString, shown);
+        Shown preview(5);
+        preview.view->setZoomFactor(0.5);
+        preview.view->setCurrentPage(3);
+        QCoreApplication::processEvents();
+        QLineEdit *edit = box == u"page" ? preview.pageEdit() : preview.zoomBox()->lineEdit();
+        typeInto(edit, typed);
+        QCOMPARE(preview.view->currentPage(), page);
+        QVERIFY2(qFuzzyCompare(preview.view->zoomFactor(), zoom), qPrintable(QString::number(preview.view->zoomFactor())));
+        QCOMPARE(edit->text(), shown);
+    }
+
+    // The range chosen in the print dialog is what is printed: only those sheets, in order.
+    void printsTheChosenSheets_data()
+    {
+        QTest::addColumn<QString>("range");
+        QTest::addColumn<QStringList>("printed");
+        QTest::newRow("all") << "all" << QStringList {"S1", "S2", "S3", "S4"};
+        QTest::newRow("from 2 to 3") << "2-3" << QStringList {"S2", "S3"};
+        QTest::newRow("page 2") << "2" << QStringList {"S2"};
+        QTest::newRow("pages 1,3-4") << "1,3-4" << QStringList {"S1", "S3", "S4"};
+        QTest::newRow("from 3 past the end") << "3-9" << QStringList {"S3", "S4"};
+        QTest::newRow("current page") << "current" << QStringList {"S2"};
+    }
+    void printsTheChosenSheets()
+    {
+        QFETCH(QString, range);
+        QFETCH(QStringList, printed);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("range.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        if (range == u"current") {
+            printer.setPrintRange(QPrinter::CurrentPage);
+        } else if (range != u"all") {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setPageRanges(QPageRanges::fromString(range));
+        }
+        const ReportLayout all = sheets(4);
+        QVERIFY(RenderReport(SheetsOf(all, ChosenSheets(printer, 4, 2)), printer));
+        const QString info = ProgramOutput("pdfinfo", {file});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(printed.size()))), qPrintable(info));
+        QStringList texts = ProgramOutput("pdftotext", {file, "-"}).split(u'\f', Qt::SkipEmptyParts);
+        for (QString &text : texts)
+            text = text.simplified();
+        texts.removeAll(QString());
+        QCOMPARE(texts, printed);
+    }
+
     // Facing pages start on the right; the overview shows every sheet at once and leaves
     // nothing to navigate.
     void viewModes()
@@ -305,6 +533,39 @@ private slots:
         const double shownWidth = shownInk.width();
         QVERIFY2(qAbs(shownWidth - expected) <= qMax(2.0, expected * 0.01),
                  qPrintable(QStringLiteral("%1 px shown, %2 px on paper").arg(shownWidth).arg(expected)));
+    }
+
+    // The preview window is kept for the next preview on the same printer, and then shows the
+    // new report as a new window would: its own sheets, from the first, with its own caption.
+    void keptForTheNextPreview()
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        QList<QPair<ReportPreviewDialog *, QString>> seen;
+        const auto look = [&](QDialog &shown) {
+            auto *dialog = qobject_cast<ReportPreviewDialog *>(&shown);
+            QVERIFY(dialog);
+            seen.append({dialog, QStringLiteral("%1 %2 %3 %4")
+                                     .arg(dialog->windowTitle())
+                                     .arg(dialog->pageCount())
+                                     .arg(dialog->view()->currentPage())
+                                     .arg(dialog->findChild<QLabel *>()->text())});
+            dialog->view()->setCurrentPage(dialog->pageCount()); // left at its last sheet
+            shown.reject();
+        };
+        const ReportLayout first = sheets(5), second = sheets(2);
+        {
+            ModalScript script({look});
+            QVERIFY(ShowReportPreview(first, printer, QStringLiteral("one"), print));
+        }
+        {
+            ModalScript script({look});
+            QVERIFY(ShowReportPreview(second, printer, QStringLiteral("two"), print));
+        }
+        QCOMPARE(seen.size(), 2);
+        QCOMPARE(seen[0].first, seen[1].first);
+        QCOMPARE(seen[0].second, QStringLiteral("one 5 1  / 5"));
+        QCOMPARE(seen[1].second, QStringLiteral("two 2 1  / 2"));
     }
 
     // Without a queue behind the printer the print button asks for a PDF file and prints there;
