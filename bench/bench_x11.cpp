@@ -1,7 +1,7 @@
 #include "bench/Bench.h"
 #include "bench/Fixtures.h"
 
-#include "core/MainWindow.h"
+#include "services/MainWindowAccess.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
