@@ -53,7 +53,7 @@ struct PrintingFixture
 
     ReportLayout layOut() const
     {
-        rptVandrel report;
+        TabReport report;
         report.PageSettings.PaperSize = PaperSize::A4;
         report.PageSettings.Orientation = PaperOrientation::Portrait;
         report.InitArray(QStringLiteral("PRINT"), labels, 8, 3, 3, false);

@@ -37,7 +37,7 @@ public:
     void loadDocumentWindow() override
     {
         SetGridLayout();
-        g_frmDoc = &page;
+        g_documentWindow = &page;
         loaded = true;
     }
 
@@ -118,7 +118,7 @@ const Bench::Register pageOperations(QStringLiteral("document page operations"),
     run(QStringLiteral("document: LastPage of 1365"), 1365, 1, LastPage);
     run(QStringLiteral("document: NextPage of 1365"), 1365, 700, NextPage);
     run(QStringLiteral("document: PreviousPage of 1365"), 1365, 700, PreviousPage);
-    const auto clean = [] { CleanLabels(g_frmDoc, g_iCurrentPage, g_iLabelsPerPage); };
+    const auto clean = [] { CleanLabels(g_documentWindow, g_iCurrentPage, g_iLabelsPerPage); };
     run(QStringLiteral("document: CleanLabels, 1365 full pages"), 1365, 1, clean);
     run(QStringLiteral("document: CleanLabels, 1365 pages, a third empty"), 1365, 1, clean, true);
     run(QStringLiteral("document: NewDocument over 1365 pages"), 1365, 1, [] { NewDocument(false); });

@@ -6,9 +6,9 @@
 #include "autorepeat/Sequences.h"
 #include "core/GlobalSettings.h"
 #include "core/StatusBar.h"
-#include "printing/frmAutoRepWiz7.h"
+#include "printing/FontPage.h"
 #include "core/Main.h"
-#include "core/mdiVandrels.h"
+#include "core/MainWindow.h"
 #include "document/LabelBoxes.h"
 #include "document/LabelDocument.h"
 #include "document/PageOperations.h"
@@ -68,7 +68,7 @@ void startUp() { Bench::StartProgram(); }
 void Bench::StartProgram()
 {
     programFolder();
-    if (!MainWindow()) {
+    if (!MainWindowWidget()) {
         Main();
         QCoreApplication::processEvents(); // the first paint
     }
@@ -116,7 +116,7 @@ namespace {
 // Start-up: the whole start-up sequence to the main window shown and painted (the
 // application object itself exists already).
 const Bench::Register startUpCase(QStringLiteral("gui: start-up to the main window shown"), [] {
-    if (MainWindow()) {
+    if (MainWindowWidget()) {
         Bench::report(QStringLiteral("gui: start-up (main window already made)"), 0, QStringLiteral("ms"));
         return;
     }
@@ -174,10 +174,10 @@ const Bench::Register fontPageCase(QStringLiteral("gui: font page"), [] {
     g_iNoOfFields = 3;
     int fonts = 0;
     const auto open = [&fonts] {
-        frmAutoRepWiz7 page(FontPageMode::Dialog);
+        FontPage page(FontPageMode::Dialog);
         page.show();
         QCoreApplication::processEvents();
-        fonts = page.cboFont[0]->count();
+        fonts = page.fontLists[0]->count();
     };
     Bench::report(QStringLiteral("gui: font page, first opening"), Bench::time(1, open).median, QStringLiteral("ms"));
     const int runs = 21;

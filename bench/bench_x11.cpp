@@ -36,8 +36,8 @@ public:
 protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && MainWindow())
-            if (auto *widget = qobject_cast<QWidget *>(object); widget && widget->window() == MainWindow())
+        if (event->type() == QEvent::Paint && MainWindowWidget())
+            if (auto *widget = qobject_cast<QWidget *>(object); widget && widget->window() == MainWindowWidget())
                 painted = true;
         return false;
     }

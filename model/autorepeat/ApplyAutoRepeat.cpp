@@ -42,7 +42,7 @@ bool ApplyAutoRepeat()
 
     // Typing not yet copied back counts: among the labels that hold text, and among the
     // texts the run would replace.
-    SaveLabels(g_frmDoc, g_iCurrentPage, g_iLabelsPerPage, false);
+    SaveLabels(g_documentWindow, g_iCurrentPage, g_iLabelsPerPage, false);
     const int32_t labels = qMax(0, g_lNoOfTabs);
     // Before any box had the focus the run goes after the labels the document holds, as the
     // wizard's first page promises. A focus left beyond the document's end (its page was

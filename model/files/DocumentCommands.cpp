@@ -52,20 +52,20 @@ bool SaveDocumentCommand(bool saveAs, bool exportLabels)
 {
     g_bSaveAs = saveAs;
     g_bExport = exportLabels;
-    SaveLabels(g_frmDoc, g_iCurrentPage, g_iLabelsPerPage, false);
-    return SaveDocument(g_frmDoc, g_bSaveAs, g_bExport);
+    SaveLabels(g_documentWindow, g_iCurrentPage, g_iLabelsPerPage, false);
+    return SaveDocument(g_documentWindow, g_bSaveAs, g_bExport);
 }
 
 void ExportDocumentCommand()
 {
     g_bSaveAs = true;
     g_bExport = true;
-    SaveLabels(g_frmDoc, g_iCurrentPage, g_iLabelsPerPage, false);
+    SaveLabels(g_documentWindow, g_iCurrentPage, g_iLabelsPerPage, false);
     if (g_iLabelsPerPage == 0)
         return;
     const QString fileName = g_sFileName;
     const bool dirty = g_bDirty;
-    SaveDocument(g_frmDoc, g_bSaveAs, g_bExport);
+    SaveDocument(g_documentWindow, g_bSaveAs, g_bExport);
     g_sFileName = fileName;
     g_bDirty = dirty;
     const DocumentView *view = GetDocumentView();

@@ -67,8 +67,8 @@ bool OpenNewFile(bool &p_bImport)
         if (g_iResponse == Msg::Cancel)
             return true;
         if (g_iResponse == Msg::Yes) {
-            SaveLabels(g_frmDoc, g_iCurrentPage, g_iLabelsPerPage, false);
-            if (!SaveDocument(g_frmDoc, false, false))
+            SaveLabels(g_documentWindow, g_iCurrentPage, g_iLabelsPerPage, false);
+            if (!SaveDocument(g_documentWindow, false, false))
                 return true;
         }
         g_sFileName.clear();
@@ -240,7 +240,7 @@ void NewDocument(bool saveFirst)
     UnloadDocumentWindow();
 
     if (saveFirst) {
-        SaveDocument(g_frmDoc, false, false);
+        SaveDocument(g_documentWindow, false, false);
         // Only a successful save clears the changed flag; after a cancelled or failed one
         // the document stays as it was.
         if (g_bDirty) {

@@ -55,7 +55,7 @@ float marginTwips(const QString &key, double paperMm)
     return float(qBound(-paperMm, *mm, paperMm) * Twips::PerMillimetre);
 }
 
-void printNow(const rptVandrel &report, const ReportLayout &layout)
+void printNow(const TabReport &report, const ReportLayout &layout)
 {
     if (!PrintLaidOutReport(layout, report.Printer.DeviceName(), report.Caption))
         throw RuntimeError(ErrorNumber::PrinterError, kPrinterError);
@@ -75,7 +75,7 @@ bool PreviewLaidOutReport(const ReportLayout &layout, const QString &deviceName,
     return !output().preview || output().preview(layout, deviceName, caption);
 }
 
-void SetupPrinter(rptVandrel &report)
+void SetupPrinter(TabReport &report)
 {
     g_bPrinterError = false;
     QString currentPrinter;
@@ -165,7 +165,7 @@ bool PrintReport(QString title, const QString &mode, int16_t layoutType, int32_t
     }
 
     try {
-        rptVandrel report;
+        TabReport report;
         SetupPrinter(report);
         if (g_bPrinterError) {
             MsgBox(QStringLiteral("Problem getting printer information from the system. Make sure the printer is set "
@@ -203,7 +203,7 @@ bool PrintReport(QString title, const QString &mode, int16_t layoutType, int32_t
 
 bool PrintDocumentCommand(const QString &mode, bool currentPageFlag)
 {
-    SaveLabels(g_frmDoc, g_iCurrentPage, g_iLabelsPerPage, currentPageFlag);
+    SaveLabels(g_documentWindow, g_iCurrentPage, g_iLabelsPerPage, currentPageFlag);
     const int32_t labelCount = currentPageFlag ? int32_t(g_iLabelsPerPage) : g_lNoOfTabs;
     return PrintReport(g_sFileName, mode, g_iOptType, labelCount, g_iNoOfFields, g_iNoOfRows, g_iNoOfCols,
                        currentPageFlag);

@@ -3,7 +3,7 @@
 #include <QString>
 #include <cstdint>
 
-class rptVandrel;
+class TabReport;
 
 // Prints the labels ("PRINT", "TEST": at once, no dialog) or shows them in the modal preview
 // (every other mode). False when the printer set-up, the report or the printer failed.
@@ -16,4 +16,4 @@ bool PrintDocumentCommand(const QString &mode, bool currentPageFlag);
 
 // Points the report at the stored printer with the stationery's paper, orientation and
 // margins; failures show in g_bPrinterError.
-void SetupPrinter(rptVandrel &report);
+void SetupPrinter(TabReport &report);

@@ -77,7 +77,7 @@ void ReportFields::SetValue(const QString &name, const QString &value)
 
 QString ReportFields::Value(const QString &name) const { return m_values.value(m_names.indexOf(name)); }
 
-void rptVandrel::InitArray(const QString &p_sMode, int32_t p_lLables, int16_t p_iSetRowNo, int16_t p_iSetColNo,
+void TabReport::InitArray(const QString &p_sMode, int32_t p_lLables, int16_t p_iSetRowNo, int16_t p_iSetColNo,
                            int16_t p_iNoOfFields, bool p_bCurrentPage)
 {
     m_records.clear();
@@ -103,7 +103,7 @@ void rptVandrel::InitArray(const QString &p_sMode, int32_t p_lLables, int16_t p_
     }
 }
 
-void rptVandrel::PrepareTabStyle(int16_t p_iType)
+void TabReport::PrepareTabStyle(int16_t p_iType)
 {
     // The previous print's geometry is never reused for a layout that does not exist.
     if (p_iType < 0 || p_iType > 5)
@@ -130,7 +130,7 @@ void rptVandrel::PrepareTabStyle(int16_t p_iType)
     g_dDetailHeight = g_dTabHeight + g_dTabTop - (g_dBandHeight - g_dTextHeight) * kTwipsPerMm;
 }
 
-void rptVandrel::FormatFields(int16_t p_iNoOfFileds, int16_t p_iNoOfCols, int16_t /*p_iType*/)
+void TabReport::FormatFields(int16_t p_iNoOfFileds, int16_t p_iNoOfCols, int16_t /*p_iType*/)
 {
     if (p_iNoOfCols < 1)
         refuse();
@@ -187,14 +187,14 @@ void rptVandrel::FormatFields(int16_t p_iNoOfFileds, int16_t p_iNoOfCols, int16_
     Detail.ColumnCount = p_iNoOfCols;
 }
 
-void rptVandrel::ActiveReport_DataInitialize()
+void TabReport::ActiveReport_DataInitialize()
 {
     for (const QString &name : kDataFields)
         Fields.Add(name);
     m_cursor = 1;
 }
 
-void rptVandrel::ActiveReport_FetchData(bool &eof)
+void TabReport::ActiveReport_FetchData(bool &eof)
 {
     if (m_cursor > RecordCount()) {
         eof = true;
@@ -207,7 +207,7 @@ void rptVandrel::ActiveReport_FetchData(bool &eof)
     ++m_cursor;
 }
 
-ReportLayout LayOutReport(rptVandrel &report)
+ReportLayout LayOutReport(TabReport &report)
 {
     ReportLayout layout;
     layout.paperSize = report.PageSettings.PaperSize;

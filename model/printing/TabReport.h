@@ -93,9 +93,9 @@ private:
     QList<QString> m_values;
 };
 
-// rptVandrel: the tab report. A new one is made for each print, filled by InitArray,
+// The tab report. A new one is made for each print, filled by InitArray,
 // PrepareTabStyle and FormatFields, then laid out by the engine through its data events.
-class rptVandrel
+class TabReport
 {
 public:
     void InitArray(const QString &p_sMode, int32_t p_lLables, int16_t p_iSetRowNo, int16_t p_iSetColNo,
@@ -161,7 +161,7 @@ struct ReportLayout
 
 // Pulls the records through the report's data events and places them: rows × columns
 // labels to a sheet, a new sheet after each full one; an empty text keeps its slot.
-ReportLayout LayOutReport(rptVandrel &report);
+ReportLayout LayOutReport(TabReport &report);
 
 // The same report holding only the given sheets (counted from 0), in the order given.
 ReportLayout SheetsOf(const ReportLayout &layout, const QList<qsizetype> &sheets);

@@ -46,7 +46,7 @@ void SetTextColour(QWidget *widget, const QColor &colour)
 QColor TextColour(const QWidget *widget) { return widget->palette().color(QPalette::WindowText); }
 
 AutoRepeatPage::AutoRepeatPage(const QString &name, const QString &tag, const QString &cancelQuestion)
-    : QDialog(MainWindow()), m_cancelQuestion(cancelQuestion)
+    : QDialog(MainWindowWidget()), m_cancelQuestion(cancelQuestion)
 {
     setObjectName(name);
     setProperty("tag", tag);
@@ -61,14 +61,14 @@ AutoRepeatPage::AutoRepeatPage(const QString &name, const QString &tag, const QS
         PlaceTwips(b, left, ButtonTop, 1275, ButtonHeight);
         return b;
     };
-    cmdCancel = button("cmdCancel", QStringLiteral("&Cancel"), 1560);
-    cmdPrevious = button("cmdPrevious", QStringLiteral("&Previous"), 2940);
-    cmdNext = button("cmdNext", QStringLiteral("&Next"), 4320);
-    cmdFinish = button("cmdFinish", QStringLiteral("&Finish"), 5700);
-    connect(cmdCancel, &QPushButton::clicked, this, &AutoRepeatPage::CancelClicked);
-    connect(cmdPrevious, &QPushButton::clicked, this, [this] { PreviousClicked(); });
-    connect(cmdNext, &QPushButton::clicked, this, [this] { NextClicked(); });
-    connect(cmdFinish, &QPushButton::clicked, this, [this] { FinishClicked(); });
+    cancelButton = button("cmdCancel", QStringLiteral("&Cancel"), 1560);
+    previousButton = button("cmdPrevious", QStringLiteral("&Previous"), 2940);
+    nextButton = button("cmdNext", QStringLiteral("&Next"), 4320);
+    finishButton = button("cmdFinish", QStringLiteral("&Finish"), 5700);
+    connect(cancelButton, &QPushButton::clicked, this, &AutoRepeatPage::CancelClicked);
+    connect(previousButton, &QPushButton::clicked, this, [this] { PreviousClicked(); });
+    connect(nextButton, &QPushButton::clicked, this, [this] { NextClicked(); });
+    connect(finishButton, &QPushButton::clicked, this, [this] { FinishClicked(); });
 }
 
 QLabel *AutoRepeatPage::AddHeading()
@@ -82,7 +82,7 @@ QLabel *AutoRepeatPage::AddHeading()
 
 void AutoRepeatPage::MakeGeneratorPage()
 {
-    cmdNext->setText(QStringLiteral("&Next Field"));
+    nextButton->setText(QStringLiteral("&Next Field"));
     AddHeading();
     AddExampleTab(4560, 120);
 }
@@ -100,16 +100,16 @@ void AutoRepeatPage::FocusFirstControl()
 {
     // The buttons were made before the page's own controls: the first control after them
     // in the tab chain is the page's first box, option or field button.
-    const QList<QWidget *> buttons {cmdCancel, cmdPrevious, cmdNext, cmdFinish};
+    const QList<QWidget *> buttons {cancelButton, previousButton, nextButton, finishButton};
     QWidget *first = nullptr;
-    for (QWidget *w = cmdFinish->nextInFocusChain(); w && w != this && w != cmdFinish; w = w->nextInFocusChain()) {
+    for (QWidget *w = finishButton->nextInFocusChain(); w && w != this && w != finishButton; w = w->nextInFocusChain()) {
         if (!buttons.contains(w) && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
             first = w;
             break;
         }
     }
-    if (!first && cmdNext->isEnabled())
-        first = cmdNext;
+    if (!first && nextButton->isEnabled())
+        first = nextButton;
     if (!first)
         return;
     first->setFocus(Qt::TabFocusReason);

@@ -20,10 +20,10 @@ public:
     // page's wording of the Cancel question.
     AutoRepeatPage(const QString &name, const QString &tag, const QString &cancelQuestion);
 
-    QPushButton *cmdCancel = nullptr;
-    QPushButton *cmdPrevious = nullptr;
-    QPushButton *cmdNext = nullptr;
-    QPushButton *cmdFinish = nullptr;
+    QPushButton *cancelButton = nullptr;
+    QPushButton *previousButton = nullptr;
+    QPushButton *nextButton = nullptr;
+    QPushButton *finishButton = nullptr;
 
 protected:
     // Runs each time the page is shown, after the page's load when it was just made.

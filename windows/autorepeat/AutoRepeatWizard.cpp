@@ -1,16 +1,16 @@
 #include "autorepeat/AutoRepeatWizard.h"
-#include "autorepeat/frmAutoRepWiz1.h"
-#include "autorepeat/frmAutoRepWiz2.h"
-#include "autorepeat/frmAutoRepWiz2a.h"
-#include "autorepeat/frmAutoRepWiz2b.h"
-#include "autorepeat/frmAutoRepWiz5a.h"
-#include "autorepeat/frmAutoRepWiz5b.h"
-#include "autorepeat/frmAutoRepWiz5d.h"
-#include "autorepeat/frmAutoRepWiz6a.h"
+#include "autorepeat/AutoRepeatIntroPage.h"
+#include "autorepeat/AutoRepeatCountPage.h"
+#include "autorepeat/AutoRepeatHubPage.h"
+#include "autorepeat/SequenceTypePage.h"
+#include "autorepeat/NumberingPage.h"
+#include "autorepeat/NameStylePage.h"
+#include "autorepeat/FixedTextPage.h"
+#include "autorepeat/NameChoicePage.h"
 
 #include "autorepeat/AutoRepeatWizardState.h"
 #include "core/GlobalSettings.h"
-#include "printing/frmAutoRepWiz7.h"
+#include "printing/FontPage.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -65,7 +65,7 @@ AutoRepeatPage *AutoRepeatWizard::Page(WizardStep step) const
     return found == m_pages.end() ? nullptr : found->second.data();
 }
 
-frmAutoRepWiz2a *AutoRepeatWizard::Hub() const { return static_cast<frmAutoRepWiz2a *>(Page(WizardStep::Hub)); }
+AutoRepeatHubPage *AutoRepeatWizard::Hub() const { return static_cast<AutoRepeatHubPage *>(Page(WizardStep::Hub)); }
 
 AutoRepeatPage *AutoRepeatWizard::pageFor(WizardStep step)
 {
@@ -73,14 +73,14 @@ AutoRepeatPage *AutoRepeatWizard::pageFor(WizardStep step)
         return page;
     AutoRepeatPage *page = nullptr;
     switch (step) {
-    case WizardStep::Intro: page = new frmAutoRepWiz1; break;
-    case WizardStep::Count: page = new frmAutoRepWiz2; break;
-    case WizardStep::Hub: page = new frmAutoRepWiz2a; break;
-    case WizardStep::Type: page = new frmAutoRepWiz2b; break;
-    case WizardStep::Numbering: page = new frmAutoRepWiz5a; break;
-    case WizardStep::Style: page = new frmAutoRepWiz5b; break;
-    case WizardStep::Names: page = new frmAutoRepWiz6a; break;
-    case WizardStep::Text: page = new frmAutoRepWiz5d; break;
+    case WizardStep::Intro: page = new AutoRepeatIntroPage; break;
+    case WizardStep::Count: page = new AutoRepeatCountPage; break;
+    case WizardStep::Hub: page = new AutoRepeatHubPage; break;
+    case WizardStep::Type: page = new SequenceTypePage; break;
+    case WizardStep::Numbering: page = new NumberingPage; break;
+    case WizardStep::Style: page = new NameStylePage; break;
+    case WizardStep::Names: page = new NameChoicePage; break;
+    case WizardStep::Text: page = new FixedTextPage; break;
     case WizardStep::None: break;
     }
     m_pages[step] = page;
@@ -195,7 +195,7 @@ void SetWizardLabels(QWidget *page)
 void MarkFieldDone()
 {
     MarkCurrentFieldDone();
-    if (frmAutoRepWiz2a *hub = AutoRepeatWizard::Instance().Hub())
+    if (AutoRepeatHubPage *hub = AutoRepeatWizard::Instance().Hub())
         hub->ShowFieldMarks();
 }
 
@@ -207,15 +207,15 @@ void CheckAllFieldsDone()
 
 void ShowFontPage()
 {
-    frmAutoRepWiz2a *hub = AutoRepeatWizard::Instance().Hub();
+    AutoRepeatHubPage *hub = AutoRepeatWizard::Instance().Hub();
     if (hub) {
-        hub->cmdNext->setEnabled(true);
+        hub->nextButton->setEnabled(true);
         hub->update();
     }
     const FontPageResult result = ShowFontPageModal(FontPageMode::Wizard);
     if (!hub)
         return;
     if (result == FontPageResult::Next)
-        hub->cmdFinish->setEnabled(true);
+        hub->finishButton->setEnabled(true);
     hub->update();
 }

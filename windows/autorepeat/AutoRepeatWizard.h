@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-class frmAutoRepWiz2a;
+class AutoRepeatHubPage;
 
 // Runs the AutoRepeat pages: each page, when the user leaves it, names the page to show
 // next, and the wizard shows it once the page has closed or hidden. A page that hides
@@ -27,7 +27,7 @@ public:
 
     // The page of a step while it exists (shown or hidden), else nullptr.
     AutoRepeatPage *Page(WizardStep step) const;
-    frmAutoRepWiz2a *Hub() const;
+    AutoRepeatHubPage *Hub() const;
 
     // A page leaves: closed (made anew next time) or hidden; next is shown after it.
     void Leave(AutoRepeatPage *page, bool close, WizardStep next);

@@ -2,8 +2,8 @@
 #include "services/FormPosition.h"
 #include "document/FileSearch.h"
 #include "document/FolderList.h"
-#include "document/frmFindFile.h"
-#include "document/frmFindPath.h"
+#include "document/FindFileWindow.h"
+#include "document/FindPathWindow.h"
 #include "document/PathHelpers.h"
 #include "platform/Application.h"
 #include "platform/MessageBox.h"
@@ -268,9 +268,9 @@ void showSearchWindow(const SearchWindowRequest &request)
 {
     std::unique_ptr<SearchWindow> window;
     if (request.kind == SearchWindowKind::File)
-        window = std::make_unique<frmFindFile>(MainWindow());
+        window = std::make_unique<FindFileWindow>(MainWindowWidget());
     else
-        window = std::make_unique<frmFindPath>(MainWindow());
+        window = std::make_unique<FindPathWindow>(MainWindowWidget());
     try {
         window->setDrive(request.drive);
     } catch (const RuntimeError &e) {

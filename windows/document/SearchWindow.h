@@ -78,7 +78,7 @@ private:
 // Shows the window modally; when leaving it asked the program to end, ends it.
 void RunSearchWindow(SearchWindow &window);
 
-// Installs frmFindFile and frmFindPath, over the main window, as the search windows of the
+// Installs FindFileWindow and FindPathWindow, over the main window, as the search windows of the
 // file and folder locator.
 void InstallSearchWindows();
 

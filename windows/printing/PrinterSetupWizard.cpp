@@ -1,9 +1,9 @@
 #include "printing/PrinterSetupWizard.h"
 
 #include "printing/PrinterWizard.h"
-#include "printing/frmAutoPrtWiz.h"
-#include "printing/frmAutoPrtWiz5.h"
-#include "printing/frmFix3.h"
+#include "printing/PrinterWizardPages.h"
+#include "printing/TestResultsPage.h"
+#include "printing/MarginSetupDialog.h"
 #include "services/MainWindowAccess.h"
 
 #include <memory>
@@ -13,11 +13,11 @@ namespace {
 std::unique_ptr<WizardPage> makePage(int page, QWidget *parent)
 {
     switch (page) {
-    case 1: return std::make_unique<frmAutoPrtWiz1>(parent);
-    case 2: return std::make_unique<frmAutoPrtWiz2>(parent);
-    case 3: return std::make_unique<frmAutoPrtWiz3>(parent);
-    case 4: return std::make_unique<frmAutoPrtWiz4>(parent);
-    default: return std::make_unique<frmAutoPrtWiz5>(parent);
+    case 1: return std::make_unique<PrinterWelcomePage>(parent);
+    case 2: return std::make_unique<PrinterChoicePage>(parent);
+    case 3: return std::make_unique<StationeryChoicePage>(parent);
+    case 4: return std::make_unique<LabelTypeChoicePage>(parent);
+    default: return std::make_unique<TestResultsPage>(parent);
     }
 }
 
@@ -39,6 +39,6 @@ void RunPrinterSetupWizard(QWidget *parent)
     }
 }
 
-void ShowPrinterSetupWizard() { RunPrinterSetupWizard(MainWindow()); }
+void ShowPrinterSetupWizard() { RunPrinterSetupWizard(MainWindowWidget()); }
 
-void ShowMarginSetup() { ShowMarginSetupWindow(MainWindow()); }
+void ShowMarginSetup() { ShowMarginSetupWindow(MainWindowWidget()); }

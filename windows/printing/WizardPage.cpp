@@ -21,25 +21,25 @@ WizardPage::WizardPage(int page, const QString &caption, QWidget *parent) : QDia
         b->setAutoDefault(false);
         return b;
     };
-    cmdCancel = button("cmdCancel", "&Cancel");
-    cmdPrevious = button("cmdPrevious", "&Previous");
-    cmdNext = button("cmdNext", "&Next");
-    cmdFinish = button("cmdFinish", "&Finish");
-    cmdNext->setDefault(true);
-    connect(cmdPrevious, &QPushButton::clicked, this, [this] { previousClicked(); });
-    connect(cmdNext, &QPushButton::clicked, this, [this] { nextClicked(); });
-    connect(cmdFinish, &QPushButton::clicked, this, [this] { finishClicked(); });
-    connect(cmdCancel, &QPushButton::clicked, this, &WizardPage::cancelClicked);
+    cancelButton = button("cmdCancel", "&Cancel");
+    previousButton = button("cmdPrevious", "&Previous");
+    nextButton = button("cmdNext", "&Next");
+    finishButton = button("cmdFinish", "&Finish");
+    nextButton->setDefault(true);
+    connect(previousButton, &QPushButton::clicked, this, [this] { previousClicked(); });
+    connect(nextButton, &QPushButton::clicked, this, [this] { nextClicked(); });
+    connect(finishButton, &QPushButton::clicked, this, [this] { finishClicked(); });
+    connect(cancelButton, &QPushButton::clicked, this, &WizardPage::cancelClicked);
     setBodyHeight(3600);
 }
 
 void WizardPage::setBodyHeight(int twips)
 {
     const int top = twips + 120;
-    PlaceInTwips(cmdCancel, 120, top, 1095, 375);
-    PlaceInTwips(cmdPrevious, WizardPageWidth - 3 * 1215, top, 1095, 375);
-    PlaceInTwips(cmdNext, WizardPageWidth - 2 * 1215, top, 1095, 375);
-    PlaceInTwips(cmdFinish, WizardPageWidth - 1215, top, 1095, 375);
+    PlaceInTwips(cancelButton, 120, top, 1095, 375);
+    PlaceInTwips(previousButton, WizardPageWidth - 3 * 1215, top, 1095, 375);
+    PlaceInTwips(nextButton, WizardPageWidth - 2 * 1215, top, 1095, 375);
+    PlaceInTwips(finishButton, WizardPageWidth - 1215, top, 1095, 375);
     setFixedSize(TwipsRect(0, 0, WizardPageWidth, top + 495).size());
 }
 
@@ -72,7 +72,7 @@ void WizardPage::keyPressEvent(QKeyEvent *event)
 {
     // Escape is the Cancel button, question included.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        cmdCancel->click();
+        cancelButton->click();
         return;
     }
     QDialog::keyPressEvent(event);

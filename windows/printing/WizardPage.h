@@ -39,10 +39,10 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void reject() override;
 
-    QPushButton *cmdPrevious = nullptr;
-    QPushButton *cmdNext = nullptr;
-    QPushButton *cmdFinish = nullptr;
-    QPushButton *cmdCancel = nullptr;
+    QPushButton *previousButton = nullptr;
+    QPushButton *nextButton = nullptr;
+    QPushButton *finishButton = nullptr;
+    QPushButton *cancelButton = nullptr;
 
 private:
     int m_page;

@@ -10,7 +10,7 @@ namespace {
 std::optional<QString> showDialog(const FileDialog::Request &request)
 {
     const bool open = request.mode == FileDialog::Mode::Open;
-    QWidget *parent = MainWindow() ? MainWindow() : QApplication::activeWindow();
+    QWidget *parent = MainWindowWidget() ? MainWindowWidget() : QApplication::activeWindow();
     QFileDialog dialog(parent, open ? QStringLiteral("Open") : QStringLiteral("Save As"), request.folder);
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     // A name that does not exist yet may be typed in both: the callers test it themselves.

@@ -7,6 +7,6 @@ namespace {
 QPointer<QWidget> g_mainWindow;
 }
 
-QWidget *MainWindow() { return g_mainWindow; }
+QWidget *MainWindowWidget() { return g_mainWindow; }
 
 void RegisterMainWindow(QWidget *window) { g_mainWindow = window; }

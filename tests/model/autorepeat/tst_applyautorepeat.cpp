@@ -280,13 +280,13 @@ private slots:
         document(2, 30, 1);
         TypedPage page;
         page.typed = QStringLiteral("typed");
-        g_frmDoc = &page;
+        g_documentWindow = &page;
         g_bCanSaveLabels = true;
         makeJob(1, true);
         QVERIFY(ApplyAutoRepeat());
         QCOMPARE(g_asFieldA[1], QStringLiteral("typed"));
         QCOMPARE(g_asFieldA[30], QStringLiteral("g1"));
-        g_frmDoc = nullptr;
+        g_documentWindow = nullptr;
     }
 
     // Not enough memory for the rebuilt document: its message, and the document, its page

@@ -61,7 +61,7 @@ public:
                 for (int f = 1; f <= g_iNoOfFields; ++f)
                     page.addBox(f, k, fields[f - 1]->contains(labelNo) ? (*fields[f - 1])[labelNo] : QString());
             }
-            g_frmDoc = &page;
+            g_documentWindow = &page;
             g_bGridLoaded = true;
         };
     }

@@ -34,7 +34,7 @@ void fillDocument(int labels, int snapshot = 0)
     }
 }
 
-QStringList fetchAll(rptVandrel &report)
+QStringList fetchAll(TabReport &report)
 {
     QStringList lines;
     report.ActiveReport_DataInitialize();
@@ -124,7 +124,7 @@ private slots:
         QFETCH(QString, first);
         QFETCH(QString, last);
         fillDocument(48, 24);
-        rptVandrel report;
+        TabReport report;
         report.InitArray(mode, labels, 8, 3, int16_t(fields), currentPage);
         const QStringList records = fetchAll(report);
         QCOMPARE(records.size(), labels);
@@ -137,7 +137,7 @@ private slots:
     void noLabelsGiveEndOfDataAtOnce()
     {
         fillDocument(24);
-        rptVandrel report;
+        TabReport report;
         report.InitArray("PRINT", 0, 8, 3, 3, false);
         QVERIFY(fetchAll(report).isEmpty());
         QVERIFY(LayOutReport(report).pages.isEmpty());
@@ -146,7 +146,7 @@ private slots:
     void largestDocumentIsFetchedToTheEnd()
     {
         fillDocument(32766);
-        rptVandrel report;
+        TabReport report;
         report.InitArray("PRINT", 32766, 3, 7, 1, false);
         const QStringList records = fetchAll(report);
         QCOMPARE(records.size(), 32766);
@@ -169,9 +169,9 @@ private slots:
         QFETCH(int, cols);
         QFETCH(int, layout);
         fillDocument(24);
-        rptVandrel previous;
+        TabReport previous;
         previous.PrepareTabStyle(2);
-        rptVandrel report;
+        TabReport report;
         bool refused = false;
         try {
             report.InitArray("PRINT", 24, int16_t(rows), int16_t(cols), 1, false);
@@ -211,7 +211,7 @@ private slots:
         QFETCH(double, gap);
         QFETCH(QString, key);
         QFETCH(QString, stored);
-        rptVandrel report;
+        TabReport report;
         report.PrepareTabStyle(int16_t(layout));
         QCOMPARE(g_dTabTop, tabTop);
         QCOMPARE(g_dDetailHeight, detailHeight);
@@ -243,8 +243,8 @@ private slots:
         QFETCH(int, secondLayout);
         QFETCH(double, secondDetailHeight);
         env->writeIni(ini);
-        rptVandrel().PrepareTabStyle(int16_t(firstLayout));
-        rptVandrel().PrepareTabStyle(int16_t(secondLayout));
+        TabReport().PrepareTabStyle(int16_t(firstLayout));
+        TabReport().PrepareTabStyle(int16_t(secondLayout));
         QCOMPARE(g_dDetailHeight, secondDetailHeight);
     }
 
@@ -281,7 +281,7 @@ private slots:
         QFETCH(QRectF, c);
         QFETCH(double, printWidth);
         const Geometry &g = kLayouts[layout];
-        rptVandrel report;
+        TabReport report;
         // Boxes left from a designed state are cleared by the layout.
         report.fldField3 = ReportTextBox{1, 2, 3, 4, 0, 0, "x", 9, false, false, false, true};
         report.PrepareTabStyle(int16_t(layout));
@@ -306,7 +306,7 @@ private slots:
 
     void visibleFieldsTakeTheirOwnStyle()
     {
-        rptVandrel report;
+        TabReport report;
         report.PrepareTabStyle(5);
         report.FormatFields(3, 4, 5);
         const auto boxes = report.TextBoxes();
@@ -335,7 +335,7 @@ private slots:
         const Geometry &g = kLayouts[layout];
         const int perSheet = g.rows * g.cols;
         fillDocument(2 * perSheet);
-        rptVandrel report;
+        TabReport report;
         report.PageSettings.LeftMargin = float(10 * 56.7);
         report.PageSettings.TopMargin = float(-5 * 56.7);
         report.InitArray("PRINT", 2 * perSheet, int16_t(g.rows), int16_t(g.cols), 1, false);
@@ -366,7 +366,7 @@ private slots:
         g_asFieldB[2].clear();
         g_asFieldC[2].clear();
         g_asFieldB[3].clear();
-        rptVandrel report;
+        TabReport report;
         report.InitArray("PRINT", 24, 8, 3, 3, false);
         report.PrepareTabStyle(0);
         report.FormatFields(3, 3, 0);

@@ -1,8 +1,8 @@
 #include "autorepeat/AutoRepeatJob.h"
 #include "autorepeat/AutoRepeatWizard.h"
 #include "autorepeat/NameTables.h"
-#include "core/mdiVandrels.h"
-#include "document/frmGrid2a4.h"
+#include "core/MainWindow.h"
+#include "document/DocumentWindow.h"
 #include "support/PageScript.h"
 #include "support/TestEnvironment.h"
 
@@ -82,8 +82,8 @@ class TestAutoRepeatWizard : public QObject
     // The labels of the document a test starts from.
     static inline int s_labels = 0;
 
-    static mdiVandrels *main() { return static_cast<mdiVandrels *>(MainWindow()); }
-    static frmGrid2a4 *doc() { return main()->documentWindow(); }
+    static MainWindow *main() { return static_cast<MainWindow *>(MainWindowWidget()); }
+    static DocumentWindow *doc() { return main()->documentWindow(); }
 
     // A layout-0 document of `pages` pages holding a<n>, b<n>, c<n>, shown on the page of
     // the start label, whose box has the focus (0: no box had it).

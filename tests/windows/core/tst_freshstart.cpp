@@ -1,5 +1,5 @@
 #include "core/Main.h"
-#include "core/mdiVandrels.h"
+#include "core/MainWindow.h"
 #include "platform/IniFile.h"
 #include "support/ModalCloser.h"
 #include "support/TestEnvironment.h"
@@ -45,7 +45,7 @@ private slots:
         QCOMPARE(ini.value(u"Paths"_qs, u"Lables"_qs), env.programFolder() + u"Tabs/"_qs);
         QVERIFY(QFileInfo(env.programFolder() + u"Images"_qs).isDir());
         QVERIFY(QFileInfo(env.programFolder() + u"Tabs"_qs).isDir());
-        QVERIFY(MainWindow() && MainWindow()->isVisible());
+        QVERIFY(MainWindowWidget() && MainWindowWidget()->isVisible());
         QCOMPARE(closer.closed, QStringList{u"frmPageSetUp"_qs}); // "Start with setup" is on in a fresh file
         // No default margins yet: asked for, and asking stores none.
         QStringList prompts;

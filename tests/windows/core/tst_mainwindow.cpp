@@ -1,6 +1,6 @@
-#include "core/mdiVandrels.h"
+#include "core/MainWindow.h"
 #include "document/PageOperations.h"
-#include "document/frmGrid2a4.h"
+#include "document/DocumentWindow.h"
 #include "platform/FileDialog.h"
 #include "platform/Help.h"
 #include "printing/PrintTarget.h"
@@ -31,10 +31,10 @@ class TestMainWindow : public QObject
     QList<QUrl> helpOpened;
     bool viewerAnswer = true;
 
-    static mdiVandrels *main() { return static_cast<mdiVandrels *>(MainWindow()); }
+    static MainWindow *main() { return static_cast<MainWindow *>(MainWindowWidget()); }
     // A caption as shown, without the "&" that marks its keyboard letter.
     static QString withoutLetter(QString caption) { return caption.remove(u'&'); }
-    static frmGrid2a4 *doc() { return main()->documentWindow(); }
+    static DocumentWindow *doc() { return main()->documentWindow(); }
 
     static void activate()
     {
@@ -101,7 +101,7 @@ private slots:
         g_sLablesPath = env.programFolder();
         g_sImagesPath = QStringLiteral(VANDREL_SOURCE_DIR "/Images/");
         g_bAskBeforeDelete = false;
-        mdiVandrels::SetProgramEnd([this] { ++programEnds; });
+        MainWindow::SetProgramEnd([this] { ++programEnds; });
         Help::SetOpenerForTests([this](const QUrl &url) {
             helpOpened << url;
             return viewerAnswer;
@@ -357,7 +357,7 @@ private slots:
             QVERIFY(button);
             button->click();
         } else {
-            main()->Toolbar2_ButtonClick(position);
+            main()->ToolbarButtonClick(position);
         }
         QCOMPARE(int(g_iCurrentPage), page);
         QCOMPARE(int(g_iNoOfPages), pages);
@@ -372,7 +372,7 @@ private slots:
         show(3, 3);
         doc()->box(1, 2)->setText(QStringLiteral("typed"));
         ModalCloser closer;
-        main()->Toolbar2_ButtonClick(16);
+        main()->ToolbarButtonClick(16);
         QCOMPARE(int(g_iCurrentPage), 1);
         QVERIFY(main()->isDocumentWindowLoaded());
         QVERIFY(!g_bGridLoaded);

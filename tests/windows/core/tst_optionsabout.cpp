@@ -1,6 +1,6 @@
 #include "core/SystemInfo.h"
-#include "core/frmAbout.h"
-#include "core/frmOptionsPage.h"
+#include "core/AboutBox.h"
+#include "core/OptionsDialog.h"
 #include "platform/IniFile.h"
 #include "platform/RegistryStore.h"
 #include "support/FileBytes.h"
@@ -58,7 +58,7 @@ private slots:
         env.writeIni(u"[Settings]\nPrinter=PDF\nAsk before delete="_qs + askBeforeDelete + u"\nStart with setup="_qs
                      + startWithSetup + u'\n');
         g_bAskBeforeDelete = !IsBoolean(askBeforeDelete); // memory differs from the store
-        frmOptionsPage window;
+        OptionsDialog window;
         window.show();
         QCOMPARE(box(window, "chkDelete")->isChecked(), ToBoolean(askBeforeDelete));
         QCOMPARE(box(window, "chkSetup")->isChecked(), ToBoolean(startWithSetup));
@@ -72,7 +72,7 @@ private slots:
         env.writeIni(kInstalled);
         SaveSetting(g_sAppName, u"Settings"_qs, u"Ask before delete"_qs, u"True"_qs);
         SaveSetting(g_sAppName, u"Settings"_qs, u"Start with setup"_qs, u"True"_qs);
-        frmOptionsPage window;
+        OptionsDialog window;
         window.show();
         QVERIFY(window.isVisible());
         box(window, "chkDelete")->setChecked(false);
@@ -93,13 +93,13 @@ private slots:
         env.writeIni(kInstalled);
         const QString before = env.iniText();
         {
-            frmOptionsPage window;
+            OptionsDialog window;
             window.show();
             box(window, "chkDelete")->setChecked(true);
             click(window, "cmdCancel");
         }
         QCOMPARE(stored(env, "Settings", "Ask before delete"), u"False"_qs);
-        frmOptionsPage again;
+        OptionsDialog again;
         again.show();
         QVERIFY(!box(again, "chkDelete")->isChecked());
         again.reject();
@@ -120,7 +120,7 @@ private slots:
         QFETCH(QString, options);
         TestEnvironment env;
         env.writeIni(kInstalled);
-        frmOptionsPage window;
+        OptionsDialog window;
         window.show();
         click(window, "Command1");
         QVERIFY(box(window, "chkDelete")->isChecked());
@@ -140,7 +140,7 @@ private slots:
     void aboutBox()
     {
         TestEnvironment env;
-        frmAbout window;
+        AboutBox window;
         QCOMPARE(window.windowTitle(), u"About MyApp"_qs);
         QCOMPARE(window.findChild<QLabel *>(u"lblTitle"_qs)->text(), u"Vandrels"_qs);
         QCOMPARE(window.findChild<QLabel *>(u"lblVersion"_qs)->text(), u"Version number:8.0.13"_qs);
@@ -166,7 +166,7 @@ private slots:
         TestEnvironment env;
         if (!registry.isEmpty())
             writeBytes(RegistryStore::Location(), registry.toUtf8());
-        frmAbout window;
+        AboutBox window;
         window.show();
         click(window, "cmdSysInfo");
         QCOMPARE(env.messages.boxes.size(), 1);

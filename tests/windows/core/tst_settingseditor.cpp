@@ -1,4 +1,4 @@
-#include "core/frmSettings.h"
+#include "core/SettingsEditorDialog.h"
 #include "platform/IniFile.h"
 #include "platform/RegistryStore.h"
 #include "platform/Screen.h"
@@ -45,10 +45,10 @@ void useIniFile(QWidget &w, bool ticked)
 }
 
 // The editor shown over "Printer=PDF", its boxes set as for a Save that would overwrite it.
-std::unique_ptr<frmSettings> aimedAtThePrinter(TestEnvironment &env)
+std::unique_ptr<SettingsEditorDialog> aimedAtThePrinter(TestEnvironment &env)
 {
     env.writeIni(u"[Settings]\nPrinter=PDF\n"_qs);
-    auto window = std::make_unique<frmSettings>();
+    auto window = std::make_unique<SettingsEditorDialog>();
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get()))
         qWarning("the settings editor was not shown");
@@ -80,7 +80,7 @@ private slots:
     void opensOnANewInstallation()
     {
         TestEnvironment env;
-        frmSettings window;
+        SettingsEditorDialog window;
         QCOMPARE(window.windowTitle(), u"Application Settings - Marrowfield Series"_qs);
         QVERIFY(check(window, 0)->isChecked());
         QVERIFY(!check(window, 1)->isChecked());
@@ -97,7 +97,7 @@ private slots:
         TestEnvironment env;
         env.writeIni(u"[Settings]\nSettingType=1\nLastSection=Paths\nLastKeyName=Images\nLastDefault=/x/\n"
                      "LastKeyValue=/y/\n"_qs);
-        frmSettings window;
+        SettingsEditorDialog window;
         QVERIFY(check(window, 1)->isChecked());
         QCOMPARE(text(window, 0)->text(), u"Paths"_qs);
         QCOMPARE(text(window, 3)->text(), u"/y/"_qs);
@@ -115,7 +115,7 @@ private slots:
     {
         QFETCH(bool, ini);
         TestEnvironment env;
-        frmSettings window;
+        SettingsEditorDialog window;
         window.show();
         useIniFile(window, ini);
         QCOMPARE(g_lSaveMode, ini ? 1 : 0);
@@ -174,7 +174,7 @@ private slots:
         QFETCH(QString, focus);
         QFETCH(int, key);
         TestEnvironment env;
-        const std::unique_ptr<frmSettings> window = aimedAtThePrinter(env);
+        const std::unique_ptr<SettingsEditorDialog> window = aimedAtThePrinter(env);
         for (QPushButton *button : window->findChildren<QPushButton *>())
             QVERIFY2(!button->isDefault() && !button->autoDefault(), qPrintable(button->objectName()));
         QWidget *target = window->findChild<QWidget *>(focus);
@@ -197,7 +197,7 @@ private slots:
     void escapeClosesWithoutSaving()
     {
         TestEnvironment env;
-        const std::unique_ptr<frmSettings> window = aimedAtThePrinter(env);
+        const std::unique_ptr<SettingsEditorDialog> window = aimedAtThePrinter(env);
         text(*window, 3)->setFocus();
         QTest::keyClick(text(*window, 3), Qt::Key_Escape);
         QVERIFY(!window->isVisible());
@@ -208,7 +208,7 @@ private slots:
     void getWithIntegerValueAndATextDefault()
     {
         TestEnvironment env;
-        frmSettings window;
+        SettingsEditorDialog window;
         window.show();
         check(window, 1)->click();
         fill(window, u"Settings"_qs, u"OptType"_qs, u"three"_qs, u"KeyValue"_qs);
@@ -224,7 +224,7 @@ private slots:
     void listingErrorsAreReported()
     {
         TestEnvironment env;
-        frmSettings window;
+        SettingsEditorDialog window;
         window.show();
         QFile::remove(env.iniPath());
         QVERIFY(QDir().mkdir(env.iniPath()));
@@ -260,7 +260,7 @@ private slots:
             QSKIP("needs a screen of 96 DPI");
         TestEnvironment env;
         {
-            frmSettings window;
+            SettingsEditorDialog window;
             window.show();
             window.move(position);
             fill(window, u"Paths"_qs, u"Images"_qs, u"/i/"_qs, u"/j/"_qs);
@@ -281,7 +281,7 @@ private slots:
         TestEnvironment env;
         const QByteArray foreign = "[Settings]\r\nnot a registry store\r\n";
         writeBytes(RegistryStore::Location(), foreign);
-        frmSettings window;
+        SettingsEditorDialog window;
         window.show();
         window.close();
         QVERIFY(!window.isVisible());

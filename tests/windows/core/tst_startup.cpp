@@ -1,5 +1,5 @@
 #include "core/Main.h"
-#include "core/mdiVandrels.h"
+#include "core/MainWindow.h"
 #include "support/ModalCloser.h"
 #include "support/ModalScript.h"
 #include "support/TestEnvironment.h"
@@ -57,7 +57,7 @@ struct Startup
     ~Startup()
     {
         SetFolderLocator({});
-        if (QWidget *main = MainWindow())
+        if (QWidget *main = MainWindowWidget())
             main->hide();
     }
 
@@ -78,7 +78,7 @@ struct Startup
     }
 };
 
-bool mainWindowShown() { return MainWindow() && MainWindow()->isVisible(); }
+bool mainWindowShown() { return MainWindowWidget() && MainWindowWidget()->isVisible(); }
 
 // The stationery pictures in the program's picture folder, for windows that show them.
 void copyPictures(const Startup &s)

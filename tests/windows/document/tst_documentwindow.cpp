@@ -1,8 +1,8 @@
 #include "core/StatusBarPanels.h"
-#include "core/mdiVandrels.h"
+#include "core/MainWindow.h"
 #include "document/LayoutFitting.h"
 #include "document/PageOperations.h"
-#include "document/frmGrid2a4.h"
+#include "document/DocumentWindow.h"
 #include "files/OpenRoad.h"
 #include "platform/Screen.h"
 #include "core/FieldStyle.h"
@@ -30,11 +30,11 @@ class TestDocumentWindow : public QObject
 
     TestEnvironment env;
 
-    static mdiVandrels *main() { return static_cast<mdiVandrels *>(MainWindow()); }
-    static frmGrid2a4 *doc() { return main()->documentWindow(); }
+    static MainWindow *main() { return static_cast<MainWindow *>(MainWindowWidget()); }
+    static DocumentWindow *doc() { return main()->documentWindow(); }
 
     // Shows `page` of a document of `pages` pages whose first labels hold `texts`.
-    static frmGrid2a4 *show(int16_t layout, int16_t fields, int16_t pages = 1, int16_t page = 1, const Texts &texts = {})
+    static DocumentWindow *show(int16_t layout, int16_t fields, int16_t pages = 1, int16_t page = 1, const Texts &texts = {})
     {
         g_bCanSaveLabels = false;
         UnloadDocumentWindow();
@@ -111,7 +111,7 @@ private slots:
         QFETCH(QList<QRectF>, rects);
         QFETCH(int, boxesPerField);
 
-        frmGrid2a4 *window = show(int16_t(layout), int16_t(fields));
+        DocumentWindow *window = show(int16_t(layout), int16_t(fields));
         for (int field = 1; field <= 3; ++field) {
             const QRectF expected = rects[field - 1];
             QLineEdit *box = window->box(field, label);
@@ -137,7 +137,7 @@ private slots:
     void longTextsShowTheirStart()
     {
         const QString longText = QStringLiteral("Annual accounts and the minutes of every meeting");
-        frmGrid2a4 *window = show(0, 3, 1, 1, {{longText, longText, longText}});
+        DocumentWindow *window = show(0, 3, 1, 1, {{longText, longText, longText}});
         for (int field = 1; field <= 3; ++field) {
             QCOMPARE(window->box(field, 1)->text(), longText);
             QCOMPARE(window->box(field, 1)->cursorPosition(), 0);
@@ -173,7 +173,7 @@ private slots:
             g_iFieldBMaxChars = g_iFieldCMaxChars = int16_t(staleLimit);
         QStringList label(3);
         label[field - 1] = stored;
-        frmGrid2a4 *window = show(0, int16_t(fields), 2, 1, {label});
+        DocumentWindow *window = show(0, int16_t(fields), 2, 1, {label});
 
         QCOMPARE(window->box(field, 1)->text(), stored);
         QCOMPARE(env.messages.beeps, 0);
@@ -228,7 +228,7 @@ private slots:
 
         QStringList label(3);
         label[field - 1] = stored;
-        frmGrid2a4 *window = show(0, 3, 1, 1, {label});
+        DocumentWindow *window = show(0, 3, 1, 1, {label});
         QLineEdit *box = window->box(field, 1);
         box->setFocus(Qt::MouseFocusReason);
         box->end(false);
@@ -269,7 +269,7 @@ private slots:
 
     void keyPressMarksChanged()
     {
-        frmGrid2a4 *window = show(0, 1);
+        DocumentWindow *window = show(0, 1);
         g_bDirty = false;
         QTest::keyClick(window->box(1, 1), Qt::Key_Escape); // no change of text
         QVERIFY(g_bDirty);
@@ -295,7 +295,7 @@ private slots:
         QFETCH(int, box);
         QFETCH(int, label);
 
-        frmGrid2a4 *window = show(int16_t(layout), 2, int16_t(pages), int16_t(page));
+        DocumentWindow *window = show(int16_t(layout), 2, int16_t(pages), int16_t(page));
         window->box(2, box)->setFocus(Qt::MouseFocusReason);
         QTRY_COMPARE(int(g_iCurrentLabelNo), label);
         QCOMPARE(panel(5), QStringLiteral("No of tabs: %1 of %2").arg(label).arg(g_lNoOfTabs));
@@ -305,7 +305,7 @@ private slots:
     // else on the page's first label.
     void focusWhenShown()
     {
-        frmGrid2a4 *window = show(0, 1, 2, 1);
+        DocumentWindow *window = show(0, 1, 2, 1);
         window->box(1, 7)->setFocus(Qt::MouseFocusReason);
         QTRY_COMPARE(int(g_iCurrentLabelNo), 7);
         FirstPage(); // rebuilt on the same page
@@ -320,7 +320,7 @@ private slots:
     // past the end and AutoRepeat adds its labels after the last one.
     void focusOfADeletedPageStaysPastTheEnd()
     {
-        frmGrid2a4 *window = show(0, 1, 3, 3);
+        DocumentWindow *window = show(0, 1, 3, 3);
         window->box(1, 12)->setFocus(Qt::MouseFocusReason);
         QTRY_COMPARE(int(g_iCurrentLabelNo), 60);
         g_bAskBeforeDelete = false;
@@ -368,7 +368,7 @@ private slots:
     void closingCopiesBack()
     {
         QFETCH(bool, canSave);
-        frmGrid2a4 *window = show(0, 3, 3, 2, Texts(24, QStringList{"a", "b", "c"}));
+        DocumentWindow *window = show(0, 3, 3, 2, Texts(24, QStringList{"a", "b", "c"}));
         window->box(1, 1)->setText(QStringLiteral("Alpha"));
         window->box(3, 24)->setText(QStringLiteral("Charlie"));
 
@@ -400,7 +400,7 @@ private slots:
     void positionIsRemembered()
     {
         SaveSetting(g_sAppName, QStringLiteral("Form Position"), QStringLiteral("3"), QStringLiteral("900,0,12000,6000"));
-        frmGrid2a4 *window = show(0, 1, 3, 3);
+        DocumentWindow *window = show(0, 1, 3, 3);
         QCOMPARE(window->objectName(), QStringLiteral("3"));
         window->move(Twips::ToPixelsX(150), 0);
         const QRect left = window->geometry();
@@ -428,8 +428,8 @@ private slots:
         QFETCH(int, layout);
         main()->resize(mainSize);
         SaveSetting(g_sAppName, QStringLiteral("Form Position"), QStringLiteral("frmGrid2a4"), stored);
-        frmGrid2a4 *window = show(int16_t(layout), 2);
-        const QRect room = main()->mdiArea()->viewport()->rect();
+        DocumentWindow *window = show(int16_t(layout), 2);
+        const QRect room = main()->documentArea()->viewport()->rect();
         QVERIFY2(room.contains(window->geometry()), "the whole window in the document area");
         QCOMPARE(window->height(), room.height());
         auto *bar = window->findChild<QScrollBar *>(QStringLiteral("FlatScrollBar1"));
@@ -444,7 +444,7 @@ private slots:
     void maximizedAcrossPages()
     {
         g_sFileName = QStringLiteral("/data/Tabs.csv");
-        frmGrid2a4 *window = show(0, 1, 3, 1);
+        DocumentWindow *window = show(0, 1, 3, 1);
         const auto bandBelowPage = [] {
             const auto *page = doc()->findChild<QFrame *>(QStringLiteral("Frame1"));
             return doc()->widget()->height() - page->geometry().bottom();
@@ -473,7 +473,7 @@ private slots:
         Texts texts(26);
         texts[1] = {"two", "b2"};
         texts[24] = {"p2"};
-        frmGrid2a4 *window = show(0, 2, 2, 1, texts);
+        DocumentWindow *window = show(0, 2, 2, 1, texts);
         QLineEdit *first = window->box(1, 1);
         // A filled box shows its start: the typed letter goes after the text once the
         // caret is at the end.
@@ -547,7 +547,7 @@ private slots:
 
     void populateSkipsLabelsOutsideTheDocument()
     {
-        frmGrid2a4 *window = show(0, 2, 1, 1, {{"x", "y"}});
+        DocumentWindow *window = show(0, 2, 1, 1, {{"x", "y"}});
         int16_t fields = 2;
         bool loadState = false;
         int32_t box = 3;
@@ -564,7 +564,7 @@ private slots:
     // bar moved: an arrow, a click on the track or a drag.
     void scrollFollowsTheBar()
     {
-        frmGrid2a4 *window = show(0, 3);
+        DocumentWindow *window = show(0, 3);
         auto *bar = window->findChild<QScrollBar *>(QStringLiteral("FlatScrollBar1"));
         QVERIFY(bar);
         QList<QRectF> before;
@@ -593,7 +593,7 @@ private slots:
 
     void resizeArrangesThePage()
     {
-        frmGrid2a4 *window = show(0, 1);
+        DocumentWindow *window = show(0, 1);
         auto *note = window->findChild<QLabel *>(QStringLiteral("lblMsg"));
         auto *page = window->findChild<QFrame *>(QStringLiteral("Frame1"));
         auto *bar = window->findChild<QScrollBar *>(QStringLiteral("FlatScrollBar1"));
@@ -623,7 +623,7 @@ private slots:
     {
         QFETCH(QString, fileName);
         QFETCH(QString, caption);
-        frmGrid2a4 *window = show(0, 1);
+        DocumentWindow *window = show(0, 1);
         g_sFileName = fileName;
         window->Activate();
         QCOMPARE(main()->windowTitle(), caption);

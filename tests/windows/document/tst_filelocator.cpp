@@ -1,5 +1,5 @@
 #include "core/Main.h"
-#include "core/mdiVandrels.h"
+#include "core/MainWindow.h"
 #include "document/FileLocator.h"
 #include "document/FileSearch.h"
 #include "document/FolderList.h"
@@ -71,7 +71,7 @@ bool runStartUp(TestEnvironment &env, const QString &ini)
     } catch (const ProgramEnded &) {
         ended = true;
     }
-    if (QWidget *main = MainWindow())
+    if (QWidget *main = MainWindowWidget())
         main->hide();
     return ended;
 }

@@ -1,7 +1,7 @@
 #include "document/FileSearch.h"
 #include "document/FolderList.h"
-#include "document/frmFindFile.h"
-#include "document/frmFindPath.h"
+#include "document/FindFileWindow.h"
+#include "document/FindPathWindow.h"
 #include "support/TestEnvironment.h"
 
 #include <QCheckBox>
@@ -142,7 +142,7 @@ private slots:
     void windowSearchesAndHandsBackThePick()
     {
         TestEnvironment env;
-        frmFindFile window;
+        FindFileWindow window;
         QCOMPARE(window.windowTitle(), QStringLiteral("Find files on disk"));
         QCOMPARE(window.property("tag").toString(), QStringLiteral("SearchFile"));
         QCOMPARE(child<QComboBox>(window, "Drive1")->count(), int(MountedVolumes().size()));
@@ -177,7 +177,7 @@ private slots:
     void nothingFoundSuggestsTheExtension()
     {
         TestEnvironment env;
-        frmFindFile window;
+        FindFileWindow window;
         window.show();
         child<FolderList>(window, "Dir1")->setPath(m_tree.path());
         window.setSearchFor("A4_alpha_New.gif");
@@ -194,7 +194,7 @@ private slots:
     void leavingDuringASearchWaitsForItToStop()
     {
         TestEnvironment env;
-        auto window = std::make_unique<frmFindFile>();
+        auto window = std::make_unique<FindFileWindow>();
         window->show();
         child<FolderList>(*window, "Dir1")->setPath(m_tree.path());
         window->setRecurse(true);
@@ -226,7 +226,7 @@ private slots:
             QCOMPARE(window.windowTitle(), "Find path on disk [" + m_tree.path() + "]");
             child<QPushButton>(window, "cmdExit")->click();
         };
-        frmFindPath window;
+        FindPathWindow window;
         QVERIFY_THROWS_EXCEPTION(ProgramEnded, RunSearchWindow(window));
         QCOMPARE(scripted.shown.size(), 1);
     }
@@ -235,7 +235,7 @@ private slots:
     {
         TestEnvironment env;
         ScriptedSearchWindows scripted; // the user closes the window at once
-        frmFindPath window;
+        FindPathWindow window;
         RunSearchWindow(window);
         QVERIFY(!window.isVisible());
         QVERIFY(!window.endRequested());
@@ -245,7 +245,7 @@ private slots:
     {
         TestEnvironment env;
         SetMountedVolumesForTests({"/", m_tree.path()});
-        frmFindFile window;
+        FindFileWindow window;
         SetMountedVolumesForTests({});
         const QString before = window.drive();
         try {

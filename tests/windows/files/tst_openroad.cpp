@@ -6,7 +6,7 @@
 #include "files/LabelFile.h"
 #include "files/OpenRoad.h"
 #include "files/SaveRoad.h"
-#include "files/frmSelectSheet.h"
+#include "files/SheetChooser.h"
 #include "platform/WorkbookReader.h"
 
 #include <QApplication>
@@ -45,13 +45,13 @@ QString iniValue(const TestEnvironment &env, const QString &key)
 }
 
 // Acts on the worksheet chooser once it is up.
-void onChooser(std::function<void(frmSelectSheet &)> act)
+void onChooser(std::function<void(SheetChooser &)> act)
 {
     auto *timer = new QTimer;
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, [timer, act] {
         for (QWidget *w : QApplication::topLevelWidgets()) {
-            auto *chooser = qobject_cast<frmSelectSheet *>(w);
+            auto *chooser = qobject_cast<SheetChooser *>(w);
             if (chooser && chooser->isVisible()) {
                 timer->stop();
                 timer->deleteLater();
@@ -63,12 +63,12 @@ void onChooser(std::function<void(frmSelectSheet &)> act)
     timer->start();
 }
 
-void pick(frmSelectSheet &chooser, const QString &sheet)
+void pick(SheetChooser &chooser, const QString &sheet)
 {
-    const auto items = chooser.lstSheets()->findItems(sheet, Qt::MatchExactly);
+    const auto items = chooser.sheetList()->findItems(sheet, Qt::MatchExactly);
     QVERIFY(!items.isEmpty());
-    chooser.lstSheets()->setCurrentItem(items.first());
-    emit chooser.lstSheets()->itemClicked(items.first());
+    chooser.sheetList()->setCurrentItem(items.first());
+    emit chooser.sheetList()->itemClicked(items.first());
 }
 
 } // namespace
@@ -516,9 +516,9 @@ void TestOpenRoad::workbookSheetChosen()
     const QString path = env.tab(QStringLiteral("book.xls"));
     QVERIFY(QFile::copy(fixture("workbook.xls"), path));
     env.dialogs.queue(path);
-    onChooser([sheet](frmSelectSheet &chooser) {
+    onChooser([sheet](SheetChooser &chooser) {
         QCOMPARE(chooser.windowTitle(), QStringLiteral("Select Sheet to Import"));
-        QCOMPARE(chooser.lstSheets()->count(), 4);
+        QCOMPARE(chooser.sheetList()->count(), 4);
         pick(chooser, sheet);
     });
     bool import = true;
@@ -538,7 +538,7 @@ void TestOpenRoad::workbookWithoutChosenSheet()
     const QString path = env.tab(QStringLiteral("book.xls"));
     QVERIFY(QFile::copy(fixture("workbook.xls"), path));
     env.dialogs.queue(path);
-    onChooser([](frmSelectSheet &chooser) { chooser.cmsCancel()->click(); });
+    onChooser([](SheetChooser &chooser) { chooser.cancelButton()->click(); });
     bool import = false;
     QVERIFY(!OpenNewFile(import));
     QCOMPARE(prompts(env.messages), (QStringList{"Please select the sheet to import",

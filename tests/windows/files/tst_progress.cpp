@@ -1,6 +1,6 @@
 #include "support/FileTestSupport.h"
 
-#include "files/frmProgress.h"
+#include "files/ProgressWindowWidget.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -20,7 +20,7 @@ private slots:
 void TestProgress::windowShowsTextAndBarAndKeepsItsPlace()
 {
     TestEnvironment env;
-    auto &window = dynamic_cast<frmProgress &>(ProgressWindow());
+    auto &window = dynamic_cast<ProgressWindowWidget &>(ProgressWindow());
     QCOMPARE(window.objectName(), QStringLiteral("frmProgress"));
     {
         ProgressTask task(QStringLiteral("Saving file.  Please standby..."), 1, 500, 1);

@@ -1,12 +1,12 @@
 #include "core/FieldFonts.h"
 #include "core/FieldStyle.h"
 #include "core/SettingsKeys.h"
-#include "core/mdiVandrels.h"
-#include "document/frmGrid2a4.h"
+#include "core/MainWindow.h"
+#include "document/DocumentWindow.h"
 #include "platform/Screen.h"
 #include "printing/PrinterFonts.h"
 #include "printing/TabReport.h"
-#include "printing/frmAutoRepWiz7.h"
+#include "printing/FontPage.h"
 #include "support/PageScript.h"
 #include "support/TestEnvironment.h"
 
@@ -97,42 +97,42 @@ private slots:
         QFETCH(int, fields);
         storeFonts(*env);
         g_iNoOfFields = int16_t(fields);
-        frmAutoRepWiz7 page(FontPageMode::Wizard);
+        FontPage page(FontPageMode::Wizard);
         page.show();
 
         QCOMPARE(page.windowTitle(), QStringLiteral("Auto Repeat Wizard ..."));
         for (int i = 0; i < 3; ++i) {
             const bool used = i < fields;
-            QCOMPARE(page.Text[i]->isVisible(), used);
-            QCOMPARE(page.Label[i]->isVisible(), used);
-            QCOMPARE(page.fmeField[i]->isVisible(), used);
-            QCOMPARE(page.Toolbar1[i]->isVisible(), used);
-            QCOMPARE(page.Toolbar1[i]->isEnabled(), used);
-            QCOMPARE(page.frmHorAlignField[i]->isVisible(), used && i < 2);
-            QVERIFY(!page.frmVertAlignField[i]->isVisible());
-            QCOMPARE(page.cboFont[i]->count() > 0, used);
-            QCOMPARE(page.cboSize[i]->count(), used ? 13 : 0);
-            QCOMPARE(page.fmeField[i]->palette().color(QPalette::WindowText), used ? QColor(255, 0, 0) : QColor(0, 0, 0));
+            QCOMPARE(page.previewBoxes[i]->isVisible(), used);
+            QCOMPARE(page.fieldLabels[i]->isVisible(), used);
+            QCOMPARE(page.fieldFrames[i]->isVisible(), used);
+            QCOMPARE(page.styleToolbars[i]->isVisible(), used);
+            QCOMPARE(page.styleToolbars[i]->isEnabled(), used);
+            QCOMPARE(page.horizontalFrames[i]->isVisible(), used && i < 2);
+            QVERIFY(!page.verticalFrames[i]->isVisible());
+            QCOMPARE(page.fontLists[i]->count() > 0, used);
+            QCOMPARE(page.sizeLists[i]->count(), used ? 13 : 0);
+            QCOMPARE(page.fieldFrames[i]->palette().color(QPalette::WindowText), used ? QColor(255, 0, 0) : QColor(0, 0, 0));
         }
-        QCOMPARE(page.fmeField[1]->title(), QStringLiteral("Field B Font ToolBar"));
-        QCOMPARE(page.Text[0]->text(), QStringLiteral("A0001B"));
-        verifyTwips(page.Label[0], 240, 120, 960);
-        verifyTwips(page.Text[0], 240, 317.475, 4935);
+        QCOMPARE(page.fieldFrames[1]->title(), QStringLiteral("Field B Font ToolBar"));
+        QCOMPARE(page.previewBoxes[0]->text(), QStringLiteral("A0001B"));
+        verifyTwips(page.fieldLabels[0], 240, 120, 960);
+        verifyTwips(page.previewBoxes[0], 240, 317.475, 4935);
         if (fields == 2)
-            verifyTwips(page.Text[1], 240, 1012.425, 4935);
+            verifyTwips(page.previewBoxes[1], 240, 1012.425, 4935);
         if (fields == 3) {
             // B starts at A's left edge, C ends at A's right edge; they share A's width.
-            verifyTwips(page.Text[1], 240, 1012.425, 2457.6);
-            verifyTwips(page.Label[2], 2707.5, 814.95, 960);
-            verifyTwips(page.Text[2], 2717.4, 1012.425, 2457.6);
+            verifyTwips(page.previewBoxes[1], 240, 1012.425, 2457.6);
+            verifyTwips(page.fieldLabels[2], 2707.5, 814.95, 960);
+            verifyTwips(page.previewBoxes[2], 2717.4, 1012.425, 2457.6);
         }
-        QCOMPARE(page.lblNote->text(), QStringLiteral("Note:\nYou will only be able to see the effect of the Vertical "
+        QCOMPARE(page.noteLabel->text(), QStringLiteral("Note:\nYou will only be able to see the effect of the Vertical "
                                                       "Alignment settings in the preview or the print out."));
-        QCOMPARE(button(page.Toolbar1[0], 1)->toolTip(), QStringLiteral("Font Name"));
-        QCOMPARE(button(page.Toolbar1[0], 2)->toolTip(), QStringLiteral("Font Size"));
-        QCOMPARE(button(page.Toolbar1[1], 4)->toolTip(), QStringLiteral("Italics"));
-        QCOMPARE(button(page.Toolbar1[2], 4)->toolTip(), QStringLiteral("Italic"));
-        QCOMPARE(button(page.Toolbar1[0], 5)->toolTip(), QStringLiteral("Under Line"));
+        QCOMPARE(button(page.styleToolbars[0], 1)->toolTip(), QStringLiteral("Font Name"));
+        QCOMPARE(button(page.styleToolbars[0], 2)->toolTip(), QStringLiteral("Font Size"));
+        QCOMPARE(button(page.styleToolbars[1], 4)->toolTip(), QStringLiteral("Italics"));
+        QCOMPARE(button(page.styleToolbars[2], 4)->toolTip(), QStringLiteral("Italic"));
+        QCOMPARE(button(page.styleToolbars[0], 5)->toolTip(), QStringLiteral("Under Line"));
         QVERIFY(env->messages.boxes.isEmpty());
     }
 
@@ -141,26 +141,26 @@ private slots:
     void openingShowsTheStoredStyles()
     {
         storeFonts(*env);
-        frmAutoRepWiz7 page(FontPageMode::Wizard);
-        QCOMPARE(page.cboFont[0]->currentText(), QStringLiteral("Arial"));
-        QCOMPARE(page.cboFont[1]->currentText(), QStringLiteral("Times New Roman"));
-        QCOMPARE(page.cboFont[2]->currentText(), QStringLiteral("Courier New"));
-        QCOMPARE(QFontInfo(page.Text[1]->font()).family(), QStringLiteral("Liberation Serif"));
-        QCOMPARE(page.cboSize[0]->currentText(), QStringLiteral("12"));
-        QCOMPARE(page.Text[0]->font().pointSize(), 12);
-        QVERIFY(button(page.Toolbar1[0], 3)->isChecked());
-        QVERIFY(!page.Text[0]->font().bold());
-        QVERIFY(button(page.Toolbar1[1], 4)->isChecked());
-        QVERIFY(button(page.Toolbar1[2], 5)->isChecked());
-        QCOMPARE(pressed(page.Toolbar2[0]), 2); // value 2 presses "Centre"
-        QCOMPARE(pressed(page.Toolbar2[1]), 3); // value 1 presses "Right"
-        QCOMPARE(pressed(page.Toolbar2[2]), 1);
-        QCOMPARE(pressed(page.Toolbar3[0]), 1);
-        QCOMPARE(pressed(page.Toolbar3[1]), 3);
-        QCOMPARE(page.Text[0]->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-        QCOMPARE(page.Text[1]->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
-        QVERIFY(!page.cmdFinish->isEnabled());
-        QVERIFY(page.cmdNext->isEnabled());
+        FontPage page(FontPageMode::Wizard);
+        QCOMPARE(page.fontLists[0]->currentText(), QStringLiteral("Arial"));
+        QCOMPARE(page.fontLists[1]->currentText(), QStringLiteral("Times New Roman"));
+        QCOMPARE(page.fontLists[2]->currentText(), QStringLiteral("Courier New"));
+        QCOMPARE(QFontInfo(page.previewBoxes[1]->font()).family(), QStringLiteral("Liberation Serif"));
+        QCOMPARE(page.sizeLists[0]->currentText(), QStringLiteral("12"));
+        QCOMPARE(page.previewBoxes[0]->font().pointSize(), 12);
+        QVERIFY(button(page.styleToolbars[0], 3)->isChecked());
+        QVERIFY(!page.previewBoxes[0]->font().bold());
+        QVERIFY(button(page.styleToolbars[1], 4)->isChecked());
+        QVERIFY(button(page.styleToolbars[2], 5)->isChecked());
+        QCOMPARE(pressed(page.horizontalToolbars[0]), 2); // value 2 presses "Centre"
+        QCOMPARE(pressed(page.horizontalToolbars[1]), 3); // value 1 presses "Right"
+        QCOMPARE(pressed(page.horizontalToolbars[2]), 1);
+        QCOMPARE(pressed(page.verticalToolbars[0]), 1);
+        QCOMPARE(pressed(page.verticalToolbars[1]), 3);
+        QCOMPARE(page.previewBoxes[0]->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        QCOMPARE(page.previewBoxes[1]->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        QVERIFY(!page.finishButton->isEnabled());
+        QVERIFY(page.nextButton->isEnabled());
     }
 
     // The buttons write their values into the field styles the page edits (the program
@@ -168,29 +168,29 @@ private slots:
     void buttons()
     {
         storeFonts(*env);
-        frmAutoRepWiz7 page(FontPageMode::Wizard);
+        FontPage page(FontPageMode::Wizard);
         const FieldStyle &edited = FontPageStyle();
-        button(page.Toolbar2[1], 2)->trigger();
+        button(page.horizontalToolbars[1], 2)->trigger();
         QCOMPARE(edited.horizontalAlignment[1], 2);
-        QCOMPARE(page.Text[1]->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
-        QCOMPARE(pressed(page.Toolbar2[1]), 2);
-        button(page.Toolbar2[0], 3)->trigger();
+        QCOMPARE(page.previewBoxes[1]->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        QCOMPARE(pressed(page.horizontalToolbars[1]), 2);
+        button(page.horizontalToolbars[0], 3)->trigger();
         QCOMPARE(edited.horizontalAlignment[0], 1);
 
-        button(page.Toolbar1[1], 3)->trigger(); // not bold: twice leaves it not bold
-        QVERIFY(page.Text[1]->font().bold());
+        button(page.styleToolbars[1], 3)->trigger(); // not bold: twice leaves it not bold
+        QVERIFY(page.previewBoxes[1]->font().bold());
         QVERIFY(edited.fontBold[1]);
-        button(page.Toolbar1[1], 3)->trigger();
-        QVERIFY(!page.Text[1]->font().bold());
+        button(page.styleToolbars[1], 3)->trigger();
+        QVERIFY(!page.previewBoxes[1]->font().bold());
         QVERIFY(!edited.fontBold[1]);
-        button(page.Toolbar1[2], 4)->trigger();
+        button(page.styleToolbars[2], 4)->trigger();
         QVERIFY(edited.fontItalic[2]);
-        QVERIFY(page.Text[2]->font().italic());
+        QVERIFY(page.previewBoxes[2]->font().italic());
 
-        page.cboFont[2]->setCurrentText(QStringLiteral("Liberation Serif"));
-        QCOMPARE(page.Text[2]->font().family(), QStringLiteral("Liberation Serif"));
-        page.cboSize[2]->setCurrentText(QStringLiteral("16"));
-        QCOMPARE(page.Text[2]->font().pointSize(), 16);
+        page.fontLists[2]->setCurrentText(QStringLiteral("Liberation Serif"));
+        QCOMPARE(page.previewBoxes[2]->font().family(), QStringLiteral("Liberation Serif"));
+        page.sizeLists[2]->setCurrentText(QStringLiteral("16"));
+        QCOMPARE(page.previewBoxes[2]->font().pointSize(), 16);
         QCOMPARE(edited.fontName[2], QStringLiteral("Courier New")); // the lists do not touch the styles
         QCOMPARE(edited.fontSize[2], 9);
     }
@@ -200,10 +200,10 @@ private slots:
     void unknownFontAndSize()
     {
         storeFonts(*env, QStringLiteral("No Such Font"), 25);
-        frmAutoRepWiz7 page(FontPageMode::Wizard);
-        QCOMPARE(page.cboFont[0]->currentText(), QFontInfo(QApplication::font()).family());
-        QCOMPARE(page.cboFont[0]->findText(QStringLiteral("No Such Font")), -1);
-        QCOMPARE(page.cboSize[0]->currentText(), QStringLiteral("8"));
+        FontPage page(FontPageMode::Wizard);
+        QCOMPARE(page.fontLists[0]->currentText(), QFontInfo(QApplication::font()).family());
+        QCOMPARE(page.fontLists[0]->findText(QStringLiteral("No Such Font")), -1);
+        QCOMPARE(page.sizeLists[0]->currentText(), QStringLiteral("8"));
         QCOMPARE(FontPageStyle().fontSize[0], 8);
     }
 
@@ -241,15 +241,15 @@ private slots:
         storeFonts(*env, tagged);
         PageScript script;
         script.on("frmAutoRepWiz7", [&](QDialog *p) {
-            auto *page = static_cast<frmAutoRepWiz7 *>(p);
+            auto *page = static_cast<FontPage *>(p);
             QStringList listed;
-            for (int row = 0; row < page->cboFont[0]->count(); ++row)
-                listed << page->cboFont[0]->itemText(row);
+            for (int row = 0; row < page->fontLists[0]->count(); ++row)
+                listed << page->fontLists[0]->itemText(row);
             QCOMPARE(listed.filter(QStringLiteral("[")).join(u','), QString());
             QCOMPARE(listed.count(plain), 1);
             QCOMPARE(listed.removeDuplicates(), 0);
-            QCOMPARE(page->cboFont[0]->currentText(), plain);
-            QTest::mouseClick(page->cmdFinish, Qt::LeftButton);
+            QCOMPARE(page->fontLists[0]->currentText(), plain);
+            QTest::mouseClick(page->finishButton, Qt::LeftButton);
         });
         script.start();
         ShowFontPageModal(FontPageMode::Dialog);
@@ -298,16 +298,16 @@ private slots:
         env->messages.boxes.clear();
         PageScript changed;
         changed.on("frmAutoRepWiz7", [&](QDialog *p) {
-            auto *page = static_cast<frmAutoRepWiz7 *>(p);
-            QCOMPARE(page->cmdNext->isEnabled(), !dialog);
-            QCOMPARE(page->cmdPrevious->isEnabled(), !dialog);
-            QCOMPARE(page->cmdFinish->isEnabled(), dialog);
-            page->cboFont[1]->setCurrentText(QStringLiteral("Liberation Mono"));
-            page->cboSize[1]->setCurrentText(QStringLiteral("14"));
-            button(page->Toolbar1[1], 5)->trigger();
+            auto *page = static_cast<FontPage *>(p);
+            QCOMPARE(page->nextButton->isEnabled(), !dialog);
+            QCOMPARE(page->previousButton->isEnabled(), !dialog);
+            QCOMPARE(page->finishButton->isEnabled(), dialog);
+            page->fontLists[1]->setCurrentText(QStringLiteral("Liberation Mono"));
+            page->sizeLists[1]->setCurrentText(QStringLiteral("14"));
+            button(page->styleToolbars[1], 5)->trigger();
             if (way == "cmdCancel") { // No keeps the page open
                 env->messages.queue({Msg::No, Msg::Yes});
-                QTest::mouseClick(page->cmdCancel, Qt::LeftButton);
+                QTest::mouseClick(page->cancelButton, Qt::LeftButton);
                 QVERIFY(page->isVisible());
             }
             QTest::mouseClick(page->findChild<QPushButton *>(way), Qt::LeftButton);
@@ -332,7 +332,7 @@ private slots:
 
         // Printing takes the stored fonts.
         LoadFontSettings();
-        rptVandrel report;
+        TabReport report;
         report.FormatFields(3, 3, 0);
         QCOMPARE(report.fldField2.FontName, stores ? QStringLiteral("Liberation Mono") : QStringLiteral("Times New Roman"));
         QCOMPARE(report.fldField2.FontSize, stores ? 14.0f : 10.0f);
@@ -358,11 +358,11 @@ private slots:
 
         PageScript script;
         script.on("frmAutoRepWiz7", [&](QDialog *p) {
-            auto *page = static_cast<frmAutoRepWiz7 *>(p);
-            button(page->Toolbar1[0], 3)->trigger(); // field A: bold off
-            button(page->Toolbar1[2], 4)->trigger(); // field C: italic on
-            button(page->Toolbar2[0], 3)->trigger(); // field A: right
-            button(page->Toolbar3[1], 1)->trigger(); // field B: top
+            auto *page = static_cast<FontPage *>(p);
+            button(page->styleToolbars[0], 3)->trigger(); // field A: bold off
+            button(page->styleToolbars[2], 4)->trigger(); // field C: italic on
+            button(page->horizontalToolbars[0], 3)->trigger(); // field A: right
+            button(page->verticalToolbars[1], 1)->trigger(); // field B: top
             if (way == "cmdCancel")
                 env->messages.queue({Msg::Yes});
             QTest::mouseClick(page->findChild<QPushButton *>(way), Qt::LeftButton);
@@ -392,7 +392,7 @@ private slots:
         env.reset();
         env = std::make_unique<TestEnvironment>(QStringList());
         g_iNoOfFields = 2;
-        frmAutoRepWiz7 page(FontPageMode::Wizard);
+        FontPage page(FontPageMode::Wizard);
         QStringList prompts;
         for (const MsgBoxRecord &box : env->messages.boxes) {
             prompts << box.prompt;
@@ -403,8 +403,8 @@ private slots:
                                        "Problem getting printer information from the system. Make sure the printer "
                                        "is set up correctly.\nCalled from Sub: Load Wizard 7"}));
         QVERIFY(g_bPrinterError);
-        QVERIFY(page.cmdFinish->isEnabled());
-        QCOMPARE(page.cboFont[0]->count(), 0);
+        QVERIFY(page.finishButton->isEnabled());
+        QCOMPARE(page.fontLists[0]->count(), 0);
         QCOMPARE(page.cursor().shape(), Qt::ArrowCursor);
     }
 
@@ -415,7 +415,7 @@ private slots:
         storeFonts(*env);
         LoadGlobals();
         g_iNoOfFields = 1;
-        auto *main = static_cast<mdiVandrels *>(ShowMainWindow());
+        auto *main = static_cast<MainWindow *>(ShowMainWindow());
         g_iOptType = 0;
         g_lNoOfTabs = 48;
         for (TextArray *field : {&g_asFieldA, &g_asFieldB, &g_asFieldC})
@@ -426,13 +426,13 @@ private slots:
 
         PageScript script;
         script.on("frmAutoRepWiz7", [](QDialog *p) {
-            auto *page = static_cast<frmAutoRepWiz7 *>(p);
-            QVERIFY(page->cmdFinish->isEnabled());
-            QVERIFY(!page->cmdNext->isEnabled());
-            QVERIFY(!page->cmdPrevious->isEnabled());
-            page->cboFont[0]->setCurrentText(QStringLiteral("Liberation Serif"));
-            button(page->Toolbar2[0], 3)->trigger();
-            QTest::mouseClick(page->cmdFinish, Qt::LeftButton);
+            auto *page = static_cast<FontPage *>(p);
+            QVERIFY(page->finishButton->isEnabled());
+            QVERIFY(!page->nextButton->isEnabled());
+            QVERIFY(!page->previousButton->isEnabled());
+            page->fontLists[0]->setCurrentText(QStringLiteral("Liberation Serif"));
+            button(page->horizontalToolbars[0], 3)->trigger();
+            QTest::mouseClick(page->finishButton, Qt::LeftButton);
         });
         script.start();
         QAction *fontSetup = main->toolbar()->actions().at(17);

@@ -4,8 +4,8 @@
 #include "printing/Margins.h"
 #include "printing/PrintState.h"
 #include "printing/PrinterWizard.h"
-#include "printing/frmAutoPrtWiz5.h"
-#include "printing/frmFix3.h"
+#include "printing/TestResultsPage.h"
+#include "printing/MarginSetupDialog.h"
 #include "support/ModalScript.h"
 #include "support/TestEnvironment.h"
 
@@ -33,7 +33,7 @@ QString stored(const QString &section, const QString &key)
     return ReadStoredSetting(g_sAppName, section, key).value_or(u"<none>"_qs);
 }
 
-QString box(frmFix3 &window, const char *name) { return Child<QLineEdit>(window, QLatin1String(name))->text(); }
+QString box(MarginSetupDialog &window, const char *name) { return Child<QLineEdit>(window, QLatin1String(name))->text(); }
 
 // The sample label's place in pixels for a place in twips.
 QPoint pixels(double left, double top) { return QPoint(Twips::ToPixelsX(left), Twips::ToPixelsY(top)); }
@@ -41,7 +41,7 @@ QPoint pixels(double left, double top) { return QPoint(Twips::ToPixelsX(left), T
 // The tick or cross of a row of the wizard's test page, as the page shows it.
 QImage mark(int image)
 {
-    frmAutoPrtWiz5 page;
+    TestResultsPage page;
     return Child<QLabel>(page, QStringLiteral("Image%1").arg(image))->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
@@ -65,13 +65,13 @@ private slots:
         start(env, kDefaults + u"[Settings]\nMargin Value Left=3.5\nMargin Value Top=4\n"_qs);
         g_bDefaultMarginsSet = true;
         {
-            frmFix3 window;
+            MarginSetupDialog window;
             QCOMPARE(window.windowTitle(), u"Fix Margins ..."_qs);
             QCOMPARE(box(window, "txtMarLeft"), u"6"_qs);
             QCOMPARE(box(window, "txtMarTop"), u"-2"_qs);
             QVERIFY(!g_bDefaultMarginsSet);
         }
-        frmFix3 again;
+        MarginSetupDialog again;
         QCOMPARE(box(again, "txtMarLeft"), u"3.5"_qs);
         QCOMPARE(box(again, "txtMarTop"), u"4"_qs);
         QCOMPARE(again.findChild<QFrame *>(u"famPreview1"_qs)->pos(), pixels(4 * 56.7, 840 + 4 * 56.7));
@@ -103,7 +103,7 @@ private slots:
         QFETCH(double, topMm);
         TestEnvironment env;
         start(env, QString());
-        frmFix3 window;
+        MarginSetupDialog window;
         window.show();
         QTest::keyClicks(Child<QLineEdit>(window, u"txtMarLeft"_qs), QString()); // focus only
         Child<QLineEdit>(window, u"txtMarLeft"_qs)->clear();
@@ -141,7 +141,7 @@ private slots:
         QFETCH(bool, paste);
         TestEnvironment env;
         start(env, u"[Settings]\nMargin Value Left=4\nMargin Value Top=3\n"_qs);
-        frmFix3 window;
+        MarginSetupDialog window;
         window.show();
         for (const char *name : {"txtMarLeft", "txtMarTop"}) {
             auto *edit = Child<QLineEdit>(window, QLatin1String(name));
@@ -178,7 +178,7 @@ private slots:
     {
         TestEnvironment env;
         start(env, u"[Settings]\nMargin Value Left=1e400\nMargin Value Top=32767\n"_qs);
-        frmFix3 window;
+        MarginSetupDialog window;
         window.show();
         QCOMPARE(box(window, "txtMarLeft"), u"0"_qs);
         QCOMPARE(box(window, "txtMarTop"), u"32767"_qs);
@@ -210,7 +210,7 @@ private slots:
         TestEnvironment env;
         start(env, ini, layout);
         env.messages.queue(answer);
-        frmFix3 window;
+        MarginSetupDialog window;
         window.show();
         Child<QLineEdit>(window, u"txtMarLeft"_qs)->setText(u"-3"_qs);
         Child<QLineEdit>(window, u"txtMarTop"_qs)->setText(u"x"_qs);
@@ -238,7 +238,7 @@ private slots:
         start(env, u"[Settings]\nMargin Value Left=2\n"_qs);
         const QString before = env.iniText();
         {
-            frmFix3 window;
+            MarginSetupDialog window;
             window.show();
             Child<QLineEdit>(window, u"txtMarLeft"_qs)->setText(u"9"_qs);
             Child<QPushButton>(window, u"cmdSaveDefaults"_qs)->click();
@@ -249,7 +249,7 @@ private slots:
         QCOMPARE(mark(1), picture("cross2.gif"));
         dropTestPage();
         {
-            frmFix3 window;
+            MarginSetupDialog window;
             window.show();
             Child<QLineEdit>(window, u"txtMarLeft"_qs)->setText(u"7"_qs);
             window.close();

@@ -7,7 +7,7 @@
 #include "platform/Screen.h"
 #include "core/FieldStyle.h"
 #include "printing/PageSetupChoices.h"
-#include "printing/frmPageSetUp.h"
+#include "printing/PageSetupDialog.h"
 #include "support/FakeDocumentView.h"
 #include "support/TestEnvironment.h"
 
@@ -84,7 +84,7 @@ private slots:
         QFETCH(QString, stationery);
         TestEnvironment env;
         store(env, layout, 1, stationery);
-        frmPageSetUp window;
+        PageSetupDialog window;
         window.show();
         QCOMPARE(window.windowTitle(), QStringLiteral("Page Setup Wizard"));
         QCOMPARE(child<QGroupBox>(window, "fme")->title(), QStringLiteral("Page Size"));
@@ -122,7 +122,7 @@ private slots:
         QFETCH(QList<int>, clicks);
         TestEnvironment env;
         store(env, storedLayout, 1, storedType);
-        frmPageSetUp window;
+        PageSetupDialog window;
         window.show();
         for (int layout : clicks)
             layoutOption(window, layout)->click();
@@ -157,7 +157,7 @@ private slots:
         QFETCH(bool, showC);
         TestEnvironment env;
         store(env, 0, fields == 1 ? 3 : 1); // start from another number
-        frmPageSetUp window;
+        PageSetupDialog window;
         window.show();
         child<QRadioButton>(window, QStringLiteral("optField%1").arg(fields))->click();
         QCOMPARE(int(g_iNoOfFields), fields);
@@ -193,7 +193,7 @@ private slots:
         TestEnvironment env;
         store(env, 0, 2);
         const QString before = env.iniText();
-        frmPageSetUp window;
+        PageSetupDialog window;
         window.show();
         child<QRadioButton>(window, "optField3")->click();
         layoutOption(window, 4)->click();
@@ -244,7 +244,7 @@ private slots:
         FakeDocumentView documentWindow(true);
         documentWindow.onLoad = SetGridLayout;
 
-        frmPageSetUp window;
+        PageSetupDialog window;
         window.show();
         layoutOption(window, layout)->click();
         child<QPushButton>(window, "cmdOk")->click();
@@ -269,7 +269,7 @@ private slots:
         store(env, 3, 1);
         g_sImagesPath = env.programFolder();
         env.messages.queue(Msg::No);
-        frmPageSetUp window;
+        PageSetupDialog window;
         window.show();
         QCOMPARE(env.messages.boxes.size(), 3);
         QCOMPARE(env.messages.boxes[2].prompt,
@@ -283,7 +283,7 @@ private slots:
     {
         TestEnvironment env;
         store(env, 0, 1);
-        frmPageSetUp window;
+        PageSetupDialog window;
         QVERIFY(child<QPushButton>(window, "cmdPrtWiz")->isEnabled());
     }
 

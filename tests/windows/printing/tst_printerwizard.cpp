@@ -4,7 +4,7 @@
 #include "printing/CurrentPrinter.h"
 #include "printing/PrintTarget.h"
 #include "printing/PrinterWizard.h"
-#include "printing/frmAutoPrtWiz5.h"
+#include "printing/TestResultsPage.h"
 #include "platform/Screen.h"
 #include "settings/SettingsStore.h"
 #include "support/CupsQueue.h"
@@ -222,7 +222,7 @@ private slots:
             QCOMPARE(g_asFieldA[24], u"a24"_qs);
     }
 
-    // Each fix of the test page marks its own row and no other; frmFix1's Yes and No only
+    // Each fix of the test page marks its own row and no other; NothingPrintedDialog's Yes and No only
     // advise; both troubleshooting dialogs open centred on the screen and store that place.
     // Finish answered No opens the margin set-up, stores the choices and keeps the page;
     // Finish answered Yes stores them again and ends the wizard.
@@ -295,7 +295,7 @@ private slots:
             },
         });
         int finishQuestions = 0;
-        auto page = std::make_unique<frmAutoPrtWiz5>(nullptr);
+        auto page = std::make_unique<TestResultsPage>(nullptr);
         env.messages.answerer = [&](const MsgBoxRecord &box) {
             if (box.prompt != u"Did you finish the margin setup?"_qs)
                 return int(Msg::OK);

@@ -135,7 +135,7 @@ private slots:
     void setUpWithoutPrinterIsAPrinterError()
     {
         setUp({});
-        rptVandrel report;
+        TabReport report;
         SetupPrinter(report);
         QVERIFY(g_bPrinterError);
         QCOMPARE(env->messages.boxes.size(), 1);
@@ -163,7 +163,7 @@ private slots:
     {
         setUp({"PDF", "Office"});
         g_sPrinter = "Office";
-        rptVandrel report;
+        TabReport report;
         QCOMPARE(report.Printer.DeviceName(), QStringLiteral("PDF"));
         SetupPrinter(report);
         QCOMPARE(report.Printer.DeviceName(), QStringLiteral("Office"));
@@ -206,7 +206,7 @@ private slots:
         env->writeIni(ini);
         g_sPageSize = pageSize;
         g_sStationeryType = stationery;
-        rptVandrel report;
+        TabReport report;
         SetupPrinter(report);
         QVERIFY(!g_bPrinterError);
         QCOMPARE(report.Printer.PaperSize, int16_t(paper));

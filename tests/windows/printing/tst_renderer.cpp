@@ -82,7 +82,7 @@ const Sheet kDL_3x4{5, 3, 4, PaperSize::DL, PaperOrientation::Portrait};
 
 ReportLayout layOut(const Sheet &sheet, int fields, int labels, double leftMm, double topMm)
 {
-    rptVandrel report;
+    TabReport report;
     report.PageSettings.PaperSize = sheet.paper;
     report.PageSettings.Orientation = sheet.orientation;
     report.PageSettings.LeftMargin = float(leftMm * 56.7);

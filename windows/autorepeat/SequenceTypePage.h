@@ -1,0 +1,23 @@
+#pragma once
+
+#include "autorepeat/AutoRepeatPage.h"
+
+class QRadioButton;
+
+// The type page: the kind of sequence for the field being set up.
+class SequenceTypePage : public AutoRepeatPage
+{
+    Q_OBJECT
+public:
+    SequenceTypePage();
+
+    QRadioButton *textOption = nullptr;
+    QRadioButton *numberOption = nullptr;
+    QRadioButton *monthOption = nullptr;
+    QRadioButton *dayOption = nullptr;
+
+protected:
+    void Activate() override;
+    void NextClicked() override;
+    void PreviousClicked() override;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QDialog>
+
+// The program's name and version, and the system information button.
+class AboutBox : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit AboutBox(QWidget *parent = nullptr);
+
+    void done(int result) override;
+};
+
+// Shows the about box modally over the main window.
+void ShowAboutBox();

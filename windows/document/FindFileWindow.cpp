@@ -1,0 +1,7 @@
+#include "document/FindFileWindow.h"
+
+FindFileWindow::FindFileWindow(QWidget *parent)
+    : SearchWindow(QStringLiteral("Find files on disk"), parent)
+{
+    setObjectName(QStringLiteral("frmFindFile"));
+}
