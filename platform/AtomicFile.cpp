@@ -302,23 +302,44 @@ FileLock::FileLock(const QString &path)
         return;
     }
     // A holder that never lets go (a hung or stopped program, a lock on a network file
-    // system) must not freeze this one: the lock is polled for a bounded time.
-    const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+    // system) must not freeze this one: the lock is polled for a bounded time. Polling is
+    // not fair, so a program that is busy writing (the file keeps changing) may take the lock
+    // again and again; its changes give more time, up to a limit, so that two writers at
+    // once both finish.
+    const QByteArray targetName = QFile::encodeName(target.absoluteFilePath());
+    const auto stampOfTarget = [&targetName] {
+        struct stat st{};
+        if (::stat(targetName.constData(), &st) != 0)
+            return QByteArray();
+        return QByteArray::number(qulonglong(st.st_ino)) + ' ' + QByteArray::number(qlonglong(st.st_size)) + ' '
+               + QByteArray::number(qlonglong(st.st_mtim.tv_sec)) + '.'
+               + QByteArray::number(qlonglong(st.st_mtim.tv_nsec));
+    };
+    const auto start = std::chrono::steady_clock::now();
+    auto deadline = start + kLockWait;
+    QByteArray stamp = stampOfTarget();
     std::chrono::milliseconds pause(1);
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int e = errno;
         if (e == EINTR)
             continue;
+        const auto now = std::chrono::steady_clock::now();
+        if (e == EWOULDBLOCK && now < start + kLockWaitWhileWritten) {
+            if (QByteArray seen = stampOfTarget(); seen != stamp) {
+                stamp = seen;
+                deadline = std::max(deadline, now + kLockWait);
+            }
+        }
         if (e != EWOULDBLOCK) {
             m_error = QStringLiteral("it cannot be locked: %1").arg(systemText(e));
-        } else if (std::chrono::steady_clock::now() >= deadline) {
+        } else if (now >= deadline) {
             m_error = QStringLiteral("it is being changed by another program (its lock file %1 stayed locked for "
                                      "%2 seconds)")
                           .arg(lockName)
                           .arg(std::chrono::duration_cast<std::chrono::seconds>(kLockWait).count());
         } else {
             std::this_thread::sleep_for(pause);
-            pause = std::min(pause * 2, std::chrono::milliseconds(50));
+            pause = std::min(pause * 2, std::chrono::milliseconds(10));
             continue;
         }
         ::close(fd);

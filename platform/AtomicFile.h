@@ -79,7 +79,8 @@ bool WriteFileAtomically(const QString &path, QByteArrayView bytes, QString *err
 // an advisory lock (flock) on a lock file beside it, ".<name>.lock", held while the object
 // lives. The file itself cannot carry the lock, as every write replaces it. Locks of one
 // path taken again inside the same process nest. A lock that another program holds is
-// waited for kLockWait at most: the object is then not locked.
+// waited for kLockWait at most (while the holder keeps writing the file, longer, up to
+// kLockWaitWhileWritten): the object is then not locked.
 class FileLock
 {
 public:
@@ -89,6 +90,8 @@ public:
     FileLock &operator=(const FileLock &) = delete;
 
     static constexpr std::chrono::milliseconds kLockWait{5000};
+    // While the file keeps being written by the holder, at most this long in all.
+    static constexpr std::chrono::milliseconds kLockWaitWhileWritten{60000};
 
     bool locked() const { return m_locked; }
     // Why the lock could not be had: its lock file (or the folder that cannot hold one),

@@ -72,6 +72,21 @@ private slots:
         QCOMPARE(bytes(), before);
     }
 
+    // A program that is busy writing the store takes the lock again and again; polling
+    // seldom finds it free, so its writes give more time than a still holder gets, and a
+    // change waits for the end of them instead of failing.
+    void busyWriterIsWaitedFor()
+    {
+        RegistryStore store(m_path);
+        QCOMPARE(store.createKey(kSettings), Reg::Success);
+        const LockHolder writer(m_path, 7, LockHolder::Holding::Busy);
+        QVERIFY(writer.holds());
+        QCOMPARE(store.setValue(kSettings, u"Printer"_qs, u"Office Laser"_qs), Reg::Success);
+        QString value;
+        QCOMPARE(RegistryStore(m_path).queryValue(kSettings, u"Printer"_qs, &value), Reg::Success);
+        QCOMPARE(value, u"Office Laser"_qs);
+    }
+
     // A key as deep as a path may go, of long names: writing it copied the path for every
     // level, half a gigabyte for this one.
     void writesADeepKeyInLittleMemory()

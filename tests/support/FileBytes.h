@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <functional>
 #include <sys/file.h>
@@ -112,13 +113,17 @@ inline bool allSucceeded(const QList<int> &statuses)
 }
 
 // Another program that holds the lock of a settings file (its ".<name>.lock" beside it) for
-// a number of seconds, or until the object ends.
+// a number of seconds, or until the object ends. A busy one writes the file all that time:
+// it lets go of the lock after each write and takes it again at once.
 class LockHolder
 {
 public:
-    LockHolder(const QString &file, int seconds)
+    enum class Holding { Still, Busy };
+
+    LockHolder(const QString &file, int seconds, Holding holding = Holding::Still)
     {
         const QByteArray lock = QFile::encodeName(lockFileOf(file));
+        const QByteArray target = QFile::encodeName(file);
         int held[2];
         if (::pipe(held) != 0)
             return;
@@ -129,7 +134,16 @@ public:
             const char ok = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? 1 : 0;
             if (::write(held[1], &ok, 1) != 1 || !ok)
                 ::_exit(1);
-            ::sleep(unsigned(seconds));
+            if (holding == Holding::Still) {
+                ::sleep(unsigned(seconds));
+                ::_exit(0);
+            }
+            for (const time_t end = ::time(nullptr) + seconds; ::time(nullptr) < end;) {
+                ::utimensat(AT_FDCWD, target.constData(), nullptr, 0); // a write
+                ::usleep(5000);
+                ::flock(fd, LOCK_UN);
+                ::flock(fd, LOCK_EX);
+            }
             ::_exit(0);
         }
         ::close(held[1]);

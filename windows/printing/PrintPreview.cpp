@@ -195,6 +195,14 @@ ReportPreviewDialog::ReportPreviewDialog(const ReportLayout &layout, QPrinter &p
     m_view->setFocus();
 }
 
+// The boxes outlive this part of the dialog: the focus they lose while the dialog goes
+// must not reach handlers that read its members.
+ReportPreviewDialog::~ReportPreviewDialog()
+{
+    disconnect(m_zoom->lineEdit(), nullptr, m_view, nullptr);
+    disconnect(m_pageNumber, nullptr, m_view, nullptr);
+}
+
 void ReportPreviewDialog::setReport(const ReportLayout &layout, Print print)
 {
     m_layout = &layout;

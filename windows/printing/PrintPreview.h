@@ -24,6 +24,7 @@ public:
 
     // The print button prints through `print` on `printer`, once the print dialog has set it.
     ReportPreviewDialog(const ReportLayout &layout, QPrinter &printer, Print print, QWidget *parent = nullptr);
+    ~ReportPreviewDialog() override;
 
     // Shows another report, from its first page, printed through `print`.
     void setReport(const ReportLayout &layout, Print print);

@@ -3,6 +3,8 @@
 #include "support/TestEnvironment.h"
 #include "support/ThrownThroughQt.h"
 
+#include <optional>
+
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
@@ -81,6 +83,8 @@ private slots:
     void shortageInAnEventHandlerIsTheMessage()
     {
         QFETCH(int, failing);
+        // Also the references that the skipped frames took to objects made before.
+        std::optional<ThrownThroughQt> lostInQt(std::in_place);
         TestEnvironment env;
         Hungry box;
         box.failing = QEvent::Type(failing);
@@ -98,10 +102,8 @@ private slots:
                 QTRY_VERIFY(box.handled > 0);
             }
         };
-        {
-            const ThrownThroughQt lostInQt;
-            deliver();
-        }
+        deliver();
+        lostInQt.reset();
         QCOMPARE(box.handled, 1);
         QCOMPARE(env.messages.boxes.size(), 1);
         QCOMPARE(env.messages.boxes[0].prompt, NotEnoughMemoryMessage());

@@ -12,12 +12,15 @@
 #include "printing/TabReport.h"
 #include "support/DocumentFixture.h"
 #include "support/TestEnvironment.h"
+#include "support/ThrownThroughQt.h"
 
 #include <QApplication>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 #include <QTimer>
 #include <memory>
 
@@ -363,7 +366,13 @@ private slots:
         QFETCH(MemoryUse, use);
         setUp({"PDF"});
         SetMemoryFaultForTests([use](MemoryUse at) { return at == use; });
+        // A job let go unfinished skips the engine's own clean-up, as a shortage thrown
+        // through the engine does.
+        std::optional<ThrownThroughQt> lostInQt;
+        if (use == MemoryUse::PrintingEnd)
+            lostInQt.emplace();
         const bool printed = PrintReport("Tabs.csv", mode, 0, 48, 3, 8, 3, false);
+        lostInQt.reset();
         SetMemoryFaultForTests({});
         QVERIFY(!printed);
         QVERIFY(g_bPrinterError);
