@@ -109,25 +109,6 @@ QString DecodeLine(QByteArrayView bytes)
     return fromWindows1252(bytes);
 }
 
-QString DecodeText(QByteArrayView bytes)
-{
-    if (bytes.startsWith(kBom))
-        bytes = bytes.sliced(kBom.size());
-    if (isAscii(bytes))
-        return QString::fromLatin1(bytes);
-    QString text;
-    text.reserve(bytes.size());
-    qsizetype pos = 0;
-    while (pos < bytes.size()) {
-        qsizetype contentEnd = 0;
-        const qsizetype next = endOfLine(bytes, pos, contentEnd);
-        text += DecodeLine(bytes.sliced(pos, contentEnd - pos));
-        text += QLatin1StringView(bytes.data() + contentEnd, next - contentEnd); // the line end
-        pos = next;
-    }
-    return text;
-}
-
 ByteLines::ByteLines(QByteArray bytes) : m_bytes(std::move(bytes))
 {
     if (QByteArrayView(m_bytes).startsWith(kBom))

@@ -16,10 +16,6 @@ bool IsValidUtf8(QByteArrayView bytes);
 // is an ordinary character here.
 QString DecodeLine(QByteArrayView bytes);
 
-// A whole text: a leading UTF-8 byte-order mark dropped, every line decoded on its own by
-// DecodeLine, the line ends (CR, LF) kept as they stand.
-QString DecodeText(QByteArrayView bytes);
-
 // The lines of a text held as bytes, taken one at a time: CR LF, CR and LF each end a
 // line; the end of the text ends the last line, and a text ending in a line end has no
 // empty line after it. Only the bytes are kept, so that reading costs memory in

@@ -1,6 +1,6 @@
 #pragma once
 
-// GlobalSettings and AppPaths (see ProgramState).
+// GlobalSettings, with section "Paths" (see ProgramState).
 #include "core/ProgramState.h"
 
 #include <QString>

@@ -13,7 +13,8 @@ class WorkbookReader;
 // name as a reference to its member, so that the logic reads as before.
 
 // LabelDocument: the labels of the open document, indexed 1 to g_lNoOfTabs, with the page
-// on screen copied out for printing it (PageSnapshot) and the scratch arrays of a resize.
+// on screen copied out for printing it (pageA to pageC) and the scratch arrays of a resize
+// (tmpA to tmpC).
 struct LabelDocument
 {
     // Room for the largest document, so that adding a page never moves the labels.
@@ -57,8 +58,9 @@ struct SheetLayout
     QString stationeryCode; // "A4_8", "A4_9", "DL_v" or "DL_h"
 };
 
-// GlobalSettings: section "Settings" held in memory; AppPaths: section "Paths", each folder
-// ending in the separator; and the answer of the last question box (6 Yes, 7 No, 2 Cancel).
+// GlobalSettings: section "Settings" held in memory; section "Paths" (applicationPath to
+// lablesPath), each folder ending in the separator; and the answer of the last question
+// box (6 Yes, 7 No, 2 Cancel).
 struct GlobalSettings
 {
     bool askBeforeDelete = false;
@@ -90,8 +92,8 @@ struct FieldStyle
     int16_t fieldCMaxChars = 0;
 };
 
-// PrintState, with the application's current printer (empty: the default printer) and
-// ReportGeometry, the tab geometry of the last print (all 0 until the first print).
+// PrintState, with the application's current printer (empty: the default printer) and the
+// tab geometry of the last print (bandHeight to detailHeight, all 0 until the first print).
 struct PrintState
 {
     bool printerError = false;
@@ -114,7 +116,7 @@ struct PrintState
 
 // FileState: the document-file error flag, the workbook the open road has open while the
 // user picks a worksheet (nullptr when none) and the worksheet picked (empty for none); and
-// FileSearchState, what the user picked in a search window.
+// what the user picked in a search window (foundPath, foundFile).
 struct FileState
 {
     bool error = false;

@@ -5,13 +5,14 @@
 #include <cstdint>
 #include <functional>
 
-// FileSearchState (g_sFoundPath, g_sFoundFile in ProgramState): what the user picked in a
-// search window, emptied by the locator before it shows one and read after it closes.
+// g_sFoundPath and g_sFoundFile (in ProgramState): what the user picked in a search window,
+// emptied by the locator before it shows one and read after it closes.
 #include "core/ProgramState.h"
 
 // The search windows "Find files on disk" and "Find path on disk", which the windows layer
 // installs. One is shown modally on the drive, ready to look for the name; what the user
-// picks lands in FileSearchState. Without them nothing is shown and nothing is found.
+// picks lands in g_sFoundPath and g_sFoundFile. Without them nothing is shown and nothing
+// is found.
 enum class SearchWindowKind { File, Path };
 struct SearchWindowRequest
 {
@@ -44,7 +45,6 @@ using FoundFileHandler = std::function<void(const QString &file, int32_t filesFo
 
 // The stop request for the running search; it is read as each folder is entered.
 void SetStopSearch(bool stop);
-bool IsStopSearchSet();
 bool IsSearchRunning();
 
 // Searches the folder (and, when asked, its subfolders, depth first in name order) for

@@ -1,6 +1,6 @@
 #pragma once
 
-// LabelDocument, DocumentSession, PageSnapshot and ResizeScratch (see ProgramState).
+// LabelDocument and DocumentSession (see ProgramState).
 #include "core/ProgramState.h"
 
 // After the document shrank, a focused label that is gone lies right after the last label:

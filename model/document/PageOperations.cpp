@@ -61,14 +61,6 @@ void KeepFocusedLabelInDocument()
         g_iCurrentLabelNo = int16_t(g_lNoOfTabs + 1);
 }
 
-void CopyStrings(const TextArray &source, int16_t firstSource, double lastSource, TextArray &destination,
-                 int16_t firstDestination)
-{
-    const int16_t last = CInt(lastSource);
-    for (int i = firstSource; i <= last; ++i)
-        destination[firstDestination + i - firstSource] = source[i];
-}
-
 void MoveStrings(TextArray &source, int16_t firstSource, double lastSource, TextArray &destination,
                  int16_t firstDestination)
 {

@@ -11,9 +11,8 @@ class LabelBoxes;
 // while no document is open.
 void StorePageCount(std::optional<int16_t> pages);
 
-void CopyStrings(const TextArray &source, int16_t firstSource, double lastSource, TextArray &destination,
-                 int16_t firstDestination);
-// As CopyStrings, but hands the texts over and leaves the source elements empty. Source
+// Hands the texts of source elements firstSource to lastSource (rounded half to even) over
+// to destination from firstDestination on, and leaves those source elements empty. Source
 // and destination may be one array when the texts move to lower indexes.
 void MoveStrings(TextArray &source, int16_t firstSource, double lastSource, TextArray &destination,
                  int16_t firstDestination);

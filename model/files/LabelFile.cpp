@@ -310,30 +310,9 @@ int16_t CountFields(const QString &p_sLine)
     return int16_t(count);
 }
 
-int16_t PadFields(QString &p_sLine, int16_t p_iMinFields)
-{
-    int16_t count = CountFields(p_sLine);
-    if (count < p_iMinFields) {
-        p_sLine += QString(p_iMinFields - count, Comma);
-        count = p_iMinFields;
-    }
-    return count;
-}
-
 QStringList SplitFields(const QString &line, int count)
 {
     return splitFields(line, count, std::numeric_limits<qsizetype>::max() - 1);
-}
-
-QString JoinFields(const QStringList &values)
-{
-    QString line;
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        if (i > 0)
-            line += Comma;
-        appendField(line, values[i]);
-    }
-    return line;
 }
 
 QStringList SplitLines(const QString &text)

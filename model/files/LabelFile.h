@@ -23,14 +23,9 @@ struct Worksheet;
 
 // 1 plus the number of commas in the text.
 int16_t CountFields(const QString &p_sLine);
-// Appends commas until the line has at least p_iMinFields values; answers the count.
-int16_t PadFields(QString &p_sLine, int16_t p_iMinFields);
 
 // The first `count` values of a line, missing ones empty.
 QStringList SplitFields(const QString &line, int count);
-// One line of values; line breaks inside a value become blanks and NULs are dropped, as
-// neither can be read back.
-QString JoinFields(const QStringList &values);
 
 // The lines of a text: CR LF, CR and LF each end a line; the end of the text ends the
 // last line, and a text ending in a line end has no empty line after it.

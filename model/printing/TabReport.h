@@ -8,8 +8,8 @@
 #include <array>
 #include <cstdint>
 
-// ReportGeometry (g_dBandHeight ... g_dDetailHeight in ProgramState): the tab geometry of
-// the last PrepareTabStyle. It outlives each report (all 0 until the first print).
+// The tab geometry of the last PrepareTabStyle (g_dBandHeight ... g_dDetailHeight in
+// ProgramState) outlives each report (all 0 until the first print).
 
 // Printer values the report is given.
 namespace PaperSize {

@@ -81,6 +81,21 @@ private slots:
         QCOMPARE(stored(0, u"Paths"_qs, u"Lables"_qs), data.isEmpty() ? u"default"_qs : data);
     }
 
+    // Key and value names without regard to case; a value as stored, even past a NUL.
+    void readKeyValueReadsTheRegistryStore()
+    {
+        TestEnvironment env;
+        writeBytes(registryPath(), "Vandrels registry store 1\r\n[SOFTWARE\\Microsoft\\Shared Tools Location]\r\n"
+                                   "\"MSINFO\"=\"/opt/msinfo\\x00rest\"\r\n");
+        QCOMPARE(ReadKeyValue(Reg::HKEY_LOCAL_MACHINE, u"software\\microsoft\\shared tools location"_qs, u"msinfo"_qs),
+                 u"/opt/msinfo"_qs + QChar(0) + u"rest"_qs);
+        QCOMPARE(ReadKeyValue(Reg::HKEY_LOCAL_MACHINE, u"SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"_qs, u"PATH"_qs),
+                 QString());
+        writeBytes(registryPath(), "not a store");
+        QVERIFY_THROWS_EXCEPTION(RuntimeError, ReadKeyValue(Reg::HKEY_LOCAL_MACHINE,
+                                                            u"SOFTWARE\\Microsoft\\Shared Tools Location"_qs, u"MSINFO"_qs));
+    }
+
     void deletes_data()
     {
         QTest::addColumn<QString>("section");

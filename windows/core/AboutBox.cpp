@@ -33,7 +33,7 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, int left, 
     auto *l = new QLabel(text, parent);
     l->setObjectName(QLatin1String(name));
     l->setWordWrap(true);
-    PlaceInTwips(l, left, top, width, height);
+    PlaceTwips(l, left, top, width, height);
     return l;
 }
 
@@ -48,7 +48,7 @@ AboutBox::AboutBox(QWidget *parent) : QDialog(parent)
 
     auto *image = new QLabel(this);
     image->setObjectName(QStringLiteral("Image1"));
-    PlaceInTwips(image, 240, 240, 720, 720);
+    PlaceTwips(image, 240, 240, 720, 720);
     image->setPixmap(emblem(image->width()));
 
     QLabel *title = label(this, "lblTitle", QString(), 1200, 240, 4200, 360);
@@ -60,7 +60,7 @@ AboutBox::AboutBox(QWidget *parent) : QDialog(parent)
 
     auto *line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
-    PlaceInTwips(line, 240, 1140, 5160, 30);
+    PlaceTwips(line, 240, 1140, 5160, 30);
     label(this, "lblAbout", QStringLiteral("BRENTOAK Customer Care"), 240, 1260, 5160, 285);
     label(this, "Label6", QStringLiteral("Please contact us should you require any assistance."), 240, 1560, 5160, 285);
     // Contact lines of this program.
@@ -72,10 +72,10 @@ AboutBox::AboutBox(QWidget *parent) : QDialog(parent)
     auto *ok = new QPushButton(QStringLiteral("&Ok"), this);
     ok->setObjectName(QStringLiteral("cmdOk"));
     ok->setDefault(true);
-    PlaceInTwips(ok, 4080, 3300, 1320, 375);
+    PlaceTwips(ok, 4080, 3300, 1320, 375);
     auto *sysInfo = new QPushButton(QStringLiteral("&System Info..."), this);
     sysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
-    PlaceInTwips(sysInfo, 2640, 3300, 1320, 375);
+    PlaceTwips(sysInfo, 2640, 3300, 1320, 375);
     setFixedSize(TwipsRect(0, 0, 5640, 3840).size());
 
     connect(ok, &QPushButton::clicked, this, &AboutBox::accept);

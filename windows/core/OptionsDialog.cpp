@@ -21,41 +21,41 @@ OptionsDialog::OptionsDialog(QWidget *parent) : QDialog(parent)
 
     auto *options = new QGroupBox(this);
     options->setObjectName(QStringLiteral("Frame1"));
-    PlaceInTwips(options, 120, 120, 6840, 1980);
+    PlaceTwips(options, 120, 120, 6840, 1980);
     auto *label1 = new QLabel(QStringLiteral("Here are two options that you can set. This will not effect the running "
                                              "of the program and can be changed at any time."),
                               options);
     label1->setObjectName(QStringLiteral("Label1"));
     label1->setWordWrap(true);
-    PlaceInTwips(label1, 120, 180, 6600, 600);
+    PlaceTwips(label1, 120, 180, 6600, 600);
     m_delete = new QCheckBox(QStringLiteral("When I delete a label page, ask me whether I'm sure or not."), options);
     m_delete->setObjectName(QStringLiteral("chkDelete"));
-    PlaceInTwips(m_delete, 120, 900, 6600, 420);
+    PlaceTwips(m_delete, 120, 900, 6600, 420);
     m_setup = new QCheckBox(QStringLiteral("Show the page setup screen everytime I start up  Vandrels."), options);
     m_setup->setObjectName(QStringLiteral("chkSetup"));
-    PlaceInTwips(m_setup, 120, 1380, 6600, 420);
+    PlaceTwips(m_setup, 120, 1380, 6600, 420);
 
     auto *reset = new QGroupBox(this);
     reset->setObjectName(QStringLiteral("Frame2"));
-    PlaceInTwips(reset, 120, 2220, 6840, 1560);
+    PlaceTwips(reset, 120, 2220, 6840, 1560);
     auto *command1 = new QPushButton(QStringLiteral("&Reset all Defaults"), reset);
     command1->setObjectName(QStringLiteral("Command1"));
-    PlaceInTwips(command1, 120, 240, 1800, 375);
+    PlaceTwips(command1, 120, 240, 1800, 375);
     auto *label2 = new QLabel(QStringLiteral("This opton should only be selected if you changed something and the "
                                              "printing is not working and you are not sure of what you changed. This "
                                              "will reset everything to defaults."),
                               reset);
     label2->setObjectName(QStringLiteral("Label2"));
     label2->setWordWrap(true);
-    PlaceInTwips(label2, 2040, 180, 4680, 1260);
+    PlaceTwips(label2, 2040, 180, 4680, 1260);
 
     auto *ok = new QPushButton(QStringLiteral("&Ok"), this);
     ok->setObjectName(QStringLiteral("cmdOk"));
     ok->setDefault(true);
-    PlaceInTwips(ok, 4680, 3900, 1035, 375);
+    PlaceTwips(ok, 4680, 3900, 1035, 375);
     auto *cancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cancel->setObjectName(QStringLiteral("cmdCancel"));
-    PlaceInTwips(cancel, 5925, 3900, 1035, 375);
+    PlaceTwips(cancel, 5925, 3900, 1035, 375);
     setFixedSize(TwipsRect(0, 0, 7080, 4400).size());
 
     connect(ok, &QPushButton::clicked, this, &OptionsDialog::okClicked);

@@ -20,17 +20,17 @@ SettingsEditorDialog::SettingsEditorDialog(QWidget *parent) : QDialog(parent)
     const char *const captions[4] = {"Section Name", "Key Name", "Default Value", "Key Value"};
     for (int i = 0; i < 4; ++i) {
         auto *caption = new QLabel(QLatin1String(captions[i]), this);
-        PlaceInTwips(caption, 1080, 240 + 480 * i, 1320, 285);
+        PlaceTwips(caption, 1080, 240 + 480 * i, 1320, 285);
         m_texts[size_t(i)] = new QLineEdit(this);
         m_texts[size_t(i)]->setObjectName(QStringLiteral("txtSet(%1)").arg(i));
-        PlaceInTwips(m_texts[size_t(i)], 2460, 210 + 480 * i, 3840, 315);
+        PlaceTwips(m_texts[size_t(i)], 2460, 210 + 480 * i, 3840, 315);
         caption->setBuddy(m_texts[size_t(i)]);
     }
     const char *const checkCaptions[2] = {"Use INI File", "Integer Value"};
     for (int i = 0; i < 2; ++i) {
         m_checks[size_t(i)] = new QCheckBox(QLatin1String(checkCaptions[i]), this);
         m_checks[size_t(i)]->setObjectName(QStringLiteral("chkSet(%1)").arg(i));
-        PlaceInTwips(m_checks[size_t(i)], 2460 + 1800 * i, 2160, 1680, 285);
+        PlaceTwips(m_checks[size_t(i)], 2460 + 1800 * i, 2160, 1680, 285);
         connect(m_checks[size_t(i)], &QCheckBox::clicked, this, [this] { UseIniFile(m_checks[0]->isChecked()); });
     }
     const char *const buttonCaptions[5] = {"Save", "Get", "Delete", "Get Sections", "Get Keys"};
@@ -39,12 +39,12 @@ SettingsEditorDialog::SettingsEditorDialog(QWidget *parent) : QDialog(parent)
         button->setObjectName(QStringLiteral("butSet(%1)").arg(i));
         // Enter in a box must not run Save or Delete: no button is the dialog's default.
         button->setAutoDefault(false);
-        PlaceInTwips(button, 120 + 1260 * i, 2640, 1200, 375);
+        PlaceTwips(button, 120 + 1260 * i, 2640, 1200, 375);
         connect(button, &QPushButton::clicked, this, [this, i] { buttonClicked(i); });
     }
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("lstSections"));
-    PlaceInTwips(m_list, 120, 3120, 6180, 2160);
+    PlaceTwips(m_list, 120, 3120, 6180, 2160);
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         m_texts[0]->setText(item->text());
         for (int i = 1; i < 4; ++i)
@@ -54,7 +54,7 @@ SettingsEditorDialog::SettingsEditorDialog(QWidget *parent) : QDialog(parent)
     // A settings file beside a key: the editor's picture.
     auto *image = new QLabel(this);
     image->setObjectName(QStringLiteral("Image1"));
-    PlaceInTwips(image, 120, 240, 720, 720);
+    PlaceTwips(image, 120, 240, 720, 720);
     QPixmap picture(image->size());
     picture.fill(Qt::transparent);
     QPainter painter(&picture);

@@ -24,8 +24,6 @@
 #include <QToolBar>
 #include <QWidgetAction>
 
-FontPage *g_fontPage = nullptr;
-
 namespace {
 
 const QString CancelQuestion =
@@ -145,10 +143,6 @@ FontPage::FontPage(FontPageMode mode, QWidget *parent)
     for (int i = 0; i < 3; ++i)
         buildFieldControls(i);
 
-    testBox = new QLineEdit(this);
-    testBox->setObjectName(QStringLiteral("txtTest"));
-    testBox->setVisible(false);
-
     noteLabel = new QLabel(this);
     noteLabel->setObjectName(QStringLiteral("lblNote"));
     noteLabel->setWordWrap(true);
@@ -182,12 +176,6 @@ FontPage::FontPage(FontPageMode mode, QWidget *parent)
         nextButton->setEnabled(false);
         previousButton->setEnabled(false);
     }
-}
-
-FontPage::~FontPage()
-{
-    if (g_fontPage == this)
-        g_fontPage = nullptr;
 }
 
 void FontPage::buildFieldControls(int i)
@@ -263,7 +251,6 @@ void FontPage::Load()
 
     LayoutPreview();
 
-    g_fontPage = this;
     LoadFormPosition(this);
 
     noteLabel->setText(QStringLiteral("Note:\nYou will only be able to see the effect of the Vertical Alignment settings in "
@@ -339,9 +326,8 @@ void FontPage::FillFontType()
         for (int i = 0; i < lists; ++i)
             stored << PlainFamilyName(edited().fontName[i]);
         for (const QString &name : PrinterFontNames(stored)) {
-            // A text box takes every font the platform knows. Asking the font database is
-            // what trying each font on testBox comes to, without a font change of a widget
-            // per font (some milliseconds each).
+            // Only fonts the platform knows are listed. The font database tells, without a
+            // font change of a widget per font (some milliseconds each).
             if (!IsKnownFont(name))
                 continue;
             for (int i = 0; i < lists; ++i)

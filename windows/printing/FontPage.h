@@ -25,7 +25,6 @@ class FontPage : public QDialog
     Q_OBJECT
 public:
     explicit FontPage(FontPageMode mode, QWidget *parent = nullptr);
-    ~FontPage() override;
 
     FontPageResult Result() const { return m_result; }
 
@@ -40,7 +39,6 @@ public:
     std::array<QGroupBox *, 3> verticalFrames {};
     std::array<QLabel *, 3> fieldLabels {};   // Label1 to Label3
     std::array<QLineEdit *, 3> previewBoxes {}; // Text1 to Text3, the preview
-    QLineEdit *testBox = nullptr;
     QLabel *noteLabel = nullptr;
     QPushButton *cancelButton = nullptr;
     QPushButton *previousButton = nullptr;
@@ -72,9 +70,6 @@ private:
 
     FontPageResult m_result = FontPageResult::Cancelled;
 };
-
-// The open font page, while one is open.
-extern FontPage *g_fontPage;
 
 // Shows the font page modally in the given mode; answers how it was left.
 FontPageResult ShowFontPageModal(FontPageMode mode);

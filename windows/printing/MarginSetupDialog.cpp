@@ -37,7 +37,7 @@ QFrame *sampleLabel(QWidget *parent, int frame)
     for (int i = 0; i < 3; ++i) {
         auto *label = new QLabel(QLatin1String(texts[i]), sample);
         label->setAlignment(Qt::AlignCenter);
-        PlaceInTwips(label, 60, 60 + 330 * i, SampleWidth - 120, 300);
+        PlaceTwips(label, 60, 60 + 330 * i, SampleWidth - 120, 300);
     }
     return sample;
 }
@@ -48,7 +48,7 @@ QPushButton *arrow(QWidget *parent, const char *name, QStyle::StandardPixmap pic
     button->setObjectName(QLatin1String(name));
     button->setIcon(QApplication::style()->standardIcon(picture));
     button->setAutoDefault(false);
-    PlaceInTwips(button, left, top, 450, 420);
+    PlaceTwips(button, left, top, 450, 420);
     return button;
 }
 
@@ -62,7 +62,7 @@ MarginSetupDialog::MarginSetupDialog(QWidget *parent) : QDialog(parent)
     setModal(true);
 
     auto *instructions = new QGroupBox(QStringLiteral("Instructions"), this);
-    PlaceInTwips(instructions, 120, 120, 3120, 1920);
+    PlaceTwips(instructions, 120, 120, 3120, 1920);
     PlaceText(instructions,
               QStringLiteral("Use the Preview (on Right) and the buttons (below) to correct the margins."), 120, 300,
               2880, 840);
@@ -72,7 +72,7 @@ MarginSetupDialog::MarginSetupDialog(QWidget *parent) : QDialog(parent)
         PlaceText(this, QLatin1String(caption), 240, top + 45, 1200, 300);
         auto *edit = new QLineEdit(this);
         edit->setObjectName(QLatin1String(name));
-        PlaceInTwips(edit, 1440, top, 1080, 330);
+        PlaceTwips(edit, 1440, top, 1080, 330);
         PlaceText(this, QStringLiteral("mm"), 2580, top + 45, 480, 300);
         return edit;
     };
@@ -85,10 +85,10 @@ MarginSetupDialog::MarginSetupDialog(QWidget *parent) : QDialog(parent)
     QPushButton *down = arrow(this, "cmdDown", QStyle::SP_ArrowDown, 1455, 4020);
 
     auto *preview = new QGroupBox(QStringLiteral("Preview"), this);
-    PlaceInTwips(preview, 3360, 120, 5760, 4320);
+    PlaceTwips(preview, 3360, 120, 5760, 4320);
     // The samples move inside their own area, so that the frame's title stays clear.
     auto *area = new QWidget(preview);
-    PlaceInTwips(area, 0, 240, 5760, 4080);
+    PlaceTwips(area, 0, 240, 5760, 4080);
     for (int frame = 1; frame <= MarginPreview::Frames; ++frame)
         previewFrames[size_t(frame)] = sampleLabel(area, frame);
 
@@ -96,7 +96,7 @@ MarginSetupDialog::MarginSetupDialog(QWidget *parent) : QDialog(parent)
         auto *b = new QPushButton(QLatin1String(caption), this);
         b->setObjectName(QLatin1String(name));
         b->setAutoDefault(false);
-        PlaceInTwips(b, left, 4620, 1455, 375);
+        PlaceTwips(b, left, 4620, 1455, 375);
         return b;
     };
     QPushButton *saveDefaults = button("cmdSaveDefaults", "&Save Defaults", 120);

@@ -158,7 +158,6 @@ bool QueueTakesNoJobs(const QString &deviceName)
     return refuses;
 }
 void SetPdfFileForTests(const QString &pdfFile) { g_pdfFileForTests = pdfFile; }
-QString PdfFileForTests() { return g_pdfFileForTests; }
 void SetAfterQueueCheckForTests(std::function<void()> hook) { g_afterQueueCheck = std::move(hook); }
 void Install() { InstallReportOutput({printNow, preview}); }
 }

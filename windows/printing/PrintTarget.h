@@ -7,7 +7,6 @@
 // file written in its place.
 namespace PrintTarget {
 void SetPdfFileForTests(const QString &pdfFile);
-QString PdfFileForTests();
 // True when the scheduler has the queue set to reject jobs (cupsreject) or stopped
 // (cupsdisable): a job sent there would not be printed.
 bool QueueTakesNoJobs(const QString &deviceName);

@@ -105,7 +105,7 @@ PrinterChoicePage::PrinterChoicePage(QWidget *parent) : WizardPage(2, kCaption, 
          360, 360, WizardPageWidth - 720, 720, "lblPrintWiz1");
     printerList = new QComboBox(this);
     printerList->setObjectName(QStringLiteral("cboPrinters"));
-    PlaceInTwips(printerList, 360, 1200, WizardPageWidth - 720, 330);
+    PlaceTwips(printerList, 360, 1200, WizardPageWidth - 720, 330);
     PlaceText(this,
          QStringLiteral("(After press ' Next' ,the wizard will take a few seconds before showing the next step .This "
                         "will depend on your printer driver which VANDREL will analyse.)"),
@@ -152,12 +152,12 @@ StationeryChoicePage::StationeryChoicePage(QWidget *parent) : WizardPage(3, kCap
     for (int i = 0; i < 3; ++i) {
         auto *option = new QRadioButton(this);
         option->setObjectName(QStringLiteral("optStationery(%1)").arg(i));
-        PlaceInTwips(option, designs[i].left, 2760, 300, 300);
+        PlaceTwips(option, designs[i].left, 2760, 300, 300);
         stationeryOptions[size_t(i)] = option;
         auto *picture = new ClickablePicture(this, [option] { option->click(); });
         picture->setObjectName(QStringLiteral("Image%1").arg(i));
         picture->setPixmap(designs[i].picture);
-        PlaceInTwips(picture, designs[i].left, 720 + (1800 - designs[i].height), designs[i].width, designs[i].height);
+        PlaceTwips(picture, designs[i].left, 720 + (1800 - designs[i].height), designs[i].width, designs[i].height);
         connect(option, &QRadioButton::toggled, this, [i](bool on) {
             if (on)
                 ChooseStationery(i);
@@ -180,12 +180,12 @@ LabelTypeChoicePage::LabelTypeChoicePage(QWidget *parent) : WizardPage(4, QStrin
     for (int i = 0; i < 4; ++i) {
         auto *option = new QRadioButton(this);
         option->setObjectName(QStringLiteral("OptType(%1)").arg(i));
-        PlaceInTwips(option, 360 + 1800 * i, 2280, 1800, 480);
+        PlaceTwips(option, 360 + 1800 * i, 2280, 1800, 480);
         labelTypeOptions[size_t(i)] = option;
         auto *picture = new ClickablePicture(this, [option] { option->click(); });
         picture->setObjectName(QStringLiteral("Image%1").arg(i));
         picture->setAlignment(Qt::AlignCenter);
-        PlaceInTwips(picture, 360 + 1800 * i, 960, 850, 1200);
+        PlaceTwips(picture, 360 + 1800 * i, 960, 850, 1200);
         labelTypePictures[size_t(i)] = picture;
         connect(option, &QRadioButton::toggled, this, [i](bool on) {
             if (on)
@@ -197,7 +197,7 @@ LabelTypeChoicePage::LabelTypeChoicePage(QWidget *parent) : WizardPage(4, QStrin
     testPrint->setIcon(TestPrintIcon());
     testPrint->setIconSize(QSize(32, 32));
     testPrint->setAutoDefault(false);
-    PlaceInTwips(testPrint, 360, 2940, 720, 600);
+    PlaceTwips(testPrint, 360, 2940, 720, 600);
     PlaceText(this, QStringLiteral("To print a test page , click the Print button..."), 1200, 3120, 4800, 300);
     connect(testPrint, &QPushButton::clicked, this, [] { PrintWizardTestPage(false); });
     finishButton->setEnabled(false);

@@ -29,13 +29,13 @@ TestResultsPage::TestResultsPage(QWidget *parent) : WizardPage(5, QStringLiteral
         auto *mark = new QLabel(this);
         mark->setObjectName(QStringLiteral("Image%1").arg(row.image));
         mark->setAlignment(Qt::AlignCenter);
-        PlaceInTwips(mark, 360, top - 60, 480, 480);
+        PlaceTwips(mark, 360, top - 60, 480, 480);
         m_images[size_t(row.image)] = mark;
         PlaceText(this, QLatin1String(row.text), 960, top, 4560, row.height);
         auto *fix = new QPushButton(QStringLiteral("Fix ..."), this);
         fix->setObjectName(QLatin1String(row.button));
         fix->setAutoDefault(false);
-        PlaceInTwips(fix, 5640, top - 30, 1095, 375);
+        PlaceTwips(fix, 5640, top - 30, 1095, 375);
         top += row.height + 240;
     }
     connect(findChild<QPushButton *>(QStringLiteral("cmdFix2")), &QPushButton::clicked, this, [this] {
@@ -66,7 +66,7 @@ TestResultsPage::TestResultsPage(QWidget *parent) : WizardPage(5, QStringLiteral
     testPrint->setIcon(TestPrintIcon());
     testPrint->setIconSize(QSize(32, 32));
     testPrint->setAutoDefault(false);
-    PlaceInTwips(testPrint, 360, top + 60, 720, 600);
+    PlaceTwips(testPrint, 360, top + 60, 720, 600);
     PlaceText(this, QStringLiteral("To print another test Page, click the Print button ..."), 1200, top + 240, 4800, 300);
     connect(testPrint, &QPushButton::clicked, this, [] { PrintWizardTestPage(true); });
     setBodyHeight(int(top) + 780);

@@ -22,7 +22,7 @@ QPushButton *button(QDialog *parent, const char *name, const char *caption, doub
     auto *b = new QPushButton(QLatin1String(caption), parent);
     b->setObjectName(QLatin1String(name));
     b->setAutoDefault(false);
-    PlaceInTwips(b, left, top, 1095, 375);
+    PlaceTwips(b, left, top, 1095, 375);
     return b;
 }
 
@@ -97,14 +97,14 @@ FixedOrientationDialog::FixedOrientationDialog(QWidget *parent) : Troubleshootin
          240, 240, 6000, 900);
     auto *first = new QRadioButton(QStringLiteral("1. "), this);
     first->setObjectName(QStringLiteral("Opt1"));
-    PlaceInTwips(first, 240, 1260, 600, 300);
+    PlaceTwips(first, 240, 1260, 600, 300);
     PlaceText(this,
          QStringLiteral("I want to continue to fed the paper the same way I just have and VANDREL must work out how to "
                         "print correctly."),
          840, 1260, 5400, 600);
     auto *second = new QRadioButton(QStringLiteral("2. I will feed the paper in  Landscape."), this);
     second->setObjectName(QStringLiteral("Option2"));
-    PlaceInTwips(second, 240, 1980, 6000, 300);
+    PlaceTwips(second, 240, 1980, 6000, 300);
     QPushButton *ok = button(this, "cmdOk", "&Ok", 3930, 2520);
     QPushButton *cancel = button(this, "cmdCancel", "&Cancel", 5145, 2520);
     ok->setDefault(true);

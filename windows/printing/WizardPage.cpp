@@ -36,10 +36,10 @@ WizardPage::WizardPage(int page, const QString &caption, QWidget *parent) : QDia
 void WizardPage::setBodyHeight(int twips)
 {
     const int top = twips + 120;
-    PlaceInTwips(cancelButton, 120, top, 1095, 375);
-    PlaceInTwips(previousButton, WizardPageWidth - 3 * 1215, top, 1095, 375);
-    PlaceInTwips(nextButton, WizardPageWidth - 2 * 1215, top, 1095, 375);
-    PlaceInTwips(finishButton, WizardPageWidth - 1215, top, 1095, 375);
+    PlaceTwips(cancelButton, 120, top, 1095, 375);
+    PlaceTwips(previousButton, WizardPageWidth - 3 * 1215, top, 1095, 375);
+    PlaceTwips(nextButton, WizardPageWidth - 2 * 1215, top, 1095, 375);
+    PlaceTwips(finishButton, WizardPageWidth - 1215, top, 1095, 375);
     setFixedSize(TwipsRect(0, 0, WizardPageWidth, top + 495).size());
 }
 

@@ -4,11 +4,6 @@
 
 #include <QLabel>
 
-inline void PlaceInTwips(QWidget *widget, double left, double top, double width, double height)
-{
-    PlaceTwips(widget, left, top, width, height);
-}
-
 // A wrapped text placed in twips.
 inline QLabel *PlaceText(QWidget *parent, const QString &words, double left, double top, double width, double height,
                          const char *name = nullptr)
@@ -18,6 +13,6 @@ inline QLabel *PlaceText(QWidget *parent, const QString &words, double left, dou
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     if (name)
         label->setObjectName(QLatin1String(name));
-    PlaceInTwips(label, left, top, width, height);
+    PlaceTwips(label, left, top, width, height);
     return label;
 }

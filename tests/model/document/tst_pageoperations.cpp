@@ -121,40 +121,48 @@ private slots:
     }
     void cleanup() { env.reset(); }
 
-    void copyStrings_data()
+    void moveStrings_data()
     {
         QTest::addColumn<int>("first");
         QTest::addColumn<double>("last");
         QTest::addColumn<int>("destination");
         QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QStringList>("sourceLeft");
 
-        QTest::newRow("range") << 2 << 3.0 << 1 << QStringList{"s2", "s3", "", ""};
-        QTest::newRow("offset destination") << 1 << 2.0 << 3 << QStringList{"", "", "s1", "s2"};
-        QTest::newRow("last below first copies nothing") << 3 << 2.0 << 1 << QStringList{"", "", "", ""};
-        QTest::newRow("last rounds half to even") << 1 << 2.5 << 1 << QStringList{"s1", "s2", "", ""};
-        QTest::newRow("last rounds up") << 1 << 2.6 << 1 << QStringList{"s1", "s2", "s3", ""};
+        QTest::newRow("range") << 2 << 3.0 << 1 << QStringList{"s2", "s3", "", ""} << QStringList{"s1", "", "", "s4"};
+        QTest::newRow("offset destination") << 1 << 2.0 << 3 << QStringList{"", "", "s1", "s2"}
+                                            << QStringList{"", "", "s3", "s4"};
+        QTest::newRow("last below first moves nothing") << 3 << 2.0 << 1 << QStringList{"", "", "", ""}
+                                                        << QStringList{"s1", "s2", "s3", "s4"};
+        QTest::newRow("last rounds half to even") << 1 << 2.5 << 1 << QStringList{"s1", "s2", "", ""}
+                                                  << QStringList{"", "", "s3", "s4"};
+        QTest::newRow("last rounds up") << 1 << 2.6 << 1 << QStringList{"s1", "s2", "s3", ""}
+                                        << QStringList{"", "", "", "s4"};
     }
-    void copyStrings()
+    void moveStrings()
     {
         QFETCH(int, first);
         QFETCH(double, last);
         QFETCH(int, destination);
         QFETCH(QStringList, expected);
+        QFETCH(QStringList, sourceLeft);
 
         TextArray source(1, 4);
         for (int i = 1; i <= 4; ++i)
             source[i] = QStringLiteral("s%1").arg(i);
         TextArray target(1, 4);
-        CopyStrings(source, int16_t(first), last, target, int16_t(destination));
-        for (int i = 1; i <= 4; ++i)
+        MoveStrings(source, int16_t(first), last, target, int16_t(destination));
+        for (int i = 1; i <= 4; ++i) {
             QCOMPARE(target[i], expected[i - 1]);
+            QCOMPARE(source[i], sourceLeft[i - 1]);
+        }
     }
 
-    void copyStringsOutsideBoundsIsSubscriptError()
+    void moveStringsOutsideBoundsIsSubscriptError()
     {
         TextArray source(1, 4), target(1, 2);
         try {
-            CopyStrings(source, 1, 4, target, 1);
+            MoveStrings(source, 1, 4, target, 1);
             QFAIL("no error");
         } catch (const RuntimeError &e) {
             QCOMPARE(e.number, ErrorNumber::SubscriptOutOfRange);

@@ -67,12 +67,12 @@ class TestLabelFile : public QObject
     Q_OBJECT
 
 private slots:
-    void countAndPadFields_data();
-    void countAndPadFields();
+    void countFields_data();
+    void countFields();
     void splitFields_data();
     void splitFields();
-    void joinFields_data();
-    void joinFields();
+    void savedLine_data();
+    void savedLine();
     void splitLines_data();
     void splitLines();
     void readTextFile_data();
@@ -100,29 +100,23 @@ private slots:
     void labelsSurviveSaveAndLoad();
 };
 
-void TestLabelFile::countAndPadFields_data()
+void TestLabelFile::countFields_data()
 {
     QTest::addColumn<QString>("line");
-    QTest::addColumn<int>("minimum");
     QTest::addColumn<int>("count");
-    QTest::addColumn<QString>("padded");
-    QTest::newRow("empty line") << "" << 3 << 3 << ",,";
-    QTest::newRow("one value") << "a" << 3 << 3 << "a,,";
-    QTest::newRow("enough") << "a,b,c,d" << 3 << 4 << "a,b,c,d";
-    QTest::newRow("minimum 0") << "a,b" << 0 << 2 << "a,b";
-    QTest::newRow("empty values count") << ",,," << 2 << 4 << ",,,";
+    QTest::newRow("empty line") << "" << 1;
+    QTest::newRow("one value") << "a" << 1;
+    QTest::newRow("four values") << "a,b,c,d" << 4;
+    QTest::newRow("two values") << "a,b" << 2;
+    QTest::newRow("empty values count") << ",,," << 4;
     // The most values a line holds; one more is an overflow.
-    QTest::newRow("32,767 values") << QString(32766, u',') << 3 << 32767 << QString(32766, u',');
+    QTest::newRow("32,767 values") << QString(32766, u',') << 32767;
 }
 
-void TestLabelFile::countAndPadFields()
+void TestLabelFile::countFields()
 {
     QFETCH(QString, line);
-    QFETCH(int, minimum);
     QFETCH(int, count);
-    QFETCH(QString, padded);
-    QCOMPARE(int(PadFields(line, int16_t(minimum))), count);
-    QCOMPARE(line, padded);
     QCOMPARE(int(CountFields(line)), count);
     QString more = line + u',';
     if (count >= 32767)
@@ -157,7 +151,7 @@ void TestLabelFile::splitFields()
     QCOMPARE(SplitFields(line, 3), values);
 }
 
-void TestLabelFile::joinFields_data()
+void TestLabelFile::savedLine_data()
 {
     QTest::addColumn<QStringList>("values");
     QTest::addColumn<QString>("line");
@@ -171,12 +165,20 @@ void TestLabelFile::joinFields_data()
     QTest::newRow("line breaks become blanks") << QStringList{"two\r\nlines", "x\ny", "z\r"} << "two lines,x y,z " << false;
 }
 
-void TestLabelFile::joinFields()
+// One label's fields as the document file holds them.
+void TestLabelFile::savedLine()
 {
     QFETCH(QStringList, values);
     QFETCH(QString, line);
     QFETCH(bool, readsBack);
-    QCOMPARE(JoinFields(values), line);
+    TestEnvironment env;
+    TextArray a(1, 1), b(1, 1), c(1, 1);
+    a[1] = values[0];
+    b[1] = values[1];
+    c[1] = values[2];
+    QString text;
+    QVERIFY(SaveData(text, a, b, c, 1, false, QString()));
+    QCOMPARE(text, line + QStringLiteral("\r\n"));
     if (readsBack)
         QCOMPARE(SplitFields(line, 3), values);
 }

@@ -267,7 +267,8 @@ private slots:
         QCOMPARE(ReadSetting(g_sAppName, "Settings", "No Of Pages", "?"), QString::number(g_iNoOfPages));
     }
 
-    // The name examples: style, the ticked names, Select All and Upper Case all text.
+    // What the name pages hand to the run: style, the ticked names, Select All and Upper Case
+    // all text. The names a choice gives are the model's table; one row of it is enough here.
     void names_data()
     {
         QTest::addColumn<bool>("months");
@@ -277,12 +278,7 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::addColumn<QStringList>("expected");
 
-        QTest::newRow("quarters") << true << 3 << QList<int>{1, 4, 7, 10} << false << 6
-                                  << split("Jan.|Apr.|Jul.|Oct.|Jan.|Apr.");
-        QTest::newRow("all days, Afrikaans") << false << 2 << QList<int>{} << false << 9
-            << split("Maandag|Dinsdag|Woensdag|Donderdag|Vrydag|Saterdag|Sondag|Maandag|Dinsdag");
         QTest::newRow("weekend in capitals") << false << 4 << QList<int>{6, 7} << true << 3 << split("SAT.|SON.|SAT.");
-        QTest::newRow("only May") << true << 1 << QList<int>{5} << false << 3 << split("May|May|May");
         QTest::newRow("all months, five labels") << true << 1 << QList<int>{} << false << 5
                                                  << split("January|February|March|April|May");
         QTest::newRow("Afrikaans months abbreviated") << true << 4 << QList<int>{3, 12} << false << 2

@@ -176,22 +176,6 @@ private slots:
         QVERIFY(!QFile::exists(u"/tmp/not-started"_qs));
         window.reject();
     }
-
-    void getKeyValueReadsTheRegistryStore()
-    {
-        TestEnvironment env;
-        writeBytes(RegistryStore::Location(), "Vandrels registry store 1\r\n[SOFTWARE\\Microsoft\\Shared Tools Location]\r\n"
-                                              "\"MSINFO\"=\"/opt/msinfo\\x00rest\"\r\n");
-        QString value = u"old"_qs;
-        QVERIFY(GetKeyValue(Reg::HKEY_LOCAL_MACHINE, u"software\\microsoft\\shared tools location"_qs, u"msinfo"_qs, value));
-        QCOMPARE(value, u"/opt/msinfo"_qs);
-        QVERIFY(!GetKeyValue(Reg::HKEY_LOCAL_MACHINE, u"SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"_qs, u"PATH"_qs, value));
-        QCOMPARE(value, QString());
-        writeBytes(RegistryStore::Location(), "not a store");
-        value = u"old"_qs;
-        QVERIFY(!GetKeyValue(Reg::HKEY_LOCAL_MACHINE, u"SOFTWARE\\Microsoft\\Shared Tools Location"_qs, u"MSINFO"_qs, value));
-        QCOMPARE(value, QString());
-    }
 };
 
 QTEST_MAIN(TestOptionsAbout)
