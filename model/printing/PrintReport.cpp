@@ -3,6 +3,7 @@
 #include "core/FieldFonts.h"
 #include "core/GlobalSettings.h"
 #include "core/OutOfMemory.h"
+#include "core/SettingsKeys.h"
 #include "document/LabelDocument.h"
 #include "document/PageOperations.h"
 #include "document/SheetLayout.h"
@@ -47,9 +48,9 @@ QSizeF paperMillimetres(const ReportPageSettings &page)
 
 // A margin from the settings in twips; no number counts as 0, and labels are never pushed
 // further than the paper is long.
-float marginTwips(const QString &key, double paperMm)
+float marginTwips(Setting key, double paperMm)
 {
-    const std::optional<double> mm = NumericValue(ReadSetting(g_sAppName, QStringLiteral("Settings"), key, QStringLiteral("0")));
+    const std::optional<double> mm = NumericValue(ReadKey(KeyOf(key)));
     if (!mm || std::isnan(*mm))
         return 0;
     return float(qBound(-paperMm, *mm, paperMm) * Twips::PerMillimetre);
@@ -142,11 +143,11 @@ void SetupPrinter(TabReport &report)
     });
     const QSizeF paper = paperMillimetres(page);
     step([&] {
-        page.TopMargin = marginTwips(QStringLiteral("Margin Value Top"), paper.height());
+        page.TopMargin = marginTwips(Setting::MarginValueTop, paper.height());
         page.BottomMargin = 0;
     });
     step([&] {
-        page.LeftMargin = marginTwips(QStringLiteral("Margin Value Left"), paper.width());
+        page.LeftMargin = marginTwips(Setting::MarginValueLeft, paper.width());
         page.RightMargin = 0;
     });
 }
