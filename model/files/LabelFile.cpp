@@ -1,6 +1,7 @@
 #include "files/LabelFile.h"
 
 #include "core/GlobalSettings.h"
+#include "core/LabelLimit.h"
 #include "core/OutOfMemory.h"
 #include "core/SettingsKeys.h"
 #include "document/LayoutFitting.h"
@@ -526,8 +527,8 @@ int32_t GetNumberOfLables(const LineReader *p_oFile, int32_t p_lOffset, const Wo
         return 0;
     }
     const double total = double(count) + p_lOffset;
-    const std::optional<int16_t> whole = ToInt16(total / labelsPerPage + 0.49);
-    if (!whole || int32_t(*whole) * labelsPerPage > 32767) {
+    const std::optional<int16_t> whole = ToInt16(PageCountOf(total, labelsPerPage));
+    if (!whole || int32_t(*whole) * labelsPerPage > kLabelLimit) {
         ShowTrappedError(QStringLiteral("Overflow"), calledFrom);
         return 0;
     }
