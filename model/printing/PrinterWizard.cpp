@@ -1,5 +1,6 @@
 #include "model/printing/PrinterWizard.h"
 
+#include "core/CancelQuestion.h"
 #include "core/GlobalSettings.h"
 #include "core/Stationery.h"
 #include "core/StatusBar.h"
@@ -162,21 +163,14 @@ void RefreshWizardStatusBar()
 
 QString WizardCancelQuestion(int page)
 {
-    return page == 1 ? QStringLiteral("If you cancel this wizard, none of the settings will be saved. Are you sure you "
-                                      "want to cancel?")
-                     : QStringLiteral("If you cancel this wizard, none of the settings will be saved.  Are you sure you "
-                                      "want to cancel?");
+    return page == 1 ? CancelQuestion::OneBlankNoSpace : CancelQuestion::TwoBlanksNoSpace;
 }
 
-int WizardCancelStyle(int page)
-{
-    return Msg::YesNo | Msg::DefaultButton2 | (page == 4 ? Msg::Question : Msg::Exclamation);
-}
+int WizardCancelIcon(int page) { return page == 4 ? Msg::Question : Msg::Exclamation; }
 
 bool ConfirmWizardCancel(int page)
 {
-    g_iResponse = MsgBox(WizardCancelQuestion(page), WizardCancelStyle(page), g_sAppName);
-    if (g_iResponse != Msg::Yes)
+    if (!AskCancelQuestion(WizardCancelQuestion(page), WizardCancelIcon(page)))
         return false;
     LoadGlobals();
     return true;

@@ -1,6 +1,7 @@
 #include "printing/FontPage.h"
 
 #include "core/Alignment.h"
+#include "core/CancelQuestion.h"
 #include "core/FieldFonts.h"
 #include "core/GlobalSettings.h"
 #include "core/FieldStyle.h"
@@ -27,9 +28,6 @@
 FontPage *g_fontPage = nullptr;
 
 namespace {
-
-const QString CancelQuestion =
-    QStringLiteral("If you cancel this wizard, none of the settings will be saved.  Are you sure you want to cancel?");
 
 constexpr int PageWidth = 7440;
 constexpr int PageHeight = 5880;
@@ -513,8 +511,7 @@ void FontPage::leave(FontPageResult result)
 
 void FontPage::CancelClicked()
 {
-    g_iResponse = MsgBox(CancelQuestion, int(Msg::YesNo) | Msg::Exclamation | Msg::DefaultButton2, g_sAppName);
-    if (g_iResponse == Msg::Yes)
+    if (AskCancelQuestion(CancelQuestion::TwoBlanksNoSpace))
         leave(FontPageResult::Cancelled);
 }
 
