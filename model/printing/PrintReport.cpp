@@ -15,6 +15,7 @@
 #include "platform/Values.h"
 #include "printing/CurrentPrinter.h"
 #include "printing/PrintState.h"
+#include "printing/PrinterErrors.h"
 #include "printing/ReportOutput.h"
 #include "printing/TabReport.h"
 #include "settings/SettingsStore.h"
@@ -29,7 +30,6 @@ ReportOutputService &output()
     return installed;
 }
 
-const QString kPrinterError = QStringLiteral("Printer error.  Please check the printer.");
 
 QString notValidPrinterMessage(const QString &currentPrinter)
 {
@@ -59,7 +59,7 @@ float marginTwips(Setting key, double paperMm)
 void printNow(const TabReport &report, const ReportLayout &layout)
 {
     if (!PrintLaidOutReport(layout, report.Printer.DeviceName(), report.Caption))
-        throw RuntimeError(ErrorNumber::PrinterError, kPrinterError);
+        throw RuntimeError(ErrorNumber::PrinterError, PrinterErrorText());
 }
 
 } // namespace
@@ -93,7 +93,7 @@ void SetupPrinter(TabReport &report)
             switch (error.number) {
             case ErrorNumber::PrinterError:
                 g_bPrinterError = true;
-                MsgBox(kPrinterError + QStringLiteral("\nCalled from Sub: SetupPrinter"), Msg::Critical, g_sAppName);
+                MsgBox(PrinterErrorMessage(QStringLiteral("SetupPrinter")), Msg::Critical, g_sAppName);
                 ended = true;
                 break;
             case ErrorNumber::InvalidPrinter:
@@ -102,7 +102,7 @@ void SetupPrinter(TabReport &report)
                 break;
             default:
                 g_bPrinterError = true;
-                MsgBox(error.description + QStringLiteral("\nCalled from Sub: SetupPrinter"), Msg::Critical, g_sAppName);
+                MsgBox(ErrorCalledFrom(error.description, QStringLiteral("SetupPrinter")), Msg::Critical, g_sAppName);
                 break;
             }
         }
@@ -111,7 +111,7 @@ void SetupPrinter(TabReport &report)
     step([&] {
         currentPrinter = CurrentPrinterName();
         if (currentPrinter.isEmpty())
-            throw RuntimeError(ErrorNumber::PrinterError, kPrinterError);
+            throw RuntimeError(ErrorNumber::PrinterError, PrinterErrorText());
     });
     step([&] {
         for (const QString &name : Printers::Installed())
@@ -169,9 +169,7 @@ bool PrintReport(QString title, const QString &mode, int16_t layoutType, int32_t
         TabReport report;
         SetupPrinter(report);
         if (g_bPrinterError) {
-            MsgBox(QStringLiteral("Problem getting printer information from the system. Make sure the printer is set "
-                                  "up correctly.\nCalled from Sub: PrintReport"),
-                   Msg::Critical, g_sAppName);
+            MsgBox(PrinterInfoProblemMessage(QStringLiteral("PrintReport")), Msg::Critical, g_sAppName);
             return false;
         }
 
@@ -186,12 +184,12 @@ bool PrintReport(QString title, const QString &mode, int16_t layoutType, int32_t
         if (mode == QLatin1String("PRINT") || mode == QLatin1String("TEST"))
             printNow(report, layout);
         else if (!PreviewLaidOutReport(layout, report.Printer.DeviceName(), report.Caption))
-            throw RuntimeError(ErrorNumber::PrinterError, kPrinterError); // the preview's own print failed
+            throw RuntimeError(ErrorNumber::PrinterError, PrinterErrorText()); // the preview's own print failed
         return true;
     } catch (const RuntimeError &error) {
         // A report that could not be set up or drawn is not printed half.
         g_bPrinterError = true;
-        const QString text = error.number == ErrorNumber::PrinterError ? kPrinterError : error.description;
+        const QString text = error.number == ErrorNumber::PrinterError ? PrinterErrorText() : error.description;
         MsgBox(text + QStringLiteral("\nCalled from Function: PrintReport"), Msg::Critical, g_sAppName);
         return false;
     } catch (const std::bad_alloc &) {

@@ -9,6 +9,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/Values.h"
 #include "printing/PrintState.h"
+#include "printing/PrinterErrors.h"
 #include "printing/PrinterFonts.h"
 #include "services/FormPosition.h"
 #include "services/MainWindowAccess.h"
@@ -273,9 +274,7 @@ void FontPage::Load()
     SetPreviewAlignment();
 
     if (g_bPrinterError) {
-        MsgBox(QStringLiteral("Problem getting printer information from the system. Make sure the printer is set up "
-                              "correctly.\nCalled from Sub: Load Wizard 7"),
-               Msg::OKOnly | Msg::Critical, g_sAppName);
+        MsgBox(PrinterInfoProblemMessage(QStringLiteral("Load Wizard 7")), Msg::OKOnly | Msg::Critical, g_sAppName);
         unsetCursor();
         return;
     }
@@ -353,13 +352,11 @@ void FontPage::FillFontType()
         }
     } catch (const RuntimeError &e) {
         if (e.number == ErrorNumber::PrinterError) {
-            MsgBox(QStringLiteral("Printer error.  Please check the printer.\nCalled from Sub: FillFontType"),
-                   Msg::OKOnly | Msg::Critical, g_sAppName);
+            MsgBox(PrinterErrorMessage(QStringLiteral("FillFontType")), Msg::OKOnly | Msg::Critical, g_sAppName);
             g_bPrinterError = true;
             return;
         }
-        MsgBox(e.description + QStringLiteral("\nCalled from Sub: FillFontType"), Msg::OKOnly | Msg::Critical,
-               g_sAppName);
+        MsgBox(ErrorCalledFrom(e.description, QStringLiteral("FillFontType")), Msg::OKOnly | Msg::Critical, g_sAppName);
     }
     if (fontLists[0]->count() == 0) {
         MsgBox(QStringLiteral("Please reinstall the printer fonts."), Msg::OKOnly | Msg::Critical, g_sAppName);
@@ -379,12 +376,10 @@ void FontPage::FillFontSize()
         PrinterFontSize(); // only a printer failure matters here
     } catch (const RuntimeError &e) {
         if (e.number == ErrorNumber::PrinterError) {
-            MsgBox(QStringLiteral("Printer error.  Please check the printer.\nCalled from Sub: FillFontSize"),
-                   Msg::OKOnly | Msg::Critical, g_sAppName);
+            MsgBox(PrinterErrorMessage(QStringLiteral("FillFontSize")), Msg::OKOnly | Msg::Critical, g_sAppName);
             return;
         }
-        MsgBox(e.description + QStringLiteral("\nCalled from Sub: FillFontSize"), Msg::OKOnly | Msg::Critical,
-               g_sAppName);
+        MsgBox(ErrorCalledFrom(e.description, QStringLiteral("FillFontSize")), Msg::OKOnly | Msg::Critical, g_sAppName);
     }
     std::array<int, 3> fieldRow {0, 0, 0};
     for (int size = 8; size <= 20; ++size) {
