@@ -2,6 +2,7 @@
 #include "autorepeat/AutoRepeatJob.h"
 #include "core/DocumentView.h"
 #include "core/GlobalSettings.h"
+#include "core/LabelLimit.h"
 #include "core/OutOfMemory.h"
 #include "core/StatusBar.h"
 #include "document/PageOperations.h"
@@ -12,20 +13,15 @@
 
 namespace {
 
-// The page count of a label number: the nearest whole number to labels / per page + 0.49,
-// a half to the even neighbour, as every page count of the document is computed.
-int32_t pagesFor(int64_t labels, int32_t perPage)
-{
-    return int32_t(std::nearbyint(double(labels) / perPage + 0.49));
-}
+int32_t pagesFor(int64_t labels, int32_t perPage) { return int32_t(PageCountOf(double(labels), perPage)); }
 
 void refuse(int32_t perPage, int32_t start)
 {
     Beep();
     MsgBox(QStringLiteral("The maximum number of pages for this type on label is: %1\nPlease change your number of "
                           "labels to %2")
-               .arg(32767 / perPage)
-               .arg((32766 - start) / perPage * perPage),
+               .arg(kLabelLimit / perPage)
+               .arg((kLabelLimit - 1 - start) / perPage * perPage),
            Msg::OKOnly | Msg::Information, g_sAppName);
 }
 
@@ -58,7 +54,7 @@ bool ApplyAutoRepeat()
     // The document grows to the pages that reach the run's last label and never shrinks.
     const int32_t pages = qMax(pagesFor(last, perPage), pagesFor(labels, perPage));
     const int64_t total = int64_t(pages) * perPage;
-    if (total >= 32767) {
+    if (total >= kLabelLimit) {
         refuse(perPage, start);
         return false;
     }

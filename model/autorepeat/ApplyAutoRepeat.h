@@ -7,7 +7,7 @@
 // the document grows to the pages the run needs, never fewer than it had. When a label of
 // the run holds text, the user is asked first, and No changes nothing. The page of the start
 // label becomes the current page. Refuses, with a beep and a message, a run that would bring
-// the document to 32767 labels or more. False when nothing was written.
+// the document to kLabelLimit labels or more. False when nothing was written.
 bool ApplyAutoRepeat();
 
 // The hub's Finish: the run written, the document marked changed, the status bar and the

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "core/LabelLimit.h"
 #include "core/ProgramState.h"
 
 #include <cstdint>
 
-// The most labels one run may generate: a document stays below 32767 labels.
-constexpr int16_t kMaxAutoRepeatTabs = 32766;
+// The most labels one run may generate: a document stays below kLabelLimit labels.
+constexpr int16_t kMaxAutoRepeatTabs = kLabelLimit - 1;
 
 // N becomes the count; the three arrays are created anew with N empty texts.
 void NewAutoRepeatJob(int16_t count);

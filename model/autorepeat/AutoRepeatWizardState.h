@@ -5,10 +5,6 @@
 #include <QString>
 #include <cstdint>
 
-// The text limit of field 1, 2 or 3 in a document of that many fields: field A 20, field
-// B 20 with two fields and 10 otherwise, field C 10.
-int16_t FieldMaxCharsOf(int16_t fieldNo, int16_t noOfFields);
-
 // "FieldA", "FieldB", "FieldC" for 1, 2, 3.
 QString FieldNameOf(int16_t fieldNo);
 

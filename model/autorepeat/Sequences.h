@@ -17,7 +17,7 @@ struct WholeNumber
 };
 WholeNumber ReadWholeNumber(const QString &text, int64_t lowest, int64_t highest);
 
-// The count box of the count page: 1 to 32766.
+// The count box of the count page: 1 to kMaxAutoRepeatTabs.
 WholeNumber ReadTabCount(const QString &text);
 
 // The numbering page's first number: any 32-bit whole number.

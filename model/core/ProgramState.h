@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/LabelLimit.h"
 #include "platform/TextArray.h"
 
 #include <QString>
@@ -18,9 +19,9 @@ class WorkbookReader;
 struct LabelDocument
 {
     // Room for the largest document, so that adding a page never moves the labels.
-    TextArray fieldA {TextArray::Capacity {32767}};
-    TextArray fieldB {TextArray::Capacity {32767}};
-    TextArray fieldC {TextArray::Capacity {32767}};
+    TextArray fieldA {TextArray::Capacity {kLabelLimit}};
+    TextArray fieldB {TextArray::Capacity {kLabelLimit}};
+    TextArray fieldC {TextArray::Capacity {kLabelLimit}};
     int32_t noOfTabs = 0;
     int16_t noOfPages = 0;
     int16_t labelsPerPage = 0; // 0 = no layout chosen yet
@@ -135,7 +136,7 @@ struct FileState
 // the run (is written) when its hub button was pressed.
 struct AutoRepeatJob
 {
-    int16_t noOfTabs = 0; // N, 1 to 32766
+    int16_t noOfTabs = 0; // N, 1 to kMaxAutoRepeatTabs
     TextArray fieldA, fieldB, fieldC;
     bool repeatA = false;
     bool repeatB = false;

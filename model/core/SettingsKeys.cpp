@@ -1,5 +1,6 @@
 #include "core/SettingsKeys.h"
 
+#include "core/Stationery.h"
 #include "settings/SettingsStore.h"
 
 #include <array>
@@ -27,6 +28,12 @@ const std::array<SettingKey, 10> &settingsKeys()
 } // namespace
 
 const SettingKey &KeyOf(Setting setting) { return settingsKeys().at(size_t(setting)); }
+
+SettingKey TabTopKeyOf(int16_t layout)
+{
+    const Stationery &style = *StationeryOf(layout);
+    return {KeyOf(Setting::OptType).section, QLatin1String(style.tabTopKey), QLatin1String(style.tabTopDefault)};
+}
 
 SettingKey KeyOf(FontSetting setting, int field)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <optional>
 
 // The keys of the settings file, each with its section and the default its readers take:
@@ -26,6 +27,8 @@ enum class Setting {
     MarginValueTop,
 };
 const SettingKey &KeyOf(Setting setting);
+// Section "Settings": the tab top (mm) of a layout 0 to 5, named by its stationery row.
+SettingKey TabTopKeyOf(int16_t layout);
 
 // Section "Font Settings": one key of each attribute per field 1 to 3 ("Font Name 2").
 enum class FontSetting { Name, Size, Bold, Italic, Underline, HorizontalAlignment, VerticalAlignment };

@@ -31,6 +31,11 @@ const Stationery *StationeryOf(int16_t layout)
     return layout >= 0 && layout < LayoutCount ? &kStationery[layout] : nullptr;
 }
 
+QString PaperOfStationeryType(const QString &stationeryType)
+{
+    return stationeryType == QLatin1String("A4") ? QStringLiteral("A4") : QStringLiteral("DL");
+}
+
 int16_t LayoutOfLabelTypeButton(const QString &pageSize, int button)
 {
     for (int16_t layout = 0; layout < LayoutCount; ++layout)

@@ -48,6 +48,10 @@ const Stationery *StationeryOf(int16_t layout);
 // Captions of the page set-up's six layout options; the status bar shows the current one.
 const std::array<QString, LayoutCount> &LayoutOptionCaptions();
 
+// The paper ("A4" or "DL") of a stationery type: "A4" for A4, "DL" for the DL types and any
+// other.
+QString PaperOfStationeryType(const QString &stationeryType);
+
 // The layout of a paper ("A4" or "DL") whose label-type button is the given one; -1 for none.
 int16_t LayoutOfLabelTypeButton(const QString &pageSize, int button);
 

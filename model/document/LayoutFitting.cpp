@@ -1,6 +1,7 @@
 #include "document/LayoutFitting.h"
 
 #include "core/GlobalSettings.h"
+#include "core/LabelLimit.h"
 #include "core/Stationery.h"
 #include "document/LabelDocument.h"
 #include "document/PageOperations.h"
@@ -11,8 +12,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr int32_t LabelLimit = 32767;
 
 // The layout whose pages hold this many labels; -1 when none does.
 int16_t layoutWithLabelsPerPage(int16_t labelsPerPage)
@@ -36,7 +35,7 @@ void takeLayout(int16_t layout)
 
 int16_t MaxPagesOf(int16_t labelsPerPage)
 {
-    return labelsPerPage > 0 ? int16_t(LabelLimit / labelsPerPage) : 0;
+    return labelsPerPage > 0 ? int16_t(kLabelLimit / labelsPerPage) : 0;
 }
 
 void SetGridLayout()
@@ -62,8 +61,8 @@ void SetGridLayout()
     if (g_iCurrentPage < 1)
         g_iCurrentPage = 1;
 
-    int32_t pages = int32_t(std::nearbyint(double(g_lNoOfTabs) / perPage + 0.49));
-    if (pages * perPage >= LabelLimit) {
+    int32_t pages = int32_t(PageCountOf(g_lNoOfTabs, perPage));
+    if (pages * perPage >= kLabelLimit) {
         // Whole pages of the new layout would pass the label limit. Empty slots at the end
         // may go; a label with text may not.
         const int16_t maxPages = MaxPagesOf(int16_t(perPage));

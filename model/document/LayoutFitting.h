@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // The layouts themselves are the stationery table (core/Stationery.h).
-// The most pages a layout allows: a document stays below 32767 labels.
+// The most pages a layout allows: a document stays below kLabelLimit labels.
 int16_t MaxPagesOf(int16_t labelsPerPage);
 
 void SetGridLayout();

@@ -1,6 +1,7 @@
 #include "files/LabelFile.h"
 
 #include "core/GlobalSettings.h"
+#include "core/LabelLimit.h"
 #include "core/OutOfMemory.h"
 #include "core/SettingsKeys.h"
 #include "document/LayoutFitting.h"
@@ -136,8 +137,8 @@ struct HeaderField
     bool readerTrims = false;
 };
 
-const QString Settings = QStringLiteral("Settings");
-const QString FontSettings = QStringLiteral("Font Settings");
+const QString Settings = KeyOf(Setting::OptType).section;
+const QString FontSettings = KeyOf(FontSetting::Name, 1).section;
 
 // The fields of header line 2 to 6, in their order on the line.
 QList<HeaderField> headerLine(int line)
@@ -160,7 +161,7 @@ QList<HeaderField> headerLine(int line)
         };
     default: {
         const int n = line - 3;
-        const QString align = n == 3 ? QStringLiteral("1") : QStringLiteral("0");
+        const QString align = KeyOf(FontSetting::HorizontalAlignment, n).defaultValue;
         const QString False = QStringLiteral("False");
         auto key = [&](FontSetting setting) { return KeyOf(setting, n).name; };
         return {
@@ -466,14 +467,14 @@ int16_t LayoutAfterHeader(const DocumentHeader *header, int16_t storedLayout)
 {
     if (header)
         for (const HeaderValue &v : header->values)
-            if (v.section == Settings && v.key == QLatin1String("OptType"))
+            if (v.section == Settings && v.key == KeyOf(Setting::OptType).name)
                 return validLayout(Trim(v.value));
     return storedLayout;
 }
 
 int16_t StoredLayout()
 {
-    return validLayout(ReadSetting(g_sAppName, Settings, QStringLiteral("OptType"), QStringLiteral("0")));
+    return validLayout(ReadKey(KeyOf(Setting::OptType)));
 }
 
 int32_t CountWorksheetRows(const Worksheet &sheet)
@@ -505,8 +506,8 @@ int32_t GetNumberOfLables(const LineReader *p_oFile, int32_t p_lOffset, const Wo
         return 0;
     }
     const double total = double(count) + p_lOffset;
-    const std::optional<int16_t> whole = ToInt16(total / labelsPerPage + 0.49);
-    if (!whole || int32_t(*whole) * labelsPerPage > 32767) {
+    const std::optional<int16_t> whole = ToInt16(PageCountOf(total, labelsPerPage));
+    if (!whole || int32_t(*whole) * labelsPerPage > kLabelLimit) {
         ShowTrappedError(QStringLiteral("Overflow"), calledFrom);
         return 0;
     }

@@ -113,7 +113,7 @@ int16_t StoredLayout();
 
 // The number of label slots: the lines of the text file (or the data rows of the chosen
 // worksheet) plus p_lOffset, made whole pages of labelsPerPage. Answers 0, after the
-// overflow message, for a document of 32767 labels or more. Changes no state.
+// overflow message, for a document of more than kLabelLimit labels. Changes no state.
 int32_t GetNumberOfLables(const LineReader *p_oFile, int32_t p_lOffset, const Worksheet *p_oSheet, bool p_bSheet,
                           bool p_bWorkbook, int16_t labelsPerPage, int16_t &pages);
 // The worksheet's data rows: up to the last row whose columns A to D hold more than blanks.

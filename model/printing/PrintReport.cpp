@@ -3,6 +3,7 @@
 #include "core/FieldFonts.h"
 #include "core/GlobalSettings.h"
 #include "core/OutOfMemory.h"
+#include "core/SettingsKeys.h"
 #include "document/LabelDocument.h"
 #include "document/PageOperations.h"
 #include "document/SheetLayout.h"
@@ -14,6 +15,7 @@
 #include "platform/Values.h"
 #include "printing/CurrentPrinter.h"
 #include "printing/PrintState.h"
+#include "printing/PrinterErrors.h"
 #include "printing/ReportOutput.h"
 #include "printing/TabReport.h"
 #include "settings/SettingsStore.h"
@@ -28,7 +30,6 @@ ReportOutputService &output()
     return installed;
 }
 
-const QString kPrinterError = QStringLiteral("Printer error.  Please check the printer.");
 
 QString notValidPrinterMessage(const QString &currentPrinter)
 {
@@ -47,9 +48,9 @@ QSizeF paperMillimetres(const ReportPageSettings &page)
 
 // A margin from the settings in twips; no number counts as 0, and labels are never pushed
 // further than the paper is long.
-float marginTwips(const QString &key, double paperMm)
+float marginTwips(Setting key, double paperMm)
 {
-    const std::optional<double> mm = NumericValue(ReadSetting(g_sAppName, QStringLiteral("Settings"), key, QStringLiteral("0")));
+    const std::optional<double> mm = NumericValue(ReadKey(KeyOf(key)));
     if (!mm || std::isnan(*mm))
         return 0;
     return float(qBound(-paperMm, *mm, paperMm) * Twips::PerMillimetre);
@@ -58,7 +59,7 @@ float marginTwips(const QString &key, double paperMm)
 void printNow(const TabReport &report, const ReportLayout &layout)
 {
     if (!PrintLaidOutReport(layout, report.Printer.DeviceName(), report.Caption))
-        throw RuntimeError(ErrorNumber::PrinterError, kPrinterError);
+        throw RuntimeError(ErrorNumber::PrinterError, PrinterErrorText());
 }
 
 } // namespace
@@ -92,7 +93,7 @@ void SetupPrinter(TabReport &report)
             switch (error.number) {
             case ErrorNumber::PrinterError:
                 g_bPrinterError = true;
-                MsgBox(kPrinterError + QStringLiteral("\nCalled from Sub: SetupPrinter"), Msg::Critical, g_sAppName);
+                MsgBox(PrinterErrorMessage(QStringLiteral("SetupPrinter")), Msg::Critical, g_sAppName);
                 ended = true;
                 break;
             case ErrorNumber::InvalidPrinter:
@@ -101,7 +102,7 @@ void SetupPrinter(TabReport &report)
                 break;
             default:
                 g_bPrinterError = true;
-                MsgBox(error.description + QStringLiteral("\nCalled from Sub: SetupPrinter"), Msg::Critical, g_sAppName);
+                MsgBox(ErrorCalledFrom(error.description, QStringLiteral("SetupPrinter")), Msg::Critical, g_sAppName);
                 break;
             }
         }
@@ -110,7 +111,7 @@ void SetupPrinter(TabReport &report)
     step([&] {
         currentPrinter = CurrentPrinterName();
         if (currentPrinter.isEmpty())
-            throw RuntimeError(ErrorNumber::PrinterError, kPrinterError);
+            throw RuntimeError(ErrorNumber::PrinterError, PrinterErrorText());
     });
     step([&] {
         for (const QString &name : Printers::Installed())
@@ -142,11 +143,11 @@ void SetupPrinter(TabReport &report)
     });
     const QSizeF paper = paperMillimetres(page);
     step([&] {
-        page.TopMargin = marginTwips(QStringLiteral("Margin Value Top"), paper.height());
+        page.TopMargin = marginTwips(Setting::MarginValueTop, paper.height());
         page.BottomMargin = 0;
     });
     step([&] {
-        page.LeftMargin = marginTwips(QStringLiteral("Margin Value Left"), paper.width());
+        page.LeftMargin = marginTwips(Setting::MarginValueLeft, paper.width());
         page.RightMargin = 0;
     });
 }
@@ -168,9 +169,7 @@ bool PrintReport(QString title, const QString &mode, int16_t layoutType, int32_t
         TabReport report;
         SetupPrinter(report);
         if (g_bPrinterError) {
-            MsgBox(QStringLiteral("Problem getting printer information from the system. Make sure the printer is set "
-                                  "up correctly.\nCalled from Sub: PrintReport"),
-                   Msg::Critical, g_sAppName);
+            MsgBox(PrinterInfoProblemMessage(QStringLiteral("PrintReport")), Msg::Critical, g_sAppName);
             return false;
         }
 
@@ -185,12 +184,12 @@ bool PrintReport(QString title, const QString &mode, int16_t layoutType, int32_t
         if (mode == QLatin1String("PRINT") || mode == QLatin1String("TEST"))
             printNow(report, layout);
         else if (!PreviewLaidOutReport(layout, report.Printer.DeviceName(), report.Caption))
-            throw RuntimeError(ErrorNumber::PrinterError, kPrinterError); // the preview's own print failed
+            throw RuntimeError(ErrorNumber::PrinterError, PrinterErrorText()); // the preview's own print failed
         return true;
     } catch (const RuntimeError &error) {
         // A report that could not be set up or drawn is not printed half.
         g_bPrinterError = true;
-        const QString text = error.number == ErrorNumber::PrinterError ? kPrinterError : error.description;
+        const QString text = error.number == ErrorNumber::PrinterError ? PrinterErrorText() : error.description;
         MsgBox(text + QStringLiteral("\nCalled from Function: PrintReport"), Msg::Critical, g_sAppName);
         return false;
     } catch (const std::bad_alloc &) {

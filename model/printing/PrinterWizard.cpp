@@ -1,5 +1,6 @@
 #include "model/printing/PrinterWizard.h"
 
+#include "core/CancelQuestion.h"
 #include "core/GlobalSettings.h"
 #include "core/Stationery.h"
 #include "core/StatusBar.h"
@@ -89,18 +90,18 @@ void ChooseStationery(int option)
     switch (option) {
     case 0:
         g_sStationeryType = kA4;
-        g_sPageSize = QStringLiteral("A4");
+        g_sPageSize = PaperOfStationeryType(g_sStationeryType);
         if (g_sStationeryCode != QLatin1String("A4_8"))
             g_sStationeryCode = QStringLiteral("A4_9");
-        if (offPaper(g_iOptType, kA4, g_iOptType > 3))
+        if (offPaper(g_iOptType, g_sPageSize, g_iOptType > 3))
             g_iOptType = 0;
         break;
     case 1:
     case 2:
         g_sStationeryType = option == 1 ? kDLv : kDLh;
-        g_sPageSize = QStringLiteral("DL");
+        g_sPageSize = PaperOfStationeryType(g_sStationeryType);
         g_sStationeryCode = g_sStationeryType;
-        if (offPaper(g_iOptType, QStringLiteral("DL"), g_iOptType < 4))
+        if (offPaper(g_iOptType, g_sPageSize, g_iOptType < 4))
             g_iOptType = 5;
         break;
     default: return;
@@ -113,23 +114,16 @@ std::optional<LabelTypePage> LabelTypePageOf(const QString &stationeryType)
 {
     const QString intro = QStringLiteral("You are now ready to run your first test lables on ");
     const QString outro = QStringLiteral("would like to print, and then Press the Test Page button.");
+    if (StationeryOption(stationeryType) < 0)
+        return std::nullopt;
+    const QString paper = PaperOfStationeryType(stationeryType);
+    const int width = stationeryType == kA4 ? 850 : stationeryType == kDLv ? 600 : 2400;
     LabelTypePage page;
-    if (stationeryType == kA4) {
-        page.stationeryText = intro + QStringLiteral("A4 stationery. Please select the type of labels you ") + outro;
-        for (int16_t layout = 0; layout < LayoutCount; ++layout)
-            if (QLatin1String(StationeryOf(layout)->pageSize) == kA4)
-                page.buttons[size_t(StationeryOf(layout)->labelTypeButton)] = button(layout, 850);
-        return page;
-    }
-    if (stationeryType == kDLv || stationeryType == kDLh) {
-        const int width = stationeryType == kDLv ? 600 : 2400;
-        page.stationeryText = intro + QStringLiteral("DL stationery. Please select the type of labels you ") + outro;
-        for (int16_t layout = 0; layout < LayoutCount; ++layout)
-            if (QLatin1String(StationeryOf(layout)->pageSize) == QLatin1String("DL"))
-                page.buttons[size_t(StationeryOf(layout)->labelTypeButton)] = button(layout, width);
-        return page;
-    }
-    return std::nullopt;
+    page.stationeryText = intro + paper + QStringLiteral(" stationery. Please select the type of labels you ") + outro;
+    for (int16_t layout = 0; layout < LayoutCount; ++layout)
+        if (!offPaper(layout, paper, true))
+            page.buttons[size_t(StationeryOf(layout)->labelTypeButton)] = button(layout, width);
+    return page;
 }
 
 int LabelTypeButtonOfLayout(int16_t optType)
@@ -140,15 +134,14 @@ int LabelTypeButtonOfLayout(int16_t optType)
 
 int SetOptTypeButton(const QString &stationeryType, int16_t optType)
 {
-    const QString paper = stationeryType == kA4 ? kA4 : QStringLiteral("DL");
-    return offPaper(optType, paper, true) ? 0 : StationeryOf(optType)->labelTypeButton;
+    return offPaper(optType, PaperOfStationeryType(stationeryType), true) ? 0 : StationeryOf(optType)->labelTypeButton;
 }
 
 void ChooseLabelType(int button)
 {
     if (button < 0 || button > 3)
         return;
-    const int16_t layout = LayoutOfLabelTypeButton(g_sStationeryType == kA4 ? kA4 : QStringLiteral("DL"), button);
+    const int16_t layout = LayoutOfLabelTypeButton(PaperOfStationeryType(g_sStationeryType), button);
     if (layout >= 0)
         g_iOptType = layout;
     takeRowsAndColumns();
@@ -162,21 +155,14 @@ void RefreshWizardStatusBar()
 
 QString WizardCancelQuestion(int page)
 {
-    return page == 1 ? QStringLiteral("If you cancel this wizard, none of the settings will be saved. Are you sure you "
-                                      "want to cancel?")
-                     : QStringLiteral("If you cancel this wizard, none of the settings will be saved.  Are you sure you "
-                                      "want to cancel?");
+    return page == 1 ? CancelQuestion::OneBlankNoSpace : CancelQuestion::TwoBlanksNoSpace;
 }
 
-int WizardCancelStyle(int page)
-{
-    return Msg::YesNo | Msg::DefaultButton2 | (page == 4 ? Msg::Question : Msg::Exclamation);
-}
+int WizardCancelIcon(int page) { return page == 4 ? Msg::Question : Msg::Exclamation; }
 
 bool ConfirmWizardCancel(int page)
 {
-    g_iResponse = MsgBox(WizardCancelQuestion(page), WizardCancelStyle(page), g_sAppName);
-    if (g_iResponse != Msg::Yes)
+    if (!AskCancelQuestion(WizardCancelQuestion(page), WizardCancelIcon(page)))
         return false;
     LoadGlobals();
     return true;

@@ -68,9 +68,9 @@ void ChooseLabelType(int button);
 void RefreshWizardStatusBar();
 
 // The Cancel question of a page (1 to 5): its text (page 1 has one blank after "saved.")
-// and its style (question mark on page 4, exclamation mark elsewhere; No the default).
+// and its icon (question mark on page 4, exclamation mark elsewhere).
 QString WizardCancelQuestion(int page);
-int WizardCancelStyle(int page);
+int WizardCancelIcon(int page);
 
 // Asks the Cancel question of a page; Yes reloads the global settings, dropping the
 // wizard's changes. Returns whether the page is to close.

@@ -1,6 +1,7 @@
 #include "printing/TabReport.h"
 
 #include "core/FieldStyle.h"
+#include "core/SettingsKeys.h"
 #include "core/Stationery.h"
 #include "document/LabelDocument.h"
 #include "platform/Printers.h"
@@ -113,8 +114,9 @@ void TabReport::PrepareTabStyle(int16_t p_iType)
     g_dTextHeight = 10.0;
 
     const Stationery &style = *StationeryOf(p_iType);
-    const QString defaultText = QLatin1String(style.tabTopDefault);
-    const QString stored = ReadSetting(g_sAppName, QStringLiteral("Settings"), QLatin1String(style.tabTopKey), defaultText);
+    const SettingKey tabTopKey = TabTopKeyOf(p_iType);
+    const QString &defaultText = tabTopKey.defaultValue;
+    const QString stored = ReadKey(tabTopKey);
     // A hand-edited value that is no number falls back to the layout's default.
     const std::optional<double> value = NumericValue(stored);
     const double tabTopMm = value && std::isfinite(*value) ? *value : defaultText.toDouble();

@@ -57,8 +57,9 @@ void AutoRepeatCountPage::labelCountChanged()
         nextButton->setEnabled(false);
         break;
     case WholeNumber::OutOfRange:
-        labelCountEdit->setText(QStringLiteral("32766"));
-        MsgBox(QStringLiteral("The value must be between 1 and 32766"), Msg::OKOnly | Msg::Information, g_sAppName);
+        labelCountEdit->setText(QString::number(kMaxAutoRepeatTabs));
+        MsgBox(QStringLiteral("The value must be between 1 and %1").arg(kMaxAutoRepeatTabs), Msg::OKOnly | Msg::Information,
+               g_sAppName);
         break;
     case WholeNumber::InRange:
         nextButton->setEnabled(true);

@@ -4,6 +4,7 @@
 #include "autorepeat/ApplyAutoRepeat.h"
 #include "autorepeat/AutoRepeatWizardState.h"
 #include "core/DocumentView.h"
+#include "core/FieldLimits.h"
 #include "core/GlobalSettings.h"
 #include "core/StatusBar.h"
 #include "document/LabelDocument.h"
@@ -69,7 +70,7 @@ void AutoRepeatHubPage::fieldClicked(int16_t fieldNo)
 {
     g_iCurrentFieldNo = fieldNo;
     g_sCurrentField = FieldNameOf(fieldNo);
-    g_iFieldMaxChars = FieldMaxCharsOf(fieldNo, g_iNoOfFields);
+    g_iFieldMaxChars = FieldCharLimit(fieldNo, g_iNoOfFields);
     (fieldNo == 1 ? g_bRepeatA : fieldNo == 2 ? g_bRepeatB : g_bRepeatC) = true;
     HideAndShow(WizardStep::Type);
 }

@@ -126,8 +126,7 @@ void AutoRepeatPage::reject()
 
 void AutoRepeatPage::CancelClicked()
 {
-    g_iResponse = MsgBox(m_cancelQuestion, int(Msg::YesNo) | Msg::Exclamation | Msg::DefaultButton2, g_sAppName);
-    if (g_iResponse == Msg::Yes)
+    if (AskCancelQuestion(m_cancelQuestion))
         CloseAndShow(WizardStep::None);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CancelQuestion.h"
 #include "core/ProgramState.h"
 
 #include <QColor>
@@ -62,16 +63,6 @@ private:
 // The text colour of a label or a tick box, as the pages colour them.
 void SetTextColour(QWidget *widget, const QColor &colour);
 QColor TextColour(const QWidget *widget);
-
-// The three wordings of the Cancel question, which differ in their blanks only.
-namespace CancelQuestion {
-inline const QString OneBlank =
-    QStringLiteral("If you cancel this wizard, none of the settings will be saved. Are you sure you want to cancel ?");
-inline const QString TwoBlanks =
-    QStringLiteral("If you cancel this wizard, none of the settings will be saved.  Are you sure you want to cancel ?");
-inline const QString TwoBlanksNoSpace =
-    QStringLiteral("If you cancel this wizard, none of the settings will be saved.  Are you sure you want to cancel?");
-}
 
 // Colours as the pages use them.
 namespace WizardColour {

@@ -9,6 +9,7 @@
 #include "autorepeat/NameChoicePage.h"
 
 #include "autorepeat/AutoRepeatWizardState.h"
+#include "core/FieldLimits.h"
 #include "core/GlobalSettings.h"
 #include "printing/FontPage.h"
 
@@ -151,13 +152,16 @@ void SetWizardLabels(QWidget *page)
 {
     const WizardStep step = g_eCurrentWizStep;
     if (step == WizardStep::Text && g_iNoOfFields >= 1 && g_iNoOfFields <= 3) {
-        setText(page, "Label2", QStringLiteral("Field A will be set to a LIMITED amount of 20 characters."));
+        auto limitText = [](char letter, int16_t fieldNo) {
+            return QStringLiteral("Field %1 will be set to a LIMITED amount of %2 characters.")
+                .arg(QLatin1Char(letter))
+                .arg(FieldCharLimit(fieldNo, g_iNoOfFields));
+        };
+        setText(page, "Label2", limitText('A', 1));
         setShown(page, "Label2", true);
-        setText(page, "Label1",
-                g_iNoOfFields == 2 ? QStringLiteral("Field B will be set to a LIMITED amount of 20 characters.")
-                                   : QStringLiteral("Field B will be set to a LIMITED amount of 10 characters."));
+        setText(page, "Label1", limitText('B', 2));
         setShown(page, "Label1", g_iNoOfFields >= 2);
-        setText(page, "Label4", QStringLiteral("Field C will be set to a LIMITED amount of 10 characters."));
+        setText(page, "Label4", limitText('C', 3));
         setShown(page, "Label4", g_iNoOfFields == 3);
     }
 

@@ -4,6 +4,7 @@
 #include "autorepeat/AutoRepeatJob.h"
 #include "autorepeat/AutoRepeatWizardState.h"
 #include "autorepeat/Sequences.h"
+#include "core/FieldLimits.h"
 #include "core/GlobalSettings.h"
 #include "services/FormPosition.h"
 #include "services/TwipsGeometry.h"
@@ -44,7 +45,7 @@ void FixedTextPage::Activate()
 
 void FixedTextPage::NextClicked()
 {
-    GenerateText(fixedTextEdit->text(), FieldMaxCharsOf(g_iCurrentFieldNo, g_iNoOfFields), g_iAutoRepNoOfTabs,
+    GenerateText(fixedTextEdit->text(), FieldCharLimit(g_iCurrentFieldNo, g_iNoOfFields), g_iAutoRepNoOfTabs,
                  AutoRepeatArrayOf(g_iCurrentFieldNo));
     CloseAndShow(WizardStep::Hub);
     g_sFieldDoneStatus = QStringLiteral("Yes_Text");

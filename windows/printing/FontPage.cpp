@@ -1,6 +1,7 @@
 #include "printing/FontPage.h"
 
 #include "core/Alignment.h"
+#include "core/CancelQuestion.h"
 #include "core/FieldFonts.h"
 #include "core/GlobalSettings.h"
 #include "core/FieldStyle.h"
@@ -8,6 +9,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/Values.h"
 #include "printing/PrintState.h"
+#include "printing/PrinterErrors.h"
 #include "printing/PrinterFonts.h"
 #include "services/FormPosition.h"
 #include "services/MainWindowAccess.h"
@@ -25,9 +27,6 @@
 #include <QWidgetAction>
 
 namespace {
-
-const QString CancelQuestion =
-    QStringLiteral("If you cancel this wizard, none of the settings will be saved.  Are you sure you want to cancel?");
 
 constexpr int PageWidth = 7440;
 constexpr int PageHeight = 5880;
@@ -262,9 +261,7 @@ void FontPage::Load()
     SetPreviewAlignment();
 
     if (g_bPrinterError) {
-        MsgBox(QStringLiteral("Problem getting printer information from the system. Make sure the printer is set up "
-                              "correctly.\nCalled from Sub: Load Wizard 7"),
-               Msg::OKOnly | Msg::Critical, g_sAppName);
+        MsgBox(PrinterInfoProblemMessage(QStringLiteral("Load Wizard 7")), Msg::OKOnly | Msg::Critical, g_sAppName);
         unsetCursor();
         return;
     }
@@ -341,13 +338,11 @@ void FontPage::FillFontType()
         }
     } catch (const RuntimeError &e) {
         if (e.number == ErrorNumber::PrinterError) {
-            MsgBox(QStringLiteral("Printer error.  Please check the printer.\nCalled from Sub: FillFontType"),
-                   Msg::OKOnly | Msg::Critical, g_sAppName);
+            MsgBox(PrinterErrorMessage(QStringLiteral("FillFontType")), Msg::OKOnly | Msg::Critical, g_sAppName);
             g_bPrinterError = true;
             return;
         }
-        MsgBox(e.description + QStringLiteral("\nCalled from Sub: FillFontType"), Msg::OKOnly | Msg::Critical,
-               g_sAppName);
+        MsgBox(ErrorCalledFrom(e.description, QStringLiteral("FillFontType")), Msg::OKOnly | Msg::Critical, g_sAppName);
     }
     if (fontLists[0]->count() == 0) {
         MsgBox(QStringLiteral("Please reinstall the printer fonts."), Msg::OKOnly | Msg::Critical, g_sAppName);
@@ -367,12 +362,10 @@ void FontPage::FillFontSize()
         PrinterFontSize(); // only a printer failure matters here
     } catch (const RuntimeError &e) {
         if (e.number == ErrorNumber::PrinterError) {
-            MsgBox(QStringLiteral("Printer error.  Please check the printer.\nCalled from Sub: FillFontSize"),
-                   Msg::OKOnly | Msg::Critical, g_sAppName);
+            MsgBox(PrinterErrorMessage(QStringLiteral("FillFontSize")), Msg::OKOnly | Msg::Critical, g_sAppName);
             return;
         }
-        MsgBox(e.description + QStringLiteral("\nCalled from Sub: FillFontSize"), Msg::OKOnly | Msg::Critical,
-               g_sAppName);
+        MsgBox(ErrorCalledFrom(e.description, QStringLiteral("FillFontSize")), Msg::OKOnly | Msg::Critical, g_sAppName);
     }
     std::array<int, 3> fieldRow {0, 0, 0};
     for (int size = 8; size <= 20; ++size) {
@@ -499,8 +492,7 @@ void FontPage::leave(FontPageResult result)
 
 void FontPage::CancelClicked()
 {
-    g_iResponse = MsgBox(CancelQuestion, int(Msg::YesNo) | Msg::Exclamation | Msg::DefaultButton2, g_sAppName);
-    if (g_iResponse == Msg::Yes)
+    if (AskCancelQuestion(CancelQuestion::TwoBlanksNoSpace))
         leave(FontPageResult::Cancelled);
 }
 

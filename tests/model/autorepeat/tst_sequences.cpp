@@ -2,6 +2,7 @@
 #include "autorepeat/AutoRepeatWizardState.h"
 #include "autorepeat/NameTables.h"
 #include "autorepeat/Sequences.h"
+#include "core/FieldLimits.h"
 
 #include <QtTest>
 
@@ -327,7 +328,7 @@ private slots:
         QFETCH(int, field);
         QFETCH(int, fields);
         QFETCH(int, limit);
-        QCOMPARE(FieldMaxCharsOf(int16_t(field), int16_t(fields)), limit);
+        QCOMPARE(FieldCharLimit(int16_t(field), int16_t(fields)), limit);
     }
 
     void jobArrays()
