@@ -105,12 +105,12 @@ QString renamed(const QString &path, const QString &added, const QString &suffix
 QString documentNameOf(const QString &file) { return renamed(file, QString(), QStringLiteral(".csv")); }
 
 // The name an export is first offered under: never the document's own, which Enter and Yes
-// would turn into labels without their header. An imported workbook is offered as a workbook.
+// would turn into labels without their header. Its suffix is that of the filter the dialog
+// opens with; choosing the workbook filter turns it into ".xls".
 QString exportNameOf(const QString &document)
 {
-    const QString named = document.isEmpty() ? QStringLiteral("Tabs.csv") : document;
-    return renamed(named, QStringLiteral(" labels"),
-                   IsSpreadsheetName(named) ? QStringLiteral(".xls") : QStringLiteral(".csv"));
+    return renamed(document.isEmpty() ? QStringLiteral("Tabs") : document, QStringLiteral(" labels"),
+                   QStringLiteral(".csv"));
 }
 
 // Save and Save As write documents, which a workbook name would hide from Open.

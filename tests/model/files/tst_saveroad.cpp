@@ -351,7 +351,7 @@ void TestSaveRoad::exportNeverProposesTheDocumentsName_data()
     QTest::newRow("a document") << "Kunden.csv" << false << "Kunden labels.csv";
     QTest::newRow("a name with dots") << "Smith Bros. Ordner.csv" << false << "Smith Bros. Ordner labels.csv";
     QTest::newRow("untitled") << "" << false << "Tabs labels.csv";
-    QTest::newRow("an imported workbook") << "Kunden.XLS" << true << "Kunden labels.xls";
+    QTest::newRow("an imported workbook") << "Kunden.XLS" << true << "Kunden labels.csv";
     QTest::newRow("an imported list") << "list.txt" << true << "list labels.csv";
 }
 
