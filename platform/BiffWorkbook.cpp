@@ -411,8 +411,8 @@ uint16_t charSetCodePage(uint8_t charSet)
 // Whether a number format shows a date, a time or both, from the letters it shows:
 // quoted text, escaped characters, fill and spacing characters, bracketed colours,
 // conditions and locales, "General" and exponents show no date. A year (an era's year
-// too), a day, or a month with no hour or second beside it is a date; a minute with an
-// hour or a second is a time, and a bracketed hour, minute or second an elapsed time.
+// too), a day, or a month with no hour or second beside it is a date; an hour or a second,
+// alone or with a minute, is a time, and a bracketed hour, minute or second an elapsed time.
 BiffWorkbook::DateKind BiffWorkbook::dateKindOfCode(QStringView code)
 {
     int y = 0, m = 0, month = 0, d = 0, h = 0, s = 0;
@@ -450,7 +450,7 @@ BiffWorkbook::DateKind BiffWorkbook::dateKindOfCode(QStringView code)
         }
     }
     const bool date = y || d || (month && !h && !s);
-    const bool time = (h && m) || (m && s) || elapsed;
+    const bool time = h || s || elapsed;
     if (date)
         return time ? DateKind::DateTime : DateKind::Date;
     if (time)

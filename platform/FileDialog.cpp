@@ -34,16 +34,27 @@ QStringList NameFilters(const QString &filter)
     return filters;
 }
 
-QString WithFilterSuffix(const QString &path, const QString &nameFilter)
+QString FilterSuffix(const QString &nameFilter)
 {
     static const QRegularExpression onePattern(QStringLiteral("\\(\\s*\\*\\.([A-Za-z0-9]+)\\s*\\)\\s*$"));
-    const QRegularExpressionMatch match = onePattern.match(nameFilter);
-    const qsizetype slash = path.lastIndexOf(u'/');
-    const QStringView name = QStringView(path).mid(slash + 1);
-    const qsizetype dot = name.lastIndexOf(u'.');
-    if (!match.hasMatch() || name.isEmpty() || (dot >= 0 && dot + 1 < name.size()))
+    return onePattern.match(nameFilter).captured(1);
+}
+
+QString WithFilterSuffix(const QString &path, const Request &request, const QString &chosenNameFilter)
+{
+    const QString suffix = FilterSuffix(chosenNameFilter);
+    const QStringView name = QStringView(path).mid(path.lastIndexOf(u'/') + 1);
+    if (suffix.isEmpty() || name.isEmpty())
         return path;
-    return path + (dot >= 0 ? QString() : QStringLiteral(".")) + match.captured(1);
+    QStringList kept = request.keptSuffixes;
+    for (const QString &filter : NameFilters(request.filter))
+        kept.append(FilterSuffix(filter));
+    kept.append(suffix);
+    for (const QString &own : std::as_const(kept))
+        if (!own.isEmpty() && name.endsWith(QStringLiteral(".") + own, Qt::CaseInsensitive))
+            return path;
+    // A name that ends in a dot takes the suffix after it.
+    return path + (name.endsWith(u'.') ? QString() : QStringLiteral(".")) + suffix;
 }
 
 } // namespace FileDialog

@@ -16,16 +16,24 @@ struct Request
     QString filter;   // "description|pattern|description|pattern..."
     QString folder;   // initial folder
     QString fileName; // initial file name
+    // Suffixes that a name typed into the Save dialog keeps besides those of the filters
+    // ("xls": a name the caller refuses itself, with its own message).
+    QStringList keptSuffixes;
 };
 
 // The filter text as the dialog's name filters: "description (pattern pattern)". Patterns
 // separated by ";" in the filter text become blank-separated.
 QStringList NameFilters(const QString &filter);
 
-// A saved name without a suffix gets the one of the name filter the user chose ("Excel file
-// (*.xls)": ".xls"), so that the file shows under that filter when it is opened again. A
-// name with a suffix of its own, or a filter without one plain suffix, is kept as it is.
-QString WithFilterSuffix(const QString &path, const QString &nameFilter);
+// The one plain suffix of a name filter ("Excel file (*.xls)": "xls"); empty for none or several.
+QString FilterSuffix(const QString &nameFilter);
+
+// A name typed into the Save dialog gets the suffix of the name filter the user chose unless it
+// already ends in it, so that the file shows under that filter when it is opened again: "v1.2"
+// and "Kunden.alt" become "v1.2.csv" and "Kunden.alt.csv". A name that ends in the suffix of
+// another of the request's filters, or in one of its kept suffixes, stays as it is (letter case
+// aside): the caller decides what that name gets.
+QString WithFilterSuffix(const QString &path, const Request &request, const QString &chosenNameFilter);
 }
 
 // Shows the dialog modally. Returns the full path chosen, or nothing when the user cancelled

@@ -55,7 +55,8 @@ void rememberFolder(QString &folder, const QString &found, const QString &sectio
 
 QString locate(Locator kind, QString &folderArg, QString &fileArg, const QString &defaultFile,
                const QString &filter, const QString &section, const QString &key, const QString &mode,
-               bool showDialog, const QString &pathName, bool createPath, bool fileMustExist)
+               bool showDialog, const QString &pathName, bool createPath, bool fileMustExist,
+               const QStringList &keptSuffixes)
 {
     for (;;) {
         g_bError = false;
@@ -121,7 +122,7 @@ QString locate(Locator kind, QString &folderArg, QString &fileArg, const QString
         } else if (showDialog) {
             const FileDialog::Request request {
                 mode.toUpper() == QLatin1String("OPEN") ? FileDialog::Mode::Open : FileDialog::Mode::Save, filter,
-                folder, name};
+                folder, name, keptSuffixes};
             result = ShowFileDialog(request).value_or(QString());
         } else {
             result = folder + name;
@@ -135,10 +136,11 @@ QString locate(Locator kind, QString &folderArg, QString &fileArg, const QString
 
 QString GetFile(QString &p_sPath, QString &p_sFileName, const QString &p_sDefaultFile, const QString &p_sFilter,
                 const QString &p_sSection, const QString &p_sKey, const QString &p_sMode, bool p_bShowDialog,
-                const QString &p_sPathName, bool p_bCreatePath, bool p_bFileMustExist)
+                const QString &p_sPathName, bool p_bCreatePath, bool p_bFileMustExist,
+                const QStringList &p_asKeptSuffixes)
 {
     return locate(Locator::File, p_sPath, p_sFileName, p_sDefaultFile, p_sFilter, p_sSection, p_sKey, p_sMode,
-                  p_bShowDialog, p_sPathName, p_bCreatePath, p_bFileMustExist);
+                  p_bShowDialog, p_sPathName, p_bCreatePath, p_bFileMustExist, p_asKeptSuffixes);
 }
 
 QString GetFilePath(QString &p_sPath, QString p_sProbeFile, QString /*p_sExtension*/, const QString &p_sSection,
@@ -147,5 +149,5 @@ QString GetFilePath(QString &p_sPath, QString p_sProbeFile, QString /*p_sExtensi
 {
     // The folder checks never show a file dialog.
     return locate(Locator::Folder, p_sPath, p_sFileName, p_sProbeFile, QString(), p_sSection, p_sKey, p_sMode,
-                  false, p_sPathName, p_bCreatePath, p_bFileMustExist);
+                  false, p_sPathName, p_bCreatePath, p_bFileMustExist, {});
 }

@@ -91,14 +91,31 @@ bool probe(AtomicFile &file, const QString &path, WriteProblem &problem)
 
 void showCaption() { SetMainCaption(CaptionOfDocument()); }
 
-// The name a document read from an imported file is first offered under: the file's own
-// name as a document.
-QString documentNameOf(const QString &imported)
+// The path with its file name's suffix replaced by `added` and `suffix`, in the same folder.
+QString renamed(const QString &path, const QString &added, const QString &suffix)
 {
-    const QFileInfo file(imported);
-    const QString base = file.suffix().isEmpty() ? file.fileName() : file.completeBaseName();
-    return file.path() + u'/' + base + QStringLiteral(".csv");
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QString name = path.mid(slash + 1);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return path.left(slash + 1) + (dot > 0 ? name.left(dot) : name) + added + suffix;
 }
+
+// The name a document read from an imported file, or named like a workbook, is first offered
+// under: the file's own name as a document.
+QString documentNameOf(const QString &file) { return renamed(file, QString(), QStringLiteral(".csv")); }
+
+// The name an export is first offered under: never the document's own, which Enter and Yes
+// would turn into labels without their header. Its suffix is that of the filter the dialog
+// opens with; choosing the workbook filter turns it into ".xls".
+QString exportNameOf(const QString &document)
+{
+    return renamed(document.isEmpty() ? QStringLiteral("Tabs") : document, QStringLiteral(" labels"),
+                   QStringLiteral(".csv"));
+}
+
+// Save and Save As write documents, which a workbook name would hide from Open.
+const QString WorkbooksByExport =
+    QStringLiteral("Workbooks are written by File, Export. Save As writes Vandrels documents (.csv).");
 
 } // namespace
 
@@ -107,7 +124,8 @@ bool SaveDocument(const LabelBoxes * /*window*/, bool p_bSaveAs, bool p_bExport)
     // What is written follows the command, never the name the document had: an imported
     // workbook or list is the user's own file, which only a name chosen here replaces.
     const bool exportLabels = p_bExport;
-    const bool saveAs = p_bSaveAs || g_sFileName.isEmpty() || (g_bImported && !exportLabels);
+    const bool notADocument = !exportLabels && (g_bImported || IsSpreadsheetName(g_sFileName));
+    const bool saveAs = p_bSaveAs || g_sFileName.isEmpty() || notADocument;
     const QString filter = exportLabels ? QStringLiteral("csv-file (*.csv)|*.csv|Excel file (*.xls)|*.xls")
                                         : QStringLiteral("Vandrels file(*.csv)|*.csv");
     bool written = false;
@@ -121,13 +139,24 @@ bool SaveDocument(const LabelBoxes * /*window*/, bool p_bSaveAs, bool p_bExport)
         }
     } else {
         // Ends only by a write attempt or by cancel.
+        const QString firstProposal = exportLabels ? exportNameOf(g_sFileName)
+                                      : notADocument ? documentNameOf(g_sFileName)
+                                                     : g_sFileName;
+        QString proposal = firstProposal;
         for (;;) {
-            QString proposed = g_bImported && !exportLabels ? documentNameOf(g_sFileName) : g_sFileName;
+            QString proposed = proposal;
+            proposal = firstProposal;
             const QString chosen = GetFile(g_sLablesPath, proposed, QStringLiteral("Tabs.csv"), filter,
                                            QStringLiteral("Paths"), QStringLiteral("Lables"), QStringLiteral("SAVE"),
-                                           true, QStringLiteral("Tabs"), true, false);
+                                           true, QStringLiteral("Tabs"), true, false,
+                                           exportLabels ? QStringList() : QStringList{QStringLiteral("xls")});
             if (chosen.isEmpty())
                 break;
+            if (!exportLabels && IsSpreadsheetName(chosen)) {
+                MsgBox(WorkbooksByExport, Msg::Information, g_sAppName);
+                proposal = chosen; // the dialog comes back with the user's entry
+                continue;
+            }
             if (!QFileInfo::exists(chosen)) {
                 // The document takes the new name only once it is written there: a later
                 // Save must not aim at a file that was never made.

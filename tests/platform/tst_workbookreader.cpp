@@ -464,6 +464,14 @@ void TestWorkbookReader::readsNumberFormats_data()
     QTest::newRow("date and time") << true << 164 << "yyyy-mm-dd hh:mm:ss" << afternoon << "2010-04-25 13:53:48";
     QTest::newRow("elapsed time") << true << 46 << QString() << afternoon << "967045:53:48";
     QTest::newRow("elapsed time before day 0") << true << 46 << QString() << -0.5 << "-12:00:00";
+    // Hours alone or seconds alone show a time as well.
+    for (const char *code : {"h", "hh", "ss", "hh\" Uhr\"", "[$-407]h"})
+        QTest::addRow("%s", code) << true << 164 << QString::fromUtf8(code) << afternoon << "13:53:48";
+    for (const char *code : {"[h]", "[hh]", "[ss]"})
+        QTest::addRow("%s", code) << true << 164 << QString::fromUtf8(code) << 1.5 << "36:00:00";
+    QTest::newRow("Excel 95, hh") << false << 164 << "hh" << 0.75 << "18:00:00";
+    QTest::newRow("date and hour") << true << 164 << "dd.mm.yyyy hh" << afternoon << "2010-04-25 13:53:48";
+    QTest::newRow("a number beside them stays a number") << true << 164 << "0.00" << 0.75 << "0.75";
     QTest::newRow("the last tenth of a day is the next day") << true << 22 << QString() << 45351 + 86399.6 / 86400
                                                             << "2024-03-01 00:00:00";
 }

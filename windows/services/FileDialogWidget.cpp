@@ -26,7 +26,7 @@ std::optional<QString> showDialog(const FileDialog::Request &request)
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty() || chosen.first().isEmpty())
         return std::nullopt;
-    return open ? chosen.first() : FileDialog::WithFilterSuffix(chosen.first(), dialog.selectedNameFilter());
+    return open ? chosen.first() : FileDialog::WithFilterSuffix(chosen.first(), request, dialog.selectedNameFilter());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "support/FileTestSupport.h"
 
 #include "files/FileState.h"
+#include "files/LabelFile.h"
 #include "files/OpenRoad.h"
 #include "files/SaveRoad.h"
 #include "platform/WorkbookReader.h"
@@ -78,6 +79,10 @@ private slots:
     void spreadsheetNamesWriteWorkbooks();
     void saveAndSaveAsWriteTheWholeDocument_data();
     void saveAndSaveAsWriteTheWholeDocument();
+    void saveAsSendsWorkbookNamesToExport_data();
+    void saveAsSendsWorkbookNamesToExport();
+    void exportNeverProposesTheDocumentsName_data();
+    void exportNeverProposesTheDocumentsName();
     void labelsSurviveExportAndImport();
     void unwritableFileOffersRetry_data();
     void unwritableFileOffersRetry();
@@ -273,27 +278,101 @@ void TestSaveRoad::spreadsheetNamesWriteWorkbooks()
 // whatever the name the document had or was given.
 void TestSaveRoad::saveAndSaveAsWriteTheWholeDocument_data()
 {
-    QTest::addColumn<QString>("had");    // the document's name before, empty for untitled
-    QTest::addColumn<QString>("chosen"); // in the dialog, empty for none shown
-    QTest::newRow("Save As to an upper-case .XLS name") << "" << "book.XLS";
-    QTest::newRow("Save of a document named .xls") << "book.Xls" << "";
-    QTest::newRow("Save As to .csv of a document named .xls") << "book.xls" << "labels.csv";
+    QTest::addColumn<QString>("had");      // the document's name before, empty for untitled
+    QTest::addColumn<bool>("saveAs");
+    QTest::addColumn<QString>("proposed"); // by the dialog
+    QTest::addColumn<QString>("chosen");   // in the dialog
+    QTest::newRow("Save of a document named .xls takes Save As") << "book.Xls" << false << "book.csv" << "book.csv";
+    QTest::newRow("Save As to .csv of a document named .xls") << "book.xls" << true << "book.csv" << "labels.csv";
+    QTest::newRow("Save As of an untitled document") << "" << true << "Tabs.csv" << "labels.csv";
 }
 
 void TestSaveRoad::saveAndSaveAsWriteTheWholeDocument()
 {
     QFETCH(QString, had);
+    QFETCH(bool, saveAs);
+    QFETCH(QString, proposed);
     QFETCH(QString, chosen);
     SaveEnvironment env;
     if (!had.isEmpty())
         g_sFileName = env.tab(had);
-    if (!chosen.isEmpty())
-        env.dialogs.queue(env.tab(chosen));
-    QVERIFY(SaveDocument(nullptr, !chosen.isEmpty(), false));
-    const QString path = env.tab(chosen.isEmpty() ? had : chosen);
+    env.dialogs.queue(env.tab(chosen));
+    QVERIFY(SaveDocument(nullptr, saveAs, false));
+    QCOMPARE(env.dialogs.requests.size(), 1);
+    QCOMPARE(env.dialogs.requests[0].fileName, proposed);
+    const QString path = env.tab(chosen);
     QCOMPARE(readBytes(path), Header + TrickyLines + emptyLines(21));
     QCOMPARE(g_sFileName, path);
-    QCOMPARE(env.dialogs.requests.size(), chosen.isEmpty() ? 0 : 1);
+    QVERIFY(!QFileInfo::exists(env.tab(had)) || had.isEmpty());
+}
+
+// Save As writes documents only, which Open lists and reads: a typed workbook name is told
+// where workbooks are written, and the dialog comes back with the entry.
+void TestSaveRoad::saveAsSendsWorkbookNamesToExport_data()
+{
+    QTest::addColumn<QString>("had"); // the document's name before, empty for untitled
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("untitled, .xls") << "" << "Kunden.xls";
+    QTest::newRow("titled, .XLS") << "doc.csv" << "Kunden.XLS";
+    QTest::newRow("an imported workbook, its own name") << "book.xls" << "book.xls";
+}
+
+void TestSaveRoad::saveAsSendsWorkbookNamesToExport()
+{
+    QFETCH(QString, had);
+    QFETCH(QString, typed);
+    SaveEnvironment env;
+    if (!had.isEmpty())
+        g_sFileName = env.tab(had);
+    g_bImported = IsSpreadsheetName(had);
+    env.dialogs.queue(env.tab(typed));
+    env.dialogs.queue(env.tab(QStringLiteral("Kunden.csv")));
+    QVERIFY(SaveDocument(nullptr, true, false));
+    QCOMPARE(prompts(env.messages),
+             QStringList{"Workbooks are written by File, Export. Save As writes Vandrels documents (.csv)."});
+    QCOMPARE(env.messages.boxes[0].style, int(Msg::Information));
+    QCOMPARE(env.dialogs.requests.size(), 2);
+    // The typed name stays as typed in the dialog, for the road to judge.
+    QCOMPARE(env.dialogs.requests[0].keptSuffixes, QStringList{"xls"});
+    QCOMPARE(env.dialogs.requests[1].fileName, typed);
+    QCOMPARE(env.dialogs.requests[1].folder, env.tabs());
+    QCOMPARE(QDir(env.tabs()).entryList(QDir::Files), QStringList{"Kunden.csv"});
+    QCOMPARE(readBytes(env.tab(QStringLiteral("Kunden.csv"))), Header + TrickyLines + emptyLines(21));
+    QCOMPARE(g_sFileName, env.tab(QStringLiteral("Kunden.csv")));
+}
+
+// Enter and Yes in Export's dialog never turn the document, or the workbook it came from, into
+// a file of labels alone.
+void TestSaveRoad::exportNeverProposesTheDocumentsName_data()
+{
+    QTest::addColumn<QString>("had"); // the document's name, empty for untitled
+    QTest::addColumn<bool>("imported");
+    QTest::addColumn<QString>("proposed");
+    QTest::newRow("a document") << "Kunden.csv" << false << "Kunden labels.csv";
+    QTest::newRow("a name with dots") << "Smith Bros. Ordner.csv" << false << "Smith Bros. Ordner labels.csv";
+    QTest::newRow("untitled") << "" << false << "Tabs labels.csv";
+    QTest::newRow("an imported workbook") << "Kunden.XLS" << true << "Kunden labels.csv";
+    QTest::newRow("an imported list") << "list.txt" << true << "list labels.csv";
+}
+
+void TestSaveRoad::exportNeverProposesTheDocumentsName()
+{
+    QFETCH(QString, had);
+    QFETCH(bool, imported);
+    QFETCH(QString, proposed);
+    SaveEnvironment env;
+    RecordingProgress progress;
+    // The documents folder holds the document and the default document name.
+    QVERIFY(writeBytes(env.tab(had.isEmpty() ? QStringLiteral("Tabs.csv") : had), "OWN"));
+    if (!had.isEmpty())
+        g_sFileName = env.tab(had);
+    g_bImported = imported;
+    env.dialogs.answerer = [](const FileDialog::Request &request) { return request.folder + request.fileName; };
+    env.messages.queue(Msg::Yes);
+    QVERIFY(SaveDocument(nullptr, true, true));
+    QCOMPARE(env.dialogs.requests[0].fileName, proposed);
+    QCOMPARE(readBytes(env.tab(had.isEmpty() ? QStringLiteral("Tabs.csv") : had)), QByteArray("OWN"));
+    QVERIFY(QFileInfo(env.tab(proposed)).size() > 0);
 }
 
 void TestSaveRoad::labelsSurviveExportAndImport()

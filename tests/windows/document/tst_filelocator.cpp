@@ -7,7 +7,10 @@
 #include "document/SearchWindow.h"
 #include "files/FileState.h"
 #include "platform/FileDialog.h"
+#include "files/SaveRoad.h"
 #include "services/FileDialogWidget.h"
+#include "support/FileTestSupport.h"
+#include "support/ModalScript.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -122,30 +125,53 @@ private slots:
         QTest::addColumn<bool>("save");
         QTest::addColumn<QString>("filter");
         QTest::addColumn<int>("chosenFilter");
+        QTest::addColumn<QStringList>("kept"); // the request's own kept suffixes
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("expected");
         const QString saveFilter = QStringLiteral("Vandrels file(*.csv)|*.csv");
         const QString exportFilter = QStringLiteral("csv-file (*.csv)|*.csv|Excel file (*.xls)|*.xls");
-        QTest::newRow("save, no suffix") << true << saveFilter << 0 << "Ordner" << "Ordner.csv";
-        QTest::newRow("save, a name ending in a dot") << true << saveFilter << 0 << "Ordner." << "Ordner.csv";
-        QTest::newRow("save, own suffix kept") << true << saveFilter << 0 << "Ordner.CSV" << "Ordner.CSV";
-        QTest::newRow("save, another suffix kept") << true << saveFilter << 0 << "Ordner.txt" << "Ordner.txt";
-        QTest::newRow("export, text filter") << true << exportFilter << 0 << "Ordner" << "Ordner.csv";
-        QTest::newRow("export, workbook filter") << true << exportFilter << 1 << "Ordner" << "Ordner.xls";
-        QTest::newRow("export, workbook filter, csv typed") << true << exportFilter << 1 << "Ordner.csv"
-                                                           << "Ordner.csv";
-        QTest::newRow("a folder with a dot, no suffix") << true << saveFilter << 0 << "v1.2/Ordner" << "v1.2/Ordner.csv";
-        QTest::newRow("open adds nothing") << false << OpenFilter << 0 << "Ordner" << "Ordner";
+        const QStringList none;
+        const QStringList workbooks{QStringLiteral("xls")};
+        QTest::newRow("save, no suffix") << true << saveFilter << 0 << none << "Ordner" << "Ordner.csv";
+        QTest::newRow("save, a name ending in a dot") << true << saveFilter << 0 << none << "Ordner." << "Ordner.csv";
+        QTest::newRow("save, own suffix kept") << true << saveFilter << 0 << none << "Ordner.csv" << "Ordner.csv";
+        QTest::newRow("save, own suffix in capitals kept") << true << saveFilter << 0 << none << "Ordner.CSV"
+                                                           << "Ordner.CSV";
+        QTest::newRow("save, a dot inside the name") << true << saveFilter << 0 << none << "Smith Bros. Ordner"
+                                                     << "Smith Bros. Ordner.csv";
+        QTest::newRow("save, another suffix") << true << saveFilter << 0 << none << "Kunden.alt" << "Kunden.alt.csv";
+        QTest::newRow("save, a version number") << true << saveFilter << 0 << none << "v1.2" << "v1.2.csv";
+        QTest::newRow("save, a text suffix") << true << saveFilter << 0 << none << "Ordner.txt" << "Ordner.txt.csv";
+        QTest::newRow("save, a kept suffix") << true << saveFilter << 0 << workbooks << "Kunden.xls" << "Kunden.xls";
+        QTest::newRow("save, a kept suffix in capitals") << true << saveFilter << 0 << workbooks << "Kunden.XLS"
+                                                         << "Kunden.XLS";
+        QTest::newRow("save, a workbook name not kept") << true << saveFilter << 0 << none << "Kunden.xls"
+                                                        << "Kunden.xls.csv";
+        QTest::newRow("export, text filter") << true << exportFilter << 0 << none << "Ordner" << "Ordner.csv";
+        QTest::newRow("export, text filter, a version number") << true << exportFilter << 0 << none << "v1.2"
+                                                               << "v1.2.csv";
+        QTest::newRow("export, text filter, workbook typed") << true << exportFilter << 0 << none << "Kunden.xls"
+                                                             << "Kunden.xls";
+        QTest::newRow("export, workbook filter") << true << exportFilter << 1 << none << "Ordner" << "Ordner.xls";
+        QTest::newRow("export, workbook filter, another suffix") << true << exportFilter << 1 << none << "Kunden.alt"
+                                                                 << "Kunden.alt.xls";
+        QTest::newRow("export, workbook filter, csv typed") << true << exportFilter << 1 << none << "Ordner.csv"
+                                                            << "Ordner.csv";
+        QTest::newRow("a folder with a dot, no suffix") << true << saveFilter << 0 << none << "v1.2/Ordner"
+                                                        << "v1.2/Ordner.csv";
+        QTest::newRow("open adds nothing") << false << OpenFilter << 0 << none << "Ordner" << "Ordner";
     }
     void typedNameGetsTheFiltersSuffix()
     {
         QFETCH(bool, save);
         QFETCH(QString, filter);
         QFETCH(int, chosenFilter);
+        QFETCH(QStringList, kept);
         QFETCH(QString, typed);
         QFETCH(QString, expected);
         QTemporaryDir folder;
-        QVERIFY(QDir(folder.path()).mkpath("v1.2"));
+        if (typed.contains(u'/'))
+            QVERIFY(QDir(folder.path()).mkpath(typed.section(u'/', 0, 0)));
         InstallFileDialogWidget();
         bool answered = false;
         QTimer::singleShot(0, [&] {
@@ -161,10 +187,42 @@ private slots:
             QMetaObject::invokeMethod(dialog, "accept");
         });
         const std::optional<QString> chosen = ShowFileDialog(
-            {save ? FileDialog::Mode::Save : FileDialog::Mode::Open, filter, folder.path(), QString()});
+            {save ? FileDialog::Mode::Save : FileDialog::Mode::Open, filter, folder.path(), QString(), kept});
         InstallFileDialogService({});
         QVERIFY(answered);
         QCOMPARE(chosen.value_or(QString()), folder.path() + u'/' + expected);
+    }
+
+    // Through the real dialog: a workbook name typed into Save As stays as typed, the road
+    // says where workbooks are written, and the dialog comes back with the entry.
+    void saveAsTellsAWorkbookNameToUseExport()
+    {
+        TestEnvironment env;
+        env.writeIni(QStringLiteral("[Settings]\nPrinter=PDF\nStationery Type=A4\nPage Size=A4\nOptType=0\n"
+                                    "No Of Fields=3\n"));
+        LoadGlobals();
+        g_sLablesPath = env.programFolder() + QStringLiteral("Tabs/");
+        QVERIFY(QDir().mkpath(g_sLablesPath));
+        makeDocument({{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}});
+        InstallFileDialogWidget();
+        QStringList shown; // the name in the dialog when it opened
+        const auto typeName = [&shown](const QString &typed) {
+            return [&shown, typed](QDialog &dialog) {
+                auto *name = Child<QLineEdit>(dialog, QStringLiteral("fileNameEdit"));
+                shown << name->text();
+                name->setText(typed);
+                QMetaObject::invokeMethod(&dialog, "accept");
+            };
+        };
+        ModalScript script({typeName(QStringLiteral("Kunden.xls")), typeName(QStringLiteral("Kunden"))});
+        const bool written = SaveDocument(nullptr, true, false);
+        InstallFileDialogService({});
+        QVERIFY(written);
+        QCOMPARE(shown, (QStringList{"Tabs.csv", "Kunden.xls"}));
+        QCOMPARE(prompts(env.messages),
+                 QStringList{"Workbooks are written by File, Export. Save As writes Vandrels documents (.csv)."});
+        QCOMPARE(QDir(g_sLablesPath).entryList(QDir::Files), QStringList{"Kunden.csv"});
+        QCOMPARE(g_sFileName, g_sLablesPath + QStringLiteral("Kunden.csv"));
     }
 
     void pathWithoutDialogHasOneSeparator()

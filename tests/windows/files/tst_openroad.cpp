@@ -604,16 +604,20 @@ void TestOpenRoad::notEnoughMemoryKeepsTheDocument()
 }
 
 // The file a document was imported from is the user's own: a plain Save takes the Save As
-// road, offering the name as a document, and replaces the file only when asked.
+// road, offering the name as a document, and replaces the file only when asked; a workbook
+// is written only by Export.
 void TestOpenRoad::saveNeverWritesTheImportedFile_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("importCommand");
     QTest::addColumn<QString>("proposed");
-    QTest::newRow("workbook") << "book.xls" << true << "book.csv";
-    QTest::newRow("csv file by Import") << "list.csv" << true << "list.csv";
-    QTest::newRow("csv file that Open imports") << "list.csv" << false << "list.csv";
-    QTest::newRow("text file that Open imports") << "list.txt" << false << "list.csv";
+    QTest::addColumn<QString>("prompt"); // on the imported file's name; "@" stands for its path
+    const QString overwrite = QStringLiteral("Do you want to overwrite the following file?\n[@]");
+    QTest::newRow("workbook") << "book.xls" << true << "book.csv"
+                              << "Workbooks are written by File, Export. Save As writes Vandrels documents (.csv).";
+    QTest::newRow("csv file by Import") << "list.csv" << true << "list.csv" << overwrite;
+    QTest::newRow("csv file that Open imports") << "list.csv" << false << "list.csv" << overwrite;
+    QTest::newRow("text file that Open imports") << "list.txt" << false << "list.csv" << overwrite;
 }
 
 void TestOpenRoad::saveNeverWritesTheImportedFile()
@@ -621,6 +625,7 @@ void TestOpenRoad::saveNeverWritesTheImportedFile()
     QFETCH(QString, name);
     QFETCH(bool, importCommand);
     QFETCH(QString, proposed);
+    QFETCH(QString, prompt);
     FilesEnvironment env;
     FakeDocumentView window(false);
     const QString path = env.tab(name);
@@ -638,7 +643,8 @@ void TestOpenRoad::saveNeverWritesTheImportedFile()
     g_bDirty = true;
     env.messages.boxes.clear();
 
-    // The user picks the imported file itself, refuses to replace it, then cancels.
+    // The user picks the imported file itself, refuses to replace it (or is told to export a
+    // workbook), then cancels.
     env.dialogs.queue(path);
     env.dialogs.queueCancel();
     env.messages.queue(Msg::No);
@@ -649,8 +655,7 @@ void TestOpenRoad::saveNeverWritesTheImportedFile()
     QCOMPARE(request.fileName, proposed);
     QCOMPARE(request.folder, env.tabs());
     QCOMPARE(request.filter, QStringLiteral("Vandrels file(*.csv)|*.csv"));
-    QCOMPARE(prompts(env.messages),
-             QStringList{QStringLiteral("Do you want to overwrite the following file?\n[") + path + u']'});
+    QCOMPARE(prompts(env.messages), QStringList{prompt.replace(u'@', path)});
     QCOMPARE(readBytes(path), before);
     QCOMPARE(QDir(env.tabs()).entryList(QDir::Files), QStringList{name});
     QCOMPARE(g_sFileName, path);
