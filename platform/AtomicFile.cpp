@@ -137,7 +137,7 @@ bool AtomicFile::open()
     // Created with 0666 so that the user's umask decides, as for any new file.
     for (int attempt = 0; attempt < 100; ++attempt) {
         m_temp = stem + QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
-        m_fd = ::open(m_temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        m_fd = ::open(m_temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (m_fd >= 0)
             break;
         if (errno != EEXIST) {
@@ -255,6 +255,13 @@ bool WriteFileAtomically(const QString &path, QByteArrayView bytes, QString *err
     return false;
 }
 
+QString WriteRefusal(const QString &path)
+{
+    if (const int e = AtomicFile::WriteAccessError(path))
+        return QStringLiteral("Cannot write %1: %2").arg(path, systemText(e));
+    return QString();
+}
+
 // ---- one writer at a time ---------------------------------------------------------------
 
 namespace {
@@ -267,8 +274,23 @@ struct HeldLock
 
 QMutex g_locksMutex;
 QHash<QByteArray, HeldLock> g_locks; // lock files this process holds
+int g_budgets = 0;                   // Budget objects alive
+std::chrono::milliseconds g_budgetLeft{0};
 
 } // namespace
+
+FileLock::Budget::Budget()
+{
+    QMutexLocker guard(&g_locksMutex);
+    if (g_budgets++ == 0)
+        g_budgetLeft = kLockWait;
+}
+
+FileLock::Budget::~Budget()
+{
+    QMutexLocker guard(&g_locksMutex);
+    --g_budgets;
+}
 
 FileLock::FileLock(const QString &path)
 {
@@ -281,12 +303,18 @@ FileLock::FileLock(const QString &path)
         return;
     }
     const QString lockName = QFile::decodeName(m_key);
-    // Non-blocking open: a FIFO put in its place must not hang the program.
-    int fd = ::open(m_key.constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    // Non-blocking open: a FIFO put in its place must not hang the program. A link put in
+    // its place must not make this program (maybe run by root) create or open a file
+    // elsewhere.
+    int fd = ::open(m_key.constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == ELOOP) {
+        m_error = QStringLiteral("its lock file %1 is a symbolic link").arg(lockName);
+        return;
+    }
     if (fd < 0) {
         const int makeError = errno;
         // flock needs no write access: a lock file that another user made still serves.
-        fd = ::open(m_key.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        fd = ::open(m_key.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) {
             m_error = errno == ENOENT ? QStringLiteral("no file can be made in its folder %1: %2")
                                             .arg(target.absolutePath(), systemText(makeError))
@@ -316,7 +344,22 @@ FileLock::FileLock(const QString &path)
                + QByteArray::number(qlonglong(st.st_mtim.tv_nsec));
     };
     const auto start = std::chrono::steady_clock::now();
-    auto deadline = start + kLockWait;
+    const bool budgeted = g_budgets > 0;
+    const auto firstWait = budgeted ? std::min(kLockWait, g_budgetLeft) : kLockWait;
+    auto deadline = start + firstWait;
+    // The budget is held to account however the wait ends.
+    struct Spent
+    {
+        bool budgeted;
+        std::chrono::steady_clock::time_point start;
+        ~Spent()
+        {
+            if (budgeted)
+                g_budgetLeft = std::max(std::chrono::milliseconds(0),
+                                        g_budgetLeft - std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                           std::chrono::steady_clock::now() - start));
+        }
+    } spent{budgeted, start};
     QByteArray stamp = stampOfTarget();
     std::chrono::milliseconds pause(1);
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -324,7 +367,7 @@ FileLock::FileLock(const QString &path)
         if (e == EINTR)
             continue;
         const auto now = std::chrono::steady_clock::now();
-        if (e == EWOULDBLOCK && now < start + kLockWaitWhileWritten) {
+        if (e == EWOULDBLOCK && !budgeted && now < start + kLockWaitWhileWritten) {
             if (QByteArray seen = stampOfTarget(); seen != stamp) {
                 stamp = seen;
                 deadline = std::max(deadline, now + kLockWait);
@@ -333,10 +376,14 @@ FileLock::FileLock(const QString &path)
         if (e != EWOULDBLOCK) {
             m_error = QStringLiteral("it cannot be locked: %1").arg(systemText(e));
         } else if (now >= deadline) {
-            m_error = QStringLiteral("it is being changed by another program (its lock file %1 stayed locked for "
-                                     "%2 seconds)")
-                          .arg(lockName)
-                          .arg(std::chrono::duration_cast<std::chrono::seconds>(kLockWait).count());
+            const long long waited = qRound64(std::chrono::duration<double>(now - start).count());
+            m_error = waited > 0 ? QStringLiteral("it is being changed by another program (its lock file %1 stayed "
+                                                  "locked for %2 seconds)")
+                                       .arg(lockName)
+                                       .arg(waited)
+                                 : QStringLiteral("it is being changed by another program (its lock file %1 is "
+                                                  "locked)")
+                                       .arg(lockName);
         } else {
             std::this_thread::sleep_for(pause);
             pause = std::min(pause * 2, std::chrono::milliseconds(10));

@@ -72,15 +72,20 @@ private:
 void IgnoreFileSizeSignal();
 
 // Writes the whole file atomically; on failure *error holds "Cannot write <path>: <reason>".
-
 bool WriteFileAtomically(const QString &path, QByteArrayView bytes, QString *error = nullptr);
+
+// "Cannot write <path>: <reason>" when this process may not write the existing file, else
+// "": asked before the file's lock is taken, so that a file that is never written gets no
+// lock file.
+QString WriteRefusal(const QString &path);
 
 // One writer at a time for a file that several programs change (read, change, write):
 // an advisory lock (flock) on a lock file beside it, ".<name>.lock", held while the object
 // lives. The file itself cannot carry the lock, as every write replaces it. Locks of one
 // path taken again inside the same process nest. A lock that another program holds is
 // waited for kLockWait at most (while the holder keeps writing the file, longer, up to
-// kLockWaitWhileWritten): the object is then not locked.
+// kLockWaitWhileWritten): the object is then not locked. The lock file is never followed
+// where it is a symbolic link: such a lock is not had.
 class FileLock
 {
 public:
@@ -92,6 +97,18 @@ public:
     static constexpr std::chrono::milliseconds kLockWait{5000};
     // While the file keeps being written by the holder, at most this long in all.
     static constexpr std::chrono::milliseconds kLockWaitWhileWritten{60000};
+
+    // While one lives, all the lock waits of this process share kLockWait in all, and a
+    // holder that keeps writing gives no more time: a program's start waits about 5 s at
+    // most, however busy another writer is.
+    class Budget
+    {
+    public:
+        Budget();
+        ~Budget();
+        Budget(const Budget &) = delete;
+        Budget &operator=(const Budget &) = delete;
+    };
 
     bool locked() const { return m_locked; }
     // Why the lock could not be had: its lock file (or the folder that cannot hold one),

@@ -281,6 +281,8 @@ bool IniFile::edit(const std::function<bool(IniText &)> &change, QString *error)
         return false;
     if (!change(*text))
         return true;
+    if (const QString refusal = WriteRefusal(m_path); !refusal.isEmpty())
+        return fail(error, refusal);
     const FileLock lock(m_path);
     if (!lock.locked())
         return fail(error, QStringLiteral("Cannot write %1: %2").arg(m_path, lock.errorString()));

@@ -7,6 +7,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QSet>
 #include <QStringDecoder>
 
@@ -320,8 +322,32 @@ long RegistryStore::prepare(const QString &keyPath, RegistryKey *root, QStringLi
     return load(root);
 }
 
+namespace {
+// Stores whose lock could not be had in this run: the run's changes of them stay here, so
+// that a later change neither waits nor fails again.
+QMutex g_heldMutex;
+QHash<QString, RegistryKey> g_heldInMemory;
+
+std::optional<RegistryKey> heldInMemory(const QString &path)
+{
+    QMutexLocker guard(&g_heldMutex);
+    const auto it = g_heldInMemory.constFind(path);
+    return it == g_heldInMemory.cend() ? std::nullopt : std::optional<RegistryKey>(*it);
+}
+
+void holdInMemory(const QString &path, RegistryKey root)
+{
+    QMutexLocker guard(&g_heldMutex);
+    g_heldInMemory.insert(path, std::move(root));
+}
+} // namespace
+
 long RegistryStore::load(RegistryKey *root)
 {
+    if (std::optional<RegistryKey> held = heldInMemory(m_path)) {
+        *root = std::move(*held);
+        return Reg::Success;
+    }
     if (const std::optional<FileStamp> stamp = StampOf(m_path)) {
         if (std::optional<RegistryKey> kept = g_parsed.find(m_path, *stamp)) {
             *root = std::move(*kept);
@@ -372,10 +398,19 @@ long RegistryStore::change(const QString &keyPath, const Change &change)
     // Decided first on the store as it stands: a change it does not need takes no lock.
     if (long code = apply(); code || !changed)
         return code;
+    if (heldInMemory(m_path)) {
+        holdInMemory(m_path, std::move(root));
+        return Reg::Success;
+    }
+    m_problem = WriteRefusal(m_path);
+    if (!m_problem.isEmpty())
+        return Reg::CantWrite;
     const FileLock lock(m_path);
-    // Without the lock a write could undo another program's.
+    // Without the lock a write could undo another program's; the change is kept for the run.
     if (!lock.locked()) {
-        m_problem = QStringLiteral("Cannot write %1: %2").arg(m_path, lock.errorString());
+        m_problem = QStringLiteral("Cannot write %1: %2; this run keeps its changes of it in memory")
+                        .arg(m_path, lock.errorString());
+        holdInMemory(m_path, std::move(root));
         return Reg::CantWrite;
     }
     if (long code = apply(); code || !changed)

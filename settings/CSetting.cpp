@@ -336,6 +336,17 @@ void CSetting::DeleteKey(const QString &Section, const QString &KeyName)
     });
 }
 
+void KeepSettingsInMemory(const IniText &text)
+{
+    g_inMemory = SettingsInMemory{g_sIniFile, text};
+    // What a batch gathered for the file goes there too, never to the file.
+    if (pendingText()) {
+        for (const IniChange &change : std::as_const(g_pending->changes))
+            change(g_inMemory->text);
+        g_pending.reset();
+    }
+}
+
 SettingsWriteBatch::SettingsWriteBatch() { ++g_batchDepth; }
 
 SettingsWriteBatch::~SettingsWriteBatch()

@@ -67,3 +67,8 @@ constexpr long InvalidArgument = 5;
 
 // The one store object of the program.
 extern CSetting g_oSetting;
+
+class IniText;
+// From now on the run keeps the INI file's settings in memory, starting from `text`, and
+// never writes the file: for a caller that could not write it and has told the user why.
+void KeepSettingsInMemory(const IniText &text);

@@ -56,8 +56,16 @@ int WriteKeyValue(long root, const QString &keyPath, const QString &data, const 
 {
     RegistryStore store;
     int disposition = 0;
-    if (root != Reg::HKEY_LOCAL_MACHINE || store.createKey(keyPath, &disposition) != Reg::Success)
-        raiseWriteError("RegCreateKeyEx", "Cannot Create Registry path", store.fileProblem());
+    if (root != Reg::HKEY_LOCAL_MACHINE)
+        raiseWriteError("RegCreateKeyEx", "Cannot Create Registry path", QString());
+    if (store.createKey(keyPath, &disposition) != Reg::Success) {
+        const QString problem = store.fileProblem();
+        // A store whose lock could not be had keeps the new key for the run: the value
+        // goes with it, and only this first failure is told.
+        if (valueType == Reg::REG_SZ)
+            store.setValue(keyPath, valueName, data);
+        raiseWriteError("RegCreateKeyEx", "Cannot Create Registry path", problem);
+    }
     if (valueType != Reg::REG_SZ || store.setValue(keyPath, valueName, data) != Reg::Success)
         raiseWriteError("RegSetValueEx", "Cannot set Registry value", store.fileProblem());
     return disposition;
@@ -110,7 +118,7 @@ bool DeleteRegSetting(const QString &appName, const QString &section, const QStr
                           : DeleteKeyValue(Reg::HKEY_LOCAL_MACHINE, path, name);
 }
 
-bool DeleteRegSettings(const QString &appName, const QList<std::pair<QString, SettingPairs>> &sections)
+QString DeleteRegSettings(const QString &appName, const QList<std::pair<QString, SettingPairs>> &sections)
 {
     QList<RegistryStore::ValueAt> values;
     QStringList keys;
@@ -120,16 +128,12 @@ bool DeleteRegSettings(const QString &appName, const QList<std::pair<QString, Se
             values.append({keys.back(), name, data});
     }
     if (keys.isEmpty())
-        return true;
+        return QString();
     RegistryStore store;
     const long code = store.deleteValues(values, keys);
     if (code == Reg::Success)
-        return true;
-    showFailure(QStringLiteral("Error Deleting Registry Key Entry:"),
-                QStringLiteral("Key=") + (values.isEmpty() ? keys.front()
-                                                           : values.front().keyPath + u'\\' + values.front().name),
-                returned(code), store.fileProblem());
-    return false;
+        return QString();
+    return store.fileProblem().isEmpty() ? returned(code) : store.fileProblem();
 }
 
 bool DeleteKeyValue(long root, const QString &keyPath, const QString &valueName)

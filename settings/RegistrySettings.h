@@ -27,8 +27,9 @@ bool DeleteRegSetting(const QString &appName, const QString &section, const QStr
 
 // Settings moved elsewhere, deleted in one change of the store: each value only while it
 // still holds the text given (one changed meanwhile stays), then each of the sections'
-// keys left empty. A failure is shown as DeleteKeyValue shows it, naming the first value, and gives false.
-bool DeleteRegSettings(const QString &appName, const QList<std::pair<QString, SettingPairs>> &sections);
+// keys left empty. "" when done, else why not (the store's file and its problem): the
+// caller tells it, once for the whole move.
+QString DeleteRegSettings(const QString &appName, const QList<std::pair<QString, SettingPairs>> &sections);
 
 // Key level. Write: the disposition (Reg::CreatedNewKey or Reg::OpenedExistingKey), or a
 // raised RuntimeError. Read: the value with leading blanks removed, "" when missing.

@@ -148,7 +148,10 @@ void LoadGlobals(GlobalsLoad when)
     // An INI file that is there but cannot be read is told as such when it is read, never
     // taken for a missing one.
     if (!PathExists(g_sIniFile)) {
-        moveRegistryInstallation();
+        if (RegistryMoveSettled())
+            g_lSaveMode = 1; // a move that failed is not tried again: the run keeps its settings in memory
+        else
+            moveRegistryInstallation();
     } else {
         g_lSaveMode = 1;
         FinishRegistryMove();

@@ -3,6 +3,7 @@
 #include "platform/MessageBox.h"
 #include "platform/RegistryStore.h"
 #include "platform/RuntimeError.h"
+#include "settings/CSetting.h"
 #include "settings/RegistrySettings.h"
 #include "settings/SettingsStore.h"
 
@@ -45,17 +46,20 @@ Sections registrySettings()
 
 } // namespace
 
+bool RegistryMoveSettled() { return g_settledFor == g_sIniFile; }
+
 bool CopySettings2IniFile()
 {
     g_settledFor = g_sIniFile;
     QString iniFailure; // why settings could not be written to the INI file
-    bool kept = false;  // moved values could not be removed from the registry store
+    QString kept;       // why moved values could not be removed from the registry store
     try {
         const Sections found = registrySettings();
         g_lSaveMode = 1;
         // The whole INI text is built first and written once: a run killed before that
         // write finds no INI file and moves again, and nothing has left the registry store.
         Sections moved;
+        IniText built;
         QString writeError;
         const bool written = IniFile(g_sIniFile).edit(
             [&](IniText &text) {
@@ -75,13 +79,17 @@ bool CopySettings2IniFile()
                     }
                     moved.append({section, taken});
                 }
+                built = text;
                 return changed;
             },
             &writeError);
-        if (!written)
+        if (!written) {
             iniFailure = writeError;
-        else
-            kept = !DeleteRegSettings(g_sAppName, moved);
+            // The run goes on with the installation's settings as the store holds them.
+            KeepSettingsInMemory(built);
+        } else {
+            kept = DeleteRegSettings(g_sAppName, moved);
+        }
     } catch (const RuntimeError &e) {
         g_lSaveMode = 1;
         report(e.description);
@@ -95,9 +103,10 @@ bool CopySettings2IniFile()
                    .arg(registry, g_sIniFile, iniFailure));
         return false;
     }
-    if (kept) {
-        report(QStringLiteral("The settings were copied from %1 into %2, but not all of them could be removed from %1.")
-                   .arg(registry, g_sIniFile));
+    if (!kept.isEmpty()) {
+        report(QStringLiteral("The settings were copied from %1 into %2, but not all of them could be removed from "
+                              "%1.\n%3")
+                   .arg(registry, g_sIniFile, kept));
         return false;
     }
     return true;
@@ -124,7 +133,12 @@ void FinishRegistryMove()
                 if (!held.isEmpty())
                     moved.append({section, held});
             }
-            DeleteRegSettings(g_sAppName, moved);
+            const QString kept = DeleteRegSettings(g_sAppName, moved);
+            if (!kept.isEmpty())
+                MsgBox(QStringLiteral("The settings already in %1 could not be removed from %2.\n%3\nCalled form Sub: "
+                                      "LoadGlobals")
+                           .arg(g_sIniFile, RegistryStore::Location(), kept),
+                       Msg::Critical, g_sAppName);
         }
     } catch (const RuntimeError &) {
         // The INI file is in use: a store that cannot be read holds nothing this run needs.

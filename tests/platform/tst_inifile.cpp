@@ -241,11 +241,13 @@ private slots:
         QCOMPARE(ini.keyNames(u"Fonts"_qs), QStringList());
     }
 
-    // The folder stays writable: only the file's own mode refuses the write.
+    // The folder stays writable: only the file's own mode refuses the write. A file that is
+    // never written gets no lock file beside it either.
     void readOnlyFileFailsWithReasonAndKeepsEverything()
     {
         const QByteArray file = crlf(u"[Settings]\nPrinter=PDF\n"_qs);
         writeBytes(file);
+        QFile::remove(lockFileOf(m_path));
         IniFile ini(m_path);
         QString writeError, deleteError, readError;
         {
@@ -260,6 +262,7 @@ private slots:
         QCOMPARE(deleteError, writeError);
         QCOMPARE(readError, QString());
         QCOMPARE(bytes(), file);
+        QVERIFY(!QFile::exists(lockFileOf(m_path)));
     }
 
     // Two programs changing the file at once: every change of both is kept.

@@ -19,15 +19,21 @@ class TestRegistryStore : public QObject
 
     QTemporaryDir m_dir;
     QString m_path;
+    int m_test = 0;
 
     void writeBytes(const QByteArray &bytes) { QVERIFY(::writeBytes(m_path, bytes)); }
     QByteArray bytes() const { return ::readBytes(m_path); }
 
 private slots:
+    // A folder of its own per test: a store whose lock a test could not have is kept in
+    // memory for the rest of the run.
     void init()
     {
-        m_path = m_dir.filePath(u"Vandrels.registry"_qs);
-        QFile::remove(m_path);
+        const QString folder = m_dir.filePath(QString::number(++m_test));
+        QVERIFY(QDir().mkpath(folder));
+        // Passable for the user a read-only test acts as.
+        QFile::setPermissions(m_dir.path(), QFile::permissions(m_dir.path()) | QFile::ExeOther);
+        m_path = folder + u"/Vandrels.registry"_qs;
     }
 
     void namesIgnoreCaseAndKeepTheirSpelling()
@@ -50,7 +56,8 @@ private slots:
     }
 
     // Another program holds the store's lock and does not let go: a call that changes
-    // nothing answers at once, a change gives up after a few seconds and says why.
+    // nothing answers at once, a change gives up after a few seconds and says why; from then
+    // on the run's changes stay in memory, at once, and the file is left alone.
     void heldLockIsWaitedForAFewSeconds()
     {
         RegistryStore store(m_path);
@@ -69,6 +76,18 @@ private slots:
         QVERIFY2(timer.elapsed() < 6000, qPrintable(QString::number(timer.elapsed())));
         QVERIFY2(store.fileProblem().startsWith(u"Cannot write "_qs + m_path + u": it is being changed by another program"_qs),
                  qPrintable(store.fileProblem()));
+        QCOMPARE(bytes(), before);
+
+        timer.restart();
+        RegistryStore again(m_path);
+        QCOMPARE(again.setValue(kSettings, u"Page Size"_qs, u"DL"_qs), Reg::Success);
+        QCOMPARE(again.createKey(kPaths), Reg::Success);
+        QCOMPARE(again.deleteValue(kSettings, u"Page Size"_qs), Reg::Success);
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+        QString data;
+        QCOMPARE(again.queryValue(kSettings, u"Printer"_qs, &data), Reg::Success);
+        QCOMPARE(data, u"Office Laser"_qs);
+        QCOMPARE(again.openKey(kPaths), Reg::Success);
         QCOMPARE(bytes(), before);
     }
 
@@ -382,11 +401,11 @@ private slots:
 
     void unreadableAndUnwritableFiles()
     {
-        QVERIFY(QDir(m_dir.path()).mkdir(u"Vandrels.registry"_qs)); // a folder where the file should be
+        QVERIFY(QDir().mkdir(m_path)); // a folder where the file should be
         RegistryStore store(m_path);
         QCOMPARE(store.createKey(kSettings), Reg::CantRead);
         QCOMPARE(store.fileProblem(), u"Cannot read "_qs + m_path + u": it is a folder"_qs);
-        QDir(m_dir.path()).rmdir(u"Vandrels.registry"_qs);
+        QDir().rmdir(m_path);
 
         QCOMPARE(store.createKey(kSettings), Reg::Success);
         QCOMPARE(store.setValue(kSettings, u"Printer"_qs, u"PDF"_qs), Reg::Success);

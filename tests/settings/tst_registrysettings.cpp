@@ -314,6 +314,7 @@ private slots:
         g_lSaveMode = 0;
         QVERIFY(SaveSetting(kApp, u"Settings"_qs, u"Printer"_qs, u"PDF"_qs));
         const QByteArray before = readBytes(registryPath());
+        QVERIFY(QFile::remove(lockFileOf(registryPath())));
         bool saved = true;
         QString read;
         {
@@ -325,6 +326,7 @@ private slots:
         QVERIFY(!saved);
         QCOMPARE(read, u"PDF"_qs);
         QCOMPARE(readBytes(registryPath()), before);
+        QVERIFY(!QFile::exists(lockFileOf(registryPath()))); // never written, so never locked
         QCOMPARE(env.messages.boxes.size(), 1);
         QVERIFY2(env.messages.boxes[0].prompt.startsWith(failureText(
                      CSettingError::Write, u"Error writing Setting (-2147221403, Cannot set Registry value: Cannot write "_qs

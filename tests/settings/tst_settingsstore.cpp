@@ -1,8 +1,10 @@
+#include "platform/RegistryStore.h"
 #include "settings/CSetting.h"
 #include "settings/SettingsStore.h"
 #include "support/FileBytes.h"
 #include "support/TestEnvironment.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QTest>
 
@@ -302,6 +304,50 @@ private slots:
         QVERIFY(timer.elapsed() < 1000);
         QCOMPARE(env.messages.boxes.size(), 1);
         QCOMPARE(env.iniText(), before);
+    }
+
+    // A lock file that is a symbolic link (anyone who may write the program folder can put
+    // one there) is never followed: nothing is made or changed where it points. The run is
+    // told once, with the lock file's name, and keeps its changes of that file in memory.
+    void lockFileThatIsALinkIsNeverFollowed_data()
+    {
+        QTest::addColumn<bool>("ini");
+        QTest::addColumn<bool>("targetExists");
+        QTest::newRow("INI file, dangling link") << true << false;
+        QTest::newRow("INI file, link to a file") << true << true;
+        QTest::newRow("registry store, dangling link") << false << false;
+        QTest::newRow("registry store, link to a file") << false << true;
+    }
+    void lockFileThatIsALinkIsNeverFollowed()
+    {
+        QFETCH(bool, ini);
+        QFETCH(bool, targetExists);
+        TestEnvironment env;
+        const QString file = ini ? env.iniPath() : RegistryStore::Location();
+        QVERIFY(writeBytes(file, ini ? "[Settings]\r\nPrinter=PDF\r\n" : "Vandrels registry store 1\r\n"));
+        const QByteArray before = readBytes(file);
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath(u"target"_qs);
+        const QByteArray held = "someone else's file\n";
+        if (targetExists)
+            QVERIFY(writeBytes(target, held));
+        const QDateTime targetTime = QFileInfo(target).lastModified();
+        QVERIFY(QFile::link(target, lockFileOf(file)));
+        g_lSaveMode = ini ? 1 : 0;
+        SaveSetting(kApp, kSettings, u"Printer"_qs, u"Office Laser"_qs);
+        SaveSetting(kApp, kSettings, u"Page Size"_qs, u"DL"_qs);
+        QCOMPARE(ReadSetting(kApp, kSettings, u"Printer"_qs, QString()), u"Office Laser"_qs);
+        QCOMPARE(ReadSetting(kApp, kSettings, u"Page Size"_qs, QString()), u"DL"_qs);
+        QCOMPARE(env.messages.boxes.size(), 1);
+        QVERIFY2(env.messages.boxes[0].prompt.contains(u"its lock file "_qs + lockFileOf(file) + u" is a symbolic link"_qs),
+                 qPrintable(env.messages.boxes[0].prompt));
+        QCOMPARE(readBytes(file), before);
+        QVERIFY(QFileInfo(lockFileOf(file)).isSymLink());
+        QCOMPARE(QFileInfo::exists(target), targetExists);
+        QCOMPARE(readBytes(target), targetExists ? held : QByteArray());
+        QCOMPARE(QFileInfo(target).lastModified(), targetTime);
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 targetExists ? QStringList{u"target"_qs} : QStringList());
     }
 
     // A lock file that another user left: one this user can read serves, as locking needs

@@ -114,11 +114,12 @@ inline bool allSucceeded(const QList<int> &statuses)
 
 // Another program that holds the lock of a settings file (its ".<name>.lock" beside it) for
 // a number of seconds, or until the object ends. A busy one writes the file all that time:
-// it lets go of the lock after each write and takes it again at once.
+// it lets go of the lock after each write and takes it again at once. A writing one keeps
+// the lock all that time and changes the file meanwhile (a write that goes on and on).
 class LockHolder
 {
 public:
-    enum class Holding { Still, Busy };
+    enum class Holding { Still, Busy, Writing };
 
     LockHolder(const QString &file, int seconds, Holding holding = Holding::Still)
     {
@@ -140,9 +141,11 @@ public:
             }
             for (const time_t end = ::time(nullptr) + seconds; ::time(nullptr) < end;) {
                 ::utimensat(AT_FDCWD, target.constData(), nullptr, 0); // a write
-                ::usleep(5000);
-                ::flock(fd, LOCK_UN);
-                ::flock(fd, LOCK_EX);
+                ::usleep(holding == Holding::Busy ? 5000 : 50000);
+                if (holding == Holding::Busy) {
+                    ::flock(fd, LOCK_UN);
+                    ::flock(fd, LOCK_EX);
+                }
             }
             ::_exit(0);
         }

@@ -13,13 +13,19 @@
 #include "document/PathHelpers.h"
 #include "platform/Allocator.h"
 #include "platform/Application.h"
+#include "platform/AtomicFile.h"
 #include "platform/MessageBox.h"
 #include "printing/PageSetupDialog.h"
 #include "printing/PrintState.h"
 #include "settings/SettingsStore.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFont>
+#include <QThread>
+#include <QWindow>
+
+#include <optional>
 
 namespace {
 
@@ -85,6 +91,34 @@ void checkFolder(QString &folder, const QString &key, const QString &defaultSubf
     }
 }
 
+// The start's write may wait for another program's lock: the user then looks at the main
+// window drawn, with a busy cursor over it, never at a window that is not drawn yet.
+class DrawnAndBusy
+{
+public:
+    explicit DrawnAndBusy(QWidget *window) : m_window(window)
+    {
+        QWindow *handle = window->windowHandle();
+        QElapsedTimer waited;
+        waited.start();
+        while (handle && !handle->isExposed() && waited.elapsed() < 2000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            if (!handle->isExposed())
+                QThread::msleep(5);
+        }
+        window->setCursor(Qt::WaitCursor);
+        window->repaint();
+        QCoreApplication::processEvents();
+        QGuiApplication::sync();
+    }
+    ~DrawnAndBusy() { m_window->unsetCursor(); }
+    DrawnAndBusy(const DrawnAndBusy &) = delete;
+    DrawnAndBusy &operator=(const DrawnAndBusy &) = delete;
+
+private:
+    QWidget *m_window;
+};
+
 void offerSetUp(const QString &question, void (*window)())
 {
     g_iResponse = MsgBox(question, int(Msg::Question) | Msg::YesNo, g_sAppName);
@@ -127,8 +161,11 @@ void Main()
 
     QWidget *mainWindow = nullptr;
     {
+        // However busy another program is with the settings files, a start waits for their
+        // locks about 5 s in all.
+        const FileLock::Budget startWaits;
         // A first start stores the default of every setting it reads: one write for all.
-        const SettingsWriteBatch batch;
+        std::optional<SettingsWriteBatch> batch(std::in_place);
         LoadGlobals(GlobalsLoad::StartUp);
 
         checkProgramFolder();
@@ -141,6 +178,8 @@ void Main()
         LoadDayNames();
 
         mainWindow = ShowMainWindow();
+        const DrawnAndBusy waiting(mainWindow);
+        batch.reset();
     }
 
     if (!IsPrinterSetUp())

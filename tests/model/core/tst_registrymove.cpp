@@ -2,6 +2,7 @@
 #include "platform/IniFile.h"
 #include "platform/RegistryStore.h"
 #include "core/RegistryMove.h"
+#include "settings/SettingsStore.h"
 #include "support/FileBytes.h"
 #include "support/TestEnvironment.h"
 
@@ -176,7 +177,7 @@ private slots:
     }
 
     // The registry store refuses to let go: every value is in the INI file all the same,
-    // and the user hears of it twice, not once per value.
+    // and the user hears of it once, not once per value.
     void readOnlyRegistryFileStillFillsTheIniFile()
     {
         TestEnvironment env;
@@ -197,15 +198,76 @@ private slots:
         QVERIFY(!moved);
         QCOMPARE(env.iniText(), kMovedIni);
         QCOMPARE(registryBytes(), kOldInstallation.toUtf8());
-        QCOMPARE(env.messages.boxes.size(), 2);
-        QVERIFY2(env.messages.boxes[0].prompt.startsWith(u"Error Deleting Registry Key Entry:\nKey="_qs + kAppKey
-                                                         + u"\\Font Settings\\Font Name 1\nDLL Returned=1013\n"
-                                                           "Cannot write "_qs),
-                 qPrintable(env.messages.boxes[0].prompt));
-        QCOMPARE(env.messages.boxes[1].prompt,
+        QCOMPARE(env.messages.boxes.size(), 1);
+        QCOMPARE(env.messages.boxes[0].prompt,
                  u"The settings were copied from "_qs + registryPath() + u" into "_qs + env.iniPath()
-                     + u", but not all of them could be removed from "_qs + registryPath()
-                     + u".\nCalled form Sub: CopySettings2IniFile"_qs);
+                     + u", but not all of them could be removed from "_qs + registryPath() + u".\nCannot write "_qs
+                     + registryPath() + u": Permission denied\nCalled form Sub: CopySettings2IniFile"_qs);
+    }
+
+    // A first start on an old installation while another program holds the INI file's lock
+    // and does not let go: one wait and one box, naming the file and its lock; the run goes
+    // on with the installation's settings as the registry store holds them, and the later
+    // loads of the settings (options, page set-up, open, the printer wizard) neither wait
+    // nor try the move again. The next free start moves them.
+    void heldIniLockAtAFirstStartKeepsTheInstallation()
+    {
+        TestEnvironment env;
+        writeRegistry(QString(kOldInstallation)
+                          .replace(u"\"OptType\"=\"3\"\n"_qs,
+                                   u"\"OptType\"=\"3\"\n\"Start with setup\"=\"False\"\n\"Margin Value Left\"=\"12\"\n"_qs));
+        const QByteArray installation = registryBytes();
+        const LockHolder holder(env.iniPath(), 60);
+        QVERIFY(holder.holds());
+        QElapsedTimer timer;
+        timer.start();
+        LoadGlobals(GlobalsLoad::StartUp);
+        for (int later = 0; later < 4; ++later)
+            LoadGlobals();
+        const qint64 elapsed = timer.elapsed();
+        QVERIFY2(elapsed < 7000, qPrintable(QString::number(elapsed)));
+        QCOMPARE(env.messages.boxes.size(), 1);
+        QVERIFY2(env.messages.boxes[0].prompt.startsWith(
+                     u"Not every setting could be moved from "_qs + registryPath() + u" into "_qs + env.iniPath()
+                     + u"; what was not moved stays in "_qs + registryPath() + u".\nCannot write "_qs + env.iniPath()
+                     + u": it is being changed by another program (its lock file "_qs + lockFileOf(env.iniPath())
+                     + u" stayed locked for "_qs),
+                 qPrintable(env.messages.boxes[0].prompt));
+        QCOMPARE(g_bStartWithSetup, false);
+        QCOMPARE(g_bAskBeforeDelete, false);
+        QCOMPARE(g_iOptType, int16_t(3));
+        QCOMPARE(g_sPrinter, u"Office Laser"_qs);
+        QCOMPARE(ReadSetting(u"Vandrels"_qs, u"Settings"_qs, u"Margin Value Left"_qs, QString()), u"12"_qs);
+        QCOMPARE(ReadSetting(u"Vandrels"_qs, u"Paths"_qs, u"Lables"_qs, QString()), u"/home/ann/Tabs/"_qs);
+        QVERIFY(!QFile::exists(env.iniPath()));
+        QCOMPARE(registryBytes(), installation);
+    }
+
+    // The registry store's lock is held while the settings move: they are in the INI file
+    // all the same, and one box names the store and its lock, not the first of the values.
+    void heldRegistryLockDuringTheMoveIsToldOnce()
+    {
+        TestEnvironment env;
+        writeRegistry(kOldInstallation);
+        const LockHolder holder(registryPath(), 60);
+        QVERIFY(holder.holds());
+        QElapsedTimer timer;
+        timer.start();
+        LoadGlobals(GlobalsLoad::StartUp);
+        LoadGlobals();
+        const qint64 elapsed = timer.elapsed();
+        QVERIFY2(elapsed < 7000, qPrintable(QString::number(elapsed)));
+        QCOMPARE(someMovedValues(env.iniPath()), (QStringList{u"3"_qs, u"/home/ann/Tabs/"_qs, u"12"_qs}));
+        QCOMPARE(registryBytes(), kOldInstallation.toUtf8());
+        QCOMPARE(env.messages.boxes.size(), 1);
+        const QString told = env.messages.boxes[0].prompt;
+        QVERIFY2(told.startsWith(u"The settings were copied from "_qs + registryPath() + u" into "_qs + env.iniPath()
+                                 + u", but not all of them could be removed from "_qs + registryPath()
+                                 + u".\nCannot write "_qs + registryPath()
+                                 + u": it is being changed by another program (its lock file "_qs
+                                 + lockFileOf(registryPath()) + u" stayed locked for "_qs),
+                 qPrintable(told));
+        QVERIFY2(!told.contains(u"Font Name 1"_qs), qPrintable(told));
     }
 
     // A start killed while it moves the settings: the INI file is written whole or not at

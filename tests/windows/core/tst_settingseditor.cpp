@@ -7,6 +7,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -274,6 +275,52 @@ private slots:
                                       {u"LastDefault"_qs, u"/i/"_qs}, {u"LastKeyValue"_qs, u"/j/"_qs}};
         QCOMPARE(registrySection(u"Settings"_qs), expected);
         QVERIFY(env.messages.boxes.isEmpty());
+    }
+
+    // Another program holds a settings file's lock and does not let go: the first change of
+    // that file waits a few seconds and is told; every later change of it in the run (three
+    // Saves, the eight keys of the closing) stays in memory at once, without a word.
+    void heldLockIsWaitedForOnce_data()
+    {
+        QTest::addColumn<bool>("ini");
+        QTest::newRow("INI file") << true;
+        QTest::newRow("registry store") << false;
+    }
+    void heldLockIsWaitedForOnce()
+    {
+        QFETCH(bool, ini);
+        TestEnvironment env;
+        env.writeIni(u"[Settings]\nLastSection=Settings\nLastKeyName=Printer\nLastDefault=PDF\nLastKeyValue=PDF\n"_qs);
+        writeBytes(RegistryStore::Location(), "Vandrels registry store 1\r\n");
+        const QString file = ini ? env.iniPath() : RegistryStore::Location();
+        const QByteArray before = readBytes(file);
+        const LockHolder holder(file, 60);
+        QVERIFY(holder.holds());
+        QElapsedTimer timer;
+        timer.start();
+        {
+            SettingsEditorDialog window;
+            window.show();
+            useIniFile(window, ini);
+            for (const QString &value : {u"Office Laser"_qs, u"Label Printer"_qs, u"PDF 2"_qs}) {
+                fill(window, u"Settings"_qs, u"Printer"_qs, QString(), value);
+                press(window, 0);
+            }
+            text(window, 3)->clear();
+            press(window, 1);
+            QCOMPARE(text(window, 3)->text(), u"PDF 2"_qs);
+            window.close();
+            QVERIFY(!window.isVisible());
+        }
+        const qint64 elapsed = timer.elapsed();
+        QVERIFY2(elapsed < 7000, qPrintable(QString::number(elapsed)));
+        QCOMPARE(env.messages.boxes.size(), 1);
+        QVERIFY2(env.messages.boxes[0].prompt.contains(file + u": it is being changed by another program (its lock file "_qs
+                                                       + lockFileOf(file) + u" stayed locked for "_qs),
+                 qPrintable(env.messages.boxes[0].prompt));
+        QCOMPARE(readBytes(file), before);
+        if (!ini) // the closing's keys are kept for the run as well
+            QCOMPARE(registrySection(u"Settings"_qs).size(), 9);
     }
 
     void closingWritesThatFailAreReportedOnce()

@@ -1,11 +1,13 @@
 #include "core/Main.h"
 #include "core/MainWindow.h"
 #include "support/ModalCloser.h"
+#include "support/FileBytes.h"
 #include "support/ModalScript.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -80,6 +82,28 @@ struct Startup
 
 bool mainWindowShown() { return MainWindowWidget() && MainWindowWidget()->isVisible(); }
 
+// When the main window (or anything in it) was first painted, on the timer given.
+class FirstPaint : public QObject
+{
+public:
+    explicit FirstPaint(const QElapsedTimer &timer) : m_timer(timer) { qApp->installEventFilter(this); }
+    ~FirstPaint() override { qApp->removeEventFilter(this); }
+    qint64 at = -1;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        const auto *widget = qobject_cast<QWidget *>(object);
+        if (at < 0 && event->type() == QEvent::Paint && widget && MainWindowWidget()
+            && widget->window() == MainWindowWidget())
+            at = m_timer.elapsed();
+        return false;
+    }
+
+private:
+    const QElapsedTimer &m_timer;
+};
+
 // The stationery pictures in the program's picture folder, for windows that show them.
 void copyPictures(const Startup &s)
 {
@@ -101,6 +125,34 @@ private slots:
         SetAppTitle();
         QCOMPARE(g_sAppName, u"Vandrels"_qs);
         QCOMPARE(App::Title(), u"Vandrels [Version 8.0.13]"_qs);
+    }
+
+    // Another program holds the INI file's lock and keeps writing the file while the program
+    // starts: the start's write waits for the lock about 5 s at most (not for as long as the
+    // other program writes), and the main window is drawn before that wait, not after it.
+    void startWaitsAFewSecondsWithTheWindowDrawn()
+    {
+        Startup s;
+        const LockHolder holder(s.env.iniPath(), 90, LockHolder::Holding::Writing);
+        QVERIFY(holder.holds());
+        QElapsedTimer timer;
+        timer.start();
+        const FirstPaint painted(timer);
+        qint64 told = -1;
+        s.env.messages.answerer = [&](const MsgBoxRecord &box) {
+            if (told < 0)
+                told = timer.elapsed();
+            return Msg::buttonsOf(box.style) == Msg::OKOnly ? Msg::OK : Msg::No;
+        };
+        QCOMPARE(s.run(), -1);
+        const qint64 elapsed = timer.elapsed();
+        QVERIFY2(elapsed < 8000, qPrintable(QString::number(elapsed)));
+        QVERIFY(mainWindowShown());
+        QCOMPARE(s.env.messages.boxes.size(), 1);
+        QVERIFY2(s.env.messages.boxes[0].prompt.contains(u"it is being changed by another program"_qs),
+                 qPrintable(s.env.messages.boxes[0].prompt));
+        QVERIFY2(painted.at >= 0 && painted.at < told - 3000,
+                 qPrintable(u"painted at %1 ms, the box at %2 ms"_qs.arg(painted.at).arg(told)));
     }
 
     void commandWord_data()
