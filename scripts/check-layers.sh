@@ -6,10 +6,16 @@
 #   and nothing below windows/ reaches a Qt Widgets or Print Support header.
 # - No folders reach each other in a cycle, of two folders or more (model/core,
 #   model/document, ... count as folders: every folder of the tree that holds code).
-# - Every header of platform/, settings/ and model/ is compiled alone with its layer's flags
-#   (the *_headers targets), so that each header has a dependency list of its own and is
-#   checked as a file of its folder, also when only code of a layer above includes it.
+# - Every header of platform/, settings/, model/ and windows/ is compiled alone with its
+#   layer's flags (the *_headers targets), so that each header has a dependency list of its
+#   own and is checked as a file of its folder, also when only code of another folder
+#   includes it.
 # - No header path is found under both include roots model/ and windows/.
+# - What the libraries link, from their symbols (nm): every symbol that the library of
+#   platform/, settings/ or model/ uses and does not define is defined in a library of its
+#   layer or below, or in a shared library of the system or of Qt other than Qt Widgets and
+#   Qt Print Support; so code below the windows that declares a window function itself and
+#   calls it is caught, although it compiles.
 # It brings the checked targets of the build up to date first (the build directory is the
 # first argument, build/ by default); a build that fails fails the check. Prints the folder graph with -v.
 set -euo pipefail
@@ -29,15 +35,16 @@ if [ ! -f "$build/build.ninja" ]; then
   echo "layers: $build/ is not a Ninja build; run scripts/build.sh first" >&2
   exit 2
 fi
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+log=$work/build.log
 # The checked folders' own targets: the libraries, the program, the benchmark, and the
-# headers of the layers below the windows, each alone.
+# headers of the layers, each alone.
 if ! ninja -C "$build" vandrel_platform vandrel_settings vandrel_model vandrel_windows Vandrel vandrel_bench \
-    vandrel_platform_headers vandrel_settings_headers vandrel_model_headers >"$log" 2>&1; then
+    vandrel_platform_headers vandrel_settings_headers vandrel_model_headers vandrel_windows_headers >"$log" 2>&1; then
   # The failing objects and the compiler's first errors of each.
   grep -E '^FAILED|error:' "$log" | grep -v '^/usr/include' | head -20 >&2 || true
-  echo "layers: the build fails (a widget header below windows/ does not compile)" >&2
+  echo "layers: the build fails (a widget header below windows/, or a header that does not compile alone)" >&2
   exit 1
 fi
 
@@ -132,5 +139,40 @@ while IFS= read -r header; do
   fi
 done < <(cd model && find . -name '*.h' | sed 's|^\./||')
 
-[ $status -eq 0 ] && echo "layers: no folder reaches a layer above, no folders reach each other in a cycle"
+# The symbols. Names stay mangled for comparing (an overload is another symbol) and are
+# demangled for the message. Weak undefined symbols need no definition and are left out.
+for name in platform settings model windows; do
+  nm -g --defined-only -P "$build/$name/libvandrel_$name.a" | awk 'NF >= 2 { print $1 }' | sort -u >"$work/$name.defined"
+done
+# The shared libraries that the program loads, but Qt Widgets and Qt Print Support.
+ldd "$build/program/Vandrel" | awk '$2 == "=>" && $3 ~ /^\// { print $3 } $1 ~ /^\// { print $1 }' >"$work/shared"
+grep -Ev '/libQt6(Widgets|PrintSupport)\.' "$work/shared" | xargs nm -D --defined-only -P --without-symbol-versions |
+  awk 'NF >= 2 { print $1 }' | sort -u >"$work/system.defined"
+grep -E '/libQt6(Widgets|PrintSupport)\.' "$work/shared" | xargs nm -D --defined-only -P --without-symbol-versions |
+  awk 'NF >= 2 { print $1 }' | sort -u >"$work/widgets.defined"
+# Defined by the linker, the start files, or the static parts of the C and compiler libraries.
+printf '%s\n' _GLOBAL_OFFSET_TABLE_ __dso_handle >>"$work/system.defined"
+for archive in "$(c++ -print-file-name=libc_nonshared.a)" "$(c++ -print-libgcc-file-name)"; do
+  [ ! -f "$archive" ] || nm -g --defined-only -P "$archive" 2>/dev/null | awk 'NF >= 2 { print $1 }' >>"$work/system.defined"
+done
+below=()
+for name in platform settings model; do
+  below+=("$work/$name.defined")
+  # "<source> <symbol>" for every symbol that an object uses and nothing allowed defines.
+  nm -g --undefined-only -P -A "$build/$name/libvandrel_$name.a" |
+    awk '$3 == "U" { sub(/^.*\[/, "", $1); sub(/\.o\]:$/, "", $1); print $1, $2 }' >"$work/$name.used"
+  cat "${below[@]}" "$work/system.defined" |
+    awk 'FILENAME == "-" { allowed[$1] = 1; next } !($2 in allowed)' - "$work/$name.used" >"$work/$name.missing"
+  while read -r source symbol; do
+    if grep -qxF "$symbol" "$work/windows.defined"; then where="only in vandrel_windows"
+    elif grep -qxF "$symbol" "$work/widgets.defined"; then where="in Qt Widgets or Qt Print Support"
+    else where="in no library of $name/ or below"; fi
+    file=$(find "$name" -name "$source" | head -n1)
+    echo "symbol: ${file:-$source} (vandrel_$name) uses $(c++filt "$symbol"), which is defined $where" >&2
+    status=1
+  done <"$work/$name.missing"
+done
+
+[ $status -eq 0 ] && echo "layers: no folder reaches a layer above, no folders reach each other in a cycle," \
+  "no library below the windows uses a symbol of a layer above"
 exit $status

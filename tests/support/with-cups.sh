@@ -6,8 +6,15 @@
 # is stopped by its PID afterwards. PDF_OUT tells where cups-pdf puts the jobs.
 set -uo pipefail
 
-root=$(mktemp -d /tmp/vandrel-cups.XXXXXX)
+# Its folder goes in the temporary folder (TMPDIR), unless the filters, which run as lp,
+# cannot reach it there or the path of its socket would be too long: then in /tmp.
+root=$(mktemp -d "${TMPDIR:-/tmp}/vandrel-cups.XXXXXX")
 chmod 755 "$root"
+if [ ${#root} -gt 90 ] || { [ "$(id -u)" -eq 0 ] && ! runuser -u lp -- test -x "$root"; }; then
+  rmdir "$root"
+  root=$(mktemp -d /tmp/vandrel-cups.XXXXXX)
+  chmod 755 "$root"
+fi
 mkdir -p "$root"/{spool,tmp,state,cache}
 # As the system's spool: filters run as lp and read the job files there.
 [ "$(id -u)" -ne 0 ] || chown root:lp "$root"/{spool,tmp,cache}
@@ -41,10 +48,12 @@ CONF
 
 /usr/sbin/cupsd -f -c "$root/cupsd.conf" -s "$root/cups-files.conf" &
 cupsd_pid=$!
+made_pdf_out= # cups-pdf's folder, when this run made it (the tests remove their jobs' files)
 stop() {
   kill -TERM "$cupsd_pid" 2>/dev/null
   wait "$cupsd_pid" 2>/dev/null
   [ -n "${KEEP_CUPS_ROOT:-}" ] || rm -rf "$root"
+  [ -z "$made_pdf_out" ] || rmdir "$PDF_OUT" 2>/dev/null
 }
 trap stop EXIT
 
@@ -76,6 +85,7 @@ fi
 out=$(sed -n 's/^Out[[:space:]]\+//p' /etc/cups/cups-pdf.conf | head -n1)
 export PDF_OUT="${out//\$\{HOME\}/$HOME}"
 [ -n "$PDF_OUT" ] || export PDF_OUT="$HOME/PDF"
+[ -e "$PDF_OUT" ] || made_pdf_out=1
 
 export WITH_CUPS_PID=$cupsd_pid # for tests that stop the scheduler themselves
 "$@"

@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
@@ -60,6 +61,18 @@ public:
     }
     RecordingProgress progress;
 };
+
+// Starts this test program again as a child that does what the variable asks with the file.
+// The child's temporary folders go inside the parent's: it is killed or ends with _exit, so
+// it never removes them itself.
+void startChild(QProcess &child, const QTemporaryDir &temporary, const QString &variable, const QString &path)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(variable, path);
+    environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {});
+}
 
 // The child of killedSaveLeavesTheOldOrTheNewFile: saves two documents in turn to the
 // file, for ever, saying once when it has begun.
@@ -248,11 +261,9 @@ void TestSaveFaults::killedSaveLeavesTheOldOrTheNewFile()
 
     int seenNew = 0;
     for (int round = 0; round < 20; ++round) {
+        const QTemporaryDir temporary;
         QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("VANDREL_SAVE_FOR_EVER"), path);
-        child.setProcessEnvironment(environment);
-        child.start(QCoreApplication::applicationFilePath(), {});
+        startChild(child, temporary, QStringLiteral("VANDREL_SAVE_FOR_EVER"), path);
         QVERIFY(child.waitForReadyRead(30000));
         QThread::usleep(QRandomGenerator::global()->bounded(150000));
         ::kill(pid_t(child.processId()), SIGKILL);
@@ -273,11 +284,9 @@ void TestSaveFaults::fileSizeLimitFailsTheSave()
     FilesEnvironment env;
     const QString path = env.tab(QStringLiteral("limited.csv"));
     QVERIFY(writeBytes(path, Old));
+    const QTemporaryDir temporary;
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("VANDREL_SAVE_UNDER_FILE_LIMIT"), path);
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(), {});
+    startChild(child, temporary, QStringLiteral("VANDREL_SAVE_UNDER_FILE_LIMIT"), path);
     QVERIFY(child.waitForFinished(60000));
     QCOMPARE(child.exitStatus(), QProcess::NormalExit); // not ended by SIGXFSZ
     QCOMPARE(child.exitCode(), 0);
