@@ -176,7 +176,12 @@ ReportPreviewDialog::ReportPreviewDialog(const ReportLayout &layout, QPrinter &p
             showState();
     };
     connect(m_zoom, &QComboBox::textActivated, m_view, zoomTo);
-    connect(m_zoom->lineEdit(), &QLineEdit::editingFinished, m_view, [this, zoomTo] { zoomTo(m_zoom->currentText()); });
+    // Only what the user typed changes the zoom: the box losing the focus to a click leaves the
+    // view as it is (the zoom shown is rounded, and taking it back would end a fitting).
+    connect(m_zoom->lineEdit(), &QLineEdit::editingFinished, m_view, [this, zoomTo] {
+        if (m_zoom->lineEdit()->isModified())
+            zoomTo(m_zoom->currentText());
+    });
     connect(m_first, &QAction::triggered, m_view, [this] { m_view->setCurrentPage(1); });
     connect(m_previous, &QAction::triggered, m_view, [this] { m_view->setCurrentPage(m_view->currentPage() - 1); });
     connect(m_next, &QAction::triggered, m_view, [this] { m_view->setCurrentPage(m_view->currentPage() + 1); });
@@ -184,7 +189,11 @@ ReportPreviewDialog::ReportPreviewDialog(const ReportLayout &layout, QPrinter &p
     connect(m_pageNumber, &QLineEdit::editingFinished, m_view, [this] {
         bool ok = false;
         const int page = m_pageNumber->text().toInt(&ok);
-        if (ok && page >= 1)
+        // Enter goes to the typed page; leaving the box goes there only when it is another page,
+        // so that a click elsewhere never moves the view.
+        const bool entered = m_pageNumber->hasFocus();
+        if (m_pageNumber->isModified() && ok && page >= 1
+            && (entered || qMin(page, m_view->pageCount()) != m_view->currentPage()))
             m_view->setCurrentPage(page);
         showState();
     });
