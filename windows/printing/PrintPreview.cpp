@@ -1,5 +1,6 @@
 #include "printing/PrintPreview.h"
 
+#include "printing/PageList.h"
 #include "printing/ReportPreviewView.h"
 #include "printing/ReportRenderer.h"
 #include "printing/TabReport.h"
@@ -68,10 +69,12 @@ public:
             return;
         }
         const QPageRanges ranges = QPageRanges::fromString(list->text());
-        if (ranges.isEmpty() || ranges.firstPage() < minPage() || ranges.firstPage() > maxPage()) {
+        if (ranges.isEmpty()) {
             QPrintDialog::accept(); // refused with the dialog's own message
             return;
         }
+        if (!PageListFitsDocument(ranges, maxPage()))
+            return; // the list stays for the user to mend
         // Accepted as all pages, so that the printer system cuts nothing, and then narrowed.
         all->setChecked(true);
         QPrintDialog::accept();
