@@ -179,10 +179,10 @@ ReportPreviewDialog::ReportPreviewDialog(const ReportLayout &layout, QPrinter &p
             showState();
     };
     connect(m_zoom, &QComboBox::textActivated, m_view, zoomTo);
-    // Only what the user typed changes the zoom: the box losing the focus to a click leaves the
-    // view as it is (the zoom shown is rounded, and taking it back would end a fitting).
+    // Only another zoom than the one shown changes it: the box losing the focus to a click leaves
+    // the view as it is (the zoom shown is rounded, and taking it back would end a fitting).
     connect(m_zoom->lineEdit(), &QLineEdit::editingFinished, m_view, [this, zoomTo] {
-        if (m_zoom->lineEdit()->isModified())
+        if (m_zoom->currentText() != percent(m_view->zoomFactor()))
             zoomTo(m_zoom->currentText());
     });
     connect(m_first, &QAction::triggered, m_view, [this] { m_view->setCurrentPage(1); });
