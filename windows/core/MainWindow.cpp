@@ -28,6 +28,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyleOptionMenuItem>
 #include <QToolBar>
 
 namespace {
@@ -65,6 +66,22 @@ constexpr ToolbarButton ToolbarButtons[] = {
 
 std::function<void()> g_endProgram;
 
+// The title the keyboard is on after Alt alone is marked as an open menu's title is, as desktop
+// programs do; the style marks only the title of an open menu.
+class KeyboardMenuBar : public QMenuBar
+{
+public:
+    using QMenuBar::QMenuBar;
+
+protected:
+    void initStyleOption(QStyleOptionMenuItem *option, const QAction *action) const override
+    {
+        QMenuBar::initStyleOption(option, action);
+        if (hasFocus() && option->state.testFlag(QStyle::State_Selected))
+            option->state |= QStyle::State_Sunken;
+    }
+};
+
 // Big enough on first start that the document window, placed by the screen, sits inside.
 QSize designSize()
 {
@@ -91,6 +108,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     m_documentArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_documentArea);
 
+    setMenuBar(new KeyboardMenuBar(this));
     buildMenus();
     buildToolbar();
 

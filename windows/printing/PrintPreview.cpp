@@ -1,5 +1,6 @@
 #include "printing/PrintPreview.h"
 
+#include "printing/PageList.h"
 #include "printing/ReportPreviewView.h"
 #include "printing/ReportRenderer.h"
 #include "printing/TabReport.h"
@@ -68,10 +69,12 @@ public:
             return;
         }
         const QPageRanges ranges = QPageRanges::fromString(list->text());
-        if (ranges.isEmpty() || ranges.firstPage() < minPage() || ranges.firstPage() > maxPage()) {
+        if (ranges.isEmpty()) {
             QPrintDialog::accept(); // refused with the dialog's own message
             return;
         }
+        if (!PageListFitsDocument(ranges, maxPage()))
+            return; // the list stays for the user to mend
         // Accepted as all pages, so that the printer system cuts nothing, and then narrowed.
         all->setChecked(true);
         QPrintDialog::accept();
@@ -176,7 +179,12 @@ ReportPreviewDialog::ReportPreviewDialog(const ReportLayout &layout, QPrinter &p
             showState();
     };
     connect(m_zoom, &QComboBox::textActivated, m_view, zoomTo);
-    connect(m_zoom->lineEdit(), &QLineEdit::editingFinished, m_view, [this, zoomTo] { zoomTo(m_zoom->currentText()); });
+    // Only another zoom than the one shown changes it: the box losing the focus to a click leaves
+    // the view as it is (the zoom shown is rounded, and taking it back would end a fitting).
+    connect(m_zoom->lineEdit(), &QLineEdit::editingFinished, m_view, [this, zoomTo] {
+        if (m_zoom->currentText() != percent(m_view->zoomFactor()))
+            zoomTo(m_zoom->currentText());
+    });
     connect(m_first, &QAction::triggered, m_view, [this] { m_view->setCurrentPage(1); });
     connect(m_previous, &QAction::triggered, m_view, [this] { m_view->setCurrentPage(m_view->currentPage() - 1); });
     connect(m_next, &QAction::triggered, m_view, [this] { m_view->setCurrentPage(m_view->currentPage() + 1); });
@@ -184,7 +192,11 @@ ReportPreviewDialog::ReportPreviewDialog(const ReportLayout &layout, QPrinter &p
     connect(m_pageNumber, &QLineEdit::editingFinished, m_view, [this] {
         bool ok = false;
         const int page = m_pageNumber->text().toInt(&ok);
-        if (ok && page >= 1)
+        // Enter goes to the typed page; leaving the box goes there only when it is another page,
+        // so that a click elsewhere never moves the view.
+        const bool entered = m_pageNumber->hasFocus();
+        if (m_pageNumber->isModified() && ok && page >= 1
+            && (entered || qMin(page, m_view->pageCount()) != m_view->currentPage()))
             m_view->setCurrentPage(page);
         showState();
     });

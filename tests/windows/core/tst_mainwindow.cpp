@@ -278,10 +278,25 @@ private slots:
         box->setFocus();
         QTRY_VERIFY(box->hasFocus());
 
+        QMenuBar *bar = main()->menuBar();
+        // The first title shows the highlight, as an open menu's title does.
+        const auto marked = [bar] {
+            const QRect title = bar->actionGeometry(bar->actions().constFirst());
+            const QImage image = bar->grab(title).toImage();
+            const QRgb highlight = bar->palette().color(QPalette::Highlight).rgb();
+            int pixels = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    pixels += image.pixelColor(x, y).rgb() == highlight;
+            return pixels > image.width() * image.height() / 3;
+        };
+        QVERIFY(!marked());
+
         QTest::keyClick(box, Qt::Key_Alt, Qt::AltModifier);
 
-        QMenuBar *bar = main()->menuBar();
         QCOMPARE(bar->activeAction(), bar->actions().constFirst());
+        QVERIFY(!QApplication::activePopupWidget());
+        QVERIFY(marked());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QWidget *popup = QApplication::activePopupWidget();

@@ -275,6 +275,73 @@ private slots:
         QFile::remove(file);
     }
 
+    // A list of pages that names a sheet the document does not have prints nothing: the user is
+    // told how many pages there are, and the print dialog stays open with the list as typed.
+    void previewRefusesPagesTheDocumentLacks_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("printed"); // sheets in the job; 0: refused
+        QTest::newRow("2,1400") << "2,1400" << 0;
+        QTest::newRow("1400") << "1400" << 0;
+        QTest::newRow("1-1400") << "1-1400" << 0;
+        QTest::newRow("1366") << "1366" << 0;
+        QTest::newRow("2,1365") << "2,1365" << 2;
+    }
+    void previewRefusesPagesTheDocumentLacks()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, printed);
+        TestEnvironment env;
+        useTheQueue();
+        FillDocument(1365 * 24, u"Tab "_qs); // 1,365 sheets of 8 x 3
+        bool stayedOpen = false;
+        QString listAfter;
+        ModalScript script({[](QDialog &preview) {
+                                for (QAction *action : preview.findChildren<QAction *>())
+                                    if (action->text() == u"Print"_qs)
+                                        QTimer::singleShot(0, action, &QAction::trigger);
+                            },
+                            [&](QDialog &printDialog) {
+                                Child<QRadioButton>(printDialog, "pagesRadioButton")->setChecked(true);
+                                Child<QLineEdit>(printDialog, "pagesLineEdit")->setText(typed);
+                                // Pressed once the step has returned, so that a box of Qt's own
+                                // meets the script and is closed.
+                                QDialog *dialog = &printDialog;
+                                QTimer::singleShot(0, dialog, [&, dialog] {
+                                    dialog->accept();
+                                    stayedOpen = dialog->isVisible() && dialog->result() != QDialog::Accepted;
+                                    listAfter = Child<QLineEdit>(*dialog, "pagesLineEdit")->text();
+                                    if (stayedOpen)
+                                        dialog->reject();
+                                });
+                            }});
+        QString token = QStringLiteral("cupslacks%1x%2").arg(QCoreApplication::applicationPid()).arg(QTest::currentDataTag());
+        token.remove(QRegularExpression("[^A-Za-z0-9]"));
+        QVERIFY(PrintReport(token, "VIEW", 0, 1365 * 24, 3, 8, 3, false));
+
+        if (printed == 0) {
+            QVERIFY(stayedOpen);
+            QCOMPARE(listAfter, typed);
+            // The preview comes back and is closed by the script: nothing was printed.
+            QCOMPARE(script.met.size(), 3);
+            QCOMPARE(env.messages.boxes.size(), 1);
+            QCOMPARE(env.messages.boxes[0].prompt, QStringLiteral("This document has 1,365 pages."));
+            QCOMPARE(env.messages.boxes[0].style, int(Msg::Information));
+            QTest::qWait(1000);
+            QVERIFY(ProgramOutput("lpstat", {"-o"}).trimmed().isEmpty());
+            QVERIFY(QDir(PdfFolder()).entryList({"*" + token + "*.pdf"}, QDir::Files).isEmpty());
+            return;
+        }
+        QVERIFY(!stayedOpen);
+        QCOMPARE(script.met.size(), 2);
+        QVERIFY(env.messages.boxes.isEmpty());
+        const QString file = waitForJobFile(token);
+        QVERIFY2(!file.isEmpty(), qPrintable("no PDF for " + token + " in " + PdfFolder()));
+        const QString info = ProgramOutput("pdfinfo", {file});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(printed))), qPrintable(info));
+        QFile::remove(file);
+    }
+
     // The scheduler dies between the check of the queue and the hand-over of the job: the job
     // never arrives, and the print is a printer error. It ends the scheduler, so it runs last.
     void schedulerGoneAfterTheQueueCheck()

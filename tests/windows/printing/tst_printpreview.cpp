@@ -400,6 +400,54 @@ private slots:
         QCOMPARE(edit->text(), shown);
     }
 
+    // Only a page change moves the view: after a page typed into the page box, the user scrolls
+    // down the sheet, and a click on the paper or into a box keeps the place and the zoom.
+    void clicksKeepThePlace_data()
+    {
+        QTest::addColumn<QStringList>("clicks");
+        QTest::newRow("on the paper") << QStringList {"paper"};
+        QTest::newRow("into the zoom box") << QStringList {"zoom"};
+        QTest::newRow("into the zoom box, then on the paper") << QStringList {"zoom", "paper"};
+        QTest::newRow("on the paper, then into the page box") << QStringList {"paper", "page"};
+        QTest::newRow("on the paper, into the page box and back") << QStringList {"paper", "page", "paper"};
+    }
+    void clicksKeepThePlace()
+    {
+        QFETCH(QStringList, clicks);
+        Shown shown(5);
+        shown.dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(shown.dialog.get()));
+        typeInto(shown.pageEdit(), QStringLiteral("3"));
+        QCOMPARE(shown.view->currentPage(), 3);
+        QVERIFY(shown.pageEdit()->hasFocus());
+        // Three notches of the wheel down, less than half a sheet.
+        const QPointF middle = QRectF(shown.room()).center();
+        QWheelEvent wheel(middle, shown.view->viewport()->mapToGlobal(middle), QPoint(), QPoint(0, -360),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(shown.view->viewport(), &wheel);
+        QCoreApplication::processEvents();
+        const int scrolled = shown.view->verticalScrollBar()->value();
+        QVERIFY2(shown.view->pageRect(2).top() < -10, "not scrolled down the sheet");
+        QCOMPARE(shown.view->currentPage(), 3);
+        const qreal zoom = shown.view->zoomFactor();
+        const auto mode = shown.view->zoomMode();
+
+        for (const QString &click : clicks) {
+            QWidget *target = click == u"paper" ? shown.view->viewport()
+                : click == u"zoom"              ? static_cast<QWidget *>(shown.zoomBox()->lineEdit())
+                                                : shown.pageEdit();
+            const QPoint at = click == u"paper" ? shown.view->pageRect(2).center().toPoint() : target->rect().center();
+            QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
+            QCoreApplication::processEvents();
+            QVERIFY2(target == shown.view->viewport() ? shown.view->hasFocus() : target->hasFocus(), qPrintable(click));
+        }
+        QCOMPARE(shown.view->verticalScrollBar()->value(), scrolled);
+        QCOMPARE(shown.view->zoomFactor(), zoom);
+        QCOMPARE(shown.view->zoomMode(), mode);
+        QCOMPARE(shown.view->currentPage(), 3);
+        QCOMPARE(shown.pageBox(), QStringLiteral("3"));
+    }
+
     // The range chosen in the print dialog is what is printed: only those sheets, in order.
     void printsTheChosenSheets_data()
     {
