@@ -1,9 +1,13 @@
 #include "core/MainWindow.h"
+#include "files/DocumentCommands.h"
+#include "files/OpenRoad.h"
 #include "document/PageOperations.h"
 #include "document/DocumentWindow.h"
 #include "platform/FileDialog.h"
 #include "platform/Help.h"
+#include "printing/FontPage.h"
 #include "printing/PrintTarget.h"
+#include "support/ModalScript.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -14,6 +18,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -600,6 +606,85 @@ private slots:
             QCOMPARE(doc()->box(1, 3)->text(), QStringLiteral("Typed label"));
             QVERIFY(g_bDirty);
         }
+    }
+
+    // A saved document, then a command, then Exit: the save question comes exactly when the
+    // command changed what Save would write (its labels or its header), never after a
+    // Cancel or an OK that changed nothing.
+    void commandsMarkTheDocumentChanged_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("way"); // what is done in the command's window
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("typing a label") << "type" << "" << true;
+        QTest::newRow("next page") << "mnuNextPage" << "" << false;
+        QTest::newRow("add page") << "mnuNewPage" << "" << true;
+        QTest::newRow("delete page") << "mnuDeletePage" << "" << true;
+        QTest::newRow("delete empty tabs, labels removed") << "mnuDeleteEmpries" << "" << true;
+        QTest::newRow("delete empty tabs, nothing to remove") << "mnuDeleteEmpries" << "compact" << false;
+        QTest::newRow("font page, field A bold, Finish") << "font" << "bold" << true;
+        QTest::newRow("font page, Finish") << "font" << "" << false;
+        QTest::newRow("font page, field A bold, Cancel") << "font" << "bold cancel" << false;
+        QTest::newRow("margins changed, OK") << "mnuMarginSetup" << "change" << true;
+        QTest::newRow("margins, OK") << "mnuMarginSetup" << "" << false;
+        QTest::newRow("margins changed, Cancel") << "mnuMarginSetup" << "change cancel" << false;
+        QTest::newRow("page set-up A4 to DL, OK") << "mnuPgSetup" << "change" << true;
+        QTest::newRow("page set-up, OK") << "mnuPgSetup" << "" << false;
+        QTest::newRow("page set-up A4 to DL, Cancel") << "mnuPgSetup" << "change cancel" << false;
+        QTest::newRow("stationery button A4 to DL, OK") << "16" << "change" << true;
+    }
+    void commandsMarkTheDocumentChanged()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, way);
+        QFETCH(bool, asked);
+        const QString question = QStringLiteral("Do you want to save the current document?");
+        env.messages.answerer = [question](const MsgBoxRecord &box) {
+            return box.prompt == question ? int(Msg::No) : Msg::buttonsOf(box.style) == Msg::YesNo ? int(Msg::Yes) : int(Msg::OK);
+        };
+        // A document saved with field A plain on A4, then opened.
+        SaveSetting(g_sAppName, QStringLiteral("Font Settings"), QStringLiteral("Font Bold 1"), QStringLiteral("False"));
+        SaveSetting(g_sAppName, QStringLiteral("Settings"), QStringLiteral("Stationery Type"), QStringLiteral("A4"));
+        show(way == QStringLiteral("compact") ? 1 : 2, 1, {{"one"}, {"two"}});
+        g_sFileName = path(QStringLiteral("Saved.csv"));
+        QVERIFY(SaveDocumentCommand(false, false));
+        OpenFile(g_sFileName, nullptr, false, false, false, false, true);
+        QVERIFY(!g_bError);
+        g_bDirty = false;
+
+        const auto clickIn = [](QDialog &d, const char *name) {
+            QTest::mouseClick(Child<QAbstractButton>(d, QLatin1String(name)), Qt::LeftButton);
+        };
+        const bool change = way.startsWith(QStringLiteral("change")) || way.startsWith(QStringLiteral("bold"));
+        const char *close = way.endsWith(QStringLiteral("cancel")) ? "cmdCancel" : "cmdOk";
+        ModalScript script({[&](QDialog &d) {
+            if (d.objectName() == QStringLiteral("frmAutoRepWiz7")) {
+                if (change)
+                    static_cast<FontPage &>(d).styleToolbars[0]->actions().at(2)->trigger();
+                clickIn(d, close == QByteArrayView("cmdOk") ? "cmdFinish" : "cmdCancel");
+            } else if (d.objectName() == QStringLiteral("frmFix3")) {
+                if (change)
+                    Child<QLineEdit>(d, QStringLiteral("txtMarLeft"))->setText(QStringLiteral("7"));
+                clickIn(d, close);
+            } else {
+                if (change)
+                    Child<QRadioButton>(d, QStringLiteral("optPgsize(4)"))->click();
+                clickIn(d, close);
+            }
+        }});
+        if (command == QStringLiteral("type"))
+            QTest::keyClicks(doc()->box(1, 3), QStringLiteral("x"));
+        else if (command == QStringLiteral("font"))
+            main()->ToolbarButtonClick(18);
+        else if (command == QStringLiteral("16"))
+            main()->ToolbarButtonClick(16);
+        else
+            main()->findChild<QAction *>(command)->trigger();
+        QVERIFY(main()->isDocumentWindowLoaded());
+
+        QVERIFY(main()->close());
+        QCOMPARE(questions().size(), asked ? 1 : 0);
+        QCOMPARE(g_abFontBold[0], command == QStringLiteral("font") && way == QStringLiteral("bold"));
     }
 
     // New: the question whenever the document is titled or changed; Cancel keeps the
