@@ -1,4 +1,5 @@
 #include "core/MainWindow.h"
+#include "core/StatusBarPanels.h"
 #include "files/DocumentCommands.h"
 #include "files/OpenRoad.h"
 #include "document/PageOperations.h"
@@ -808,6 +809,89 @@ private slots:
         QCOMPARE(last.prompt, QStringLiteral("The file could not be opened successfully"));
         QCOMPARE(last.style, int(Msg::Information));
         QCOMPARE(last.title, QStringLiteral("Vandrels"));
+    }
+
+    // An Open or Import that reads no file leaves the document as it was: its window on its
+    // page, its texts, its name, its changed flag, and a status bar that tells of it. One
+    // that reads a file shows its first page.
+    void refusedOpenKeepsTheDocument_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("answer");   // to the save question
+        QTest::addColumn<QString>("chosen"); // in the Open dialog: a file, or "" for Cancel
+        QTest::addColumn<QByteArray>("bytes"); // of the file chosen
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<QString>("told"); // the last box when nothing was read
+        const QString notOpened = QStringLiteral("The file could not be opened successfully");
+        const QByteArray header = "Version 8\r\nPDF,A4,0,1\r\n0,0\r\nArial,12,False,False,False,0,1\r\n"
+                                  "Arial,10,False,False,False,0,1\r\nArial,10,False,False,False,1,1\r\n";
+        QTest::newRow("Import, No, a damaged workbook")
+            << "mnuImport" << int(Msg::No) << "Damaged.xls" << QByteArray("\xd0\xcf\x11\xe0 not a workbook") << false
+            << notOpened;
+        QTest::newRow("Open, Yes, dialog cancelled") << "mnuOpen" << int(Msg::Yes) << "" << QByteArray() << false << notOpened;
+        QTest::newRow("Open, No, a document without labels")
+            << "mnuOpen" << int(Msg::No) << "Empty.csv" << header << false
+            << "There are no information to import.";
+        QTest::newRow("Open, No, a document read") << "mnuOpen" << int(Msg::No) << "Other.csv"
+                                                  << header + QByteArray("other,,\r\n").repeated(30) << true << "";
+    }
+    void refusedOpenKeepsTheDocument()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, answer);
+        QFETCH(QString, chosen);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, read);
+        QFETCH(QString, told);
+        const QString question = QStringLiteral("Do you want to save the current document?");
+        env.messages.answerer = [question, answer](const MsgBoxRecord &box) {
+            return box.prompt == question ? answer : int(Msg::OK);
+        };
+        ScriptedFileDialogs dialogs;
+        if (chosen.isEmpty()) {
+            dialogs.queueCancel();
+        } else {
+            QFile file(path(chosen));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+            file.close();
+            dialogs.queue(path(chosen));
+        }
+        const QString own = path(QStringLiteral("Own.csv"));
+        show(4, 2);
+        g_sFileName = own;
+        QVERIFY(SaveDocumentCommand(false, false));
+        doc()->box(1, 3)->setText(QStringLiteral("unsaved"));
+        QVERIFY(g_bDirty);
+
+        main()->findChild<QAction *>(command)->trigger();
+
+        StatusBarPanels *bar = InstalledStatusBar();
+        QVERIFY(main()->isDocumentWindowLoaded());
+        if (read) {
+            QCOMPARE(int(g_iCurrentPage), 1);
+            QCOMPARE(g_sFileName, path(chosen));
+            QCOMPARE(doc()->box(1, 3)->text(), QStringLiteral("other"));
+            QCOMPARE(bar->panelText(4), QStringLiteral("Pg No: 1 of 2"));
+            return;
+        }
+        QCOMPARE(env.messages.boxes.last().prompt, told);
+        QCOMPARE(int(g_iCurrentPage), 2);
+        QCOMPARE(doc()->objectName(), QStringLiteral("2"));
+        QCOMPARE(doc()->box(1, 3)->text(), QStringLiteral("unsaved"));
+        QCOMPARE(g_sFileName, own);
+        QCOMPARE(main()->windowTitle(), QStringLiteral("Vandrels [") + own + u']');
+        QCOMPARE(g_bDirty, answer != Msg::Yes);
+        QCOMPARE(bar->panelText(4), QStringLiteral("Pg No: 2 of 4"));
+        QCOMPARE(bar->panelText(5), QStringLiteral("No of tabs: 96"));
+        // Save writes the document's own file, not the one refused.
+        QVERIFY(SaveDocumentCommand(false, false));
+        QVERIFY(fileText(own).contains(QStringLiteral("unsaved")));
+        if (!chosen.isEmpty()) {
+            QFile refused(path(chosen));
+            QVERIFY(refused.open(QIODevice::ReadOnly));
+            QCOMPARE(refused.readAll(), bytes);
+        }
     }
 
     // Print copies the page on screen into the document; Print Current Page copies it into
