@@ -48,6 +48,40 @@ void reportError(const RuntimeError &e, const QString &calledFrom)
     MsgBox(e.description + u'\n' + calledFrom, Msg::Critical, g_sAppName);
 }
 
+// Delete Empty Tabs empties the fields the layout does not use: when any of them holds
+// text, the user is asked first. True to go on.
+bool mayDropHiddenTexts(int16_t fields)
+{
+    if (fields < 1 || fields > 2)
+        return true;
+    const auto all = documentFields();
+    int32_t labels = 0;
+    std::array<bool, 3> held {};
+    for (int32_t i = 1; i <= g_lNoOfTabs; ++i) {
+        bool any = false;
+        for (int f = fields; f < 3; ++f)
+            if (all[f]->contains(i) && !(*all[f])[i].isEmpty())
+                any = held[f] = true;
+        labels += any;
+    }
+    if (labels == 0)
+        return true;
+    QStringList names;
+    for (int f = fields; f < 3; ++f)
+        if (held[f])
+            names << QString(QChar(u'A' + f));
+    const bool one = names.size() == 1 && labels == 1;
+    const QString prompt =
+        QStringLiteral("%1 %2 of %3 %4 %5 text that is not shown with %6 %7. Delete Empty Tabs removes it. "
+                       "Do you want to go on?")
+            .arg(names.size() == 1 ? QStringLiteral("Field") : QStringLiteral("Fields"),
+                 names.join(QStringLiteral(" and ")), QString::number(labels),
+                 labels == 1 ? QStringLiteral("label") : QStringLiteral("labels"),
+                 one ? QStringLiteral("holds") : QStringLiteral("hold"), QString::number(fields),
+                 fields == 1 ? QStringLiteral("field") : QStringLiteral("fields"));
+    return MsgBox(prompt, int(Msg::YesNo) | Msg::Question | Msg::DefaultButton2, g_sAppName) == Msg::Yes;
+}
+
 } // namespace
 
 void StorePageCount(std::optional<int16_t> pages)
@@ -185,6 +219,7 @@ void AddPage(int16_t labelsPerPageForLimit, int16_t labelsPerPage)
     const int32_t oldTotal = g_lNoOfTabs;
     g_lNoOfTabs = int32_t(labelsPerPage) * g_iNoOfPages;
     ResizeDocument(oldTotal, g_lNoOfTabs);
+    g_bDirty = true;
 
     LoadDocumentWindow();
     RefreshStatusBar();
@@ -229,6 +264,7 @@ void DeletePage()
     g_lNoOfTabs -= perPage;
     ResizeDocument(g_lNoOfTabs, perPage * g_iNoOfPages);
     KeepFocusedLabelInDocument();
+    g_bDirty = true;
 
     LoadDocumentWindow();
     RefreshStatusBar();
@@ -282,6 +318,8 @@ void CleanLabels(const LabelBoxes * /*window*/, int16_t currentPage, int16_t lab
         MsgBox(QStringLiteral("No Tabs to clean."), Msg::Information, g_sAppName);
         return;
     }
+    if (!mayDropHiddenTexts(g_iNoOfFields))
+        return;
 
     const int32_t perPage = labelsPerPage;
     step([] {
@@ -299,6 +337,9 @@ void CleanLabels(const LabelBoxes * /*window*/, int16_t currentPage, int16_t lab
     });
 
     // Compaction in place: label i moves to kept <= i; the fields not in use end empty.
+    // Whether what Save writes changed: a label moved, trimmed or emptied, or fewer pages.
+    const int16_t pagesBefore = g_iNoOfPages;
+    bool changed = false;
     int32_t kept = 0;
     for (int32_t i = 1; i <= slotCount; ++i) {
         step([&] {
@@ -306,16 +347,21 @@ void CleanLabels(const LabelBoxes * /*window*/, int16_t currentPage, int16_t lab
             QString b = std::exchange(g_asFieldB[i], QString());
             QString c = std::exchange(g_asFieldC[i], QString());
             const int16_t fields = g_iNoOfFields;
-            if (fields < 1 || fields > 3) // no field in use: no label remains
+            const bool hadText = !a.isEmpty() || !b.isEmpty() || !c.isEmpty();
+            if (fields < 1 || fields > 3 // no field in use: no label remains
+                || (isBlank(a) && (fields < 2 || isBlank(b)) && (fields < 3 || isBlank(c)))) {
+                changed = changed || hadText;
                 return;
-            if (isBlank(a) && (fields < 2 || isBlank(b)) && (fields < 3 || isBlank(c)))
-                return;
+            }
             ++kept;
+            const qsizetype sizes = a.size() + b.size() + c.size();
             g_asFieldA[kept] = trimmed(a);
             if (fields >= 2)
                 g_asFieldB[kept] = trimmed(b);
             if (fields == 3)
                 g_asFieldC[kept] = std::move(c); // field C keeps its blanks
+            changed = changed || kept != i
+                      || g_asFieldA[kept].size() + g_asFieldB[kept].size() + g_asFieldC[kept].size() != sizes;
         });
     }
 
@@ -327,6 +373,8 @@ void CleanLabels(const LabelBoxes * /*window*/, int16_t currentPage, int16_t lab
         ResizeDocument(kept, g_lNoOfTabs);
         KeepFocusedLabelInDocument();
     });
+    if (changed || g_iNoOfPages != pagesBefore)
+        g_bDirty = true;
     step([] { LoadDocumentWindow(); });
     if (!stopped)
         RefreshStatusBar();

@@ -6,6 +6,7 @@
 #include "document/LabelDocument.h"
 #include "document/PageOperations.h"
 #include "files/FileState.h"
+#include "files/LabelFile.h"
 #include "files/OpenRoad.h"
 #include "files/SaveRoad.h"
 #include "platform/MessageBox.h"
@@ -70,6 +71,14 @@ void ExportDocumentCommand()
     g_bDirty = dirty;
     const DocumentView *view = GetDocumentView();
     SetMainCaption(view && view->isDocumentWindowLoaded() ? CaptionOfDocument() : g_sAppName);
+}
+
+void ChangeDocumentSettings(const std::function<void()> &command)
+{
+    const QString before = HeaderAsSaved();
+    command();
+    if (g_iNoOfPages > 0 && HeaderAsSaved() != before)
+        g_bDirty = true;
 }
 
 bool AskToSaveAtExit(bool documentWindowWasShown)

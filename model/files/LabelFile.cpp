@@ -188,9 +188,12 @@ QString readerValue(const HeaderField &field, const QString &read)
 }
 
 // A value the reader would refuse is never written: it would cost the whole header.
-QString writerValue(const HeaderField &field)
+// storeDefaults: a missing key is stored with its default, as a save does.
+QString writerValue(const HeaderField &field, bool storeDefaults)
 {
-    const QString value = ReadSetting(g_sAppName, field.section, field.key, field.writerDefault);
+    const QString value = storeDefaults ? ReadSetting(g_sAppName, field.section, field.key, field.writerDefault)
+                                        : ReadStoredSetting(g_sAppName, field.section, field.key)
+                                              .value_or(field.writerDefault);
     if ((field.writerTest && !field.writerTest(value)) || oneLine(value).size() > MaxHeaderValue)
         return field.writerFallback;
     return value;
@@ -622,24 +625,40 @@ LabelFileContents ReadLabelSheet(const Worksheet *p_oSheet, bool p_bSheet, int16
     return contents;
 }
 
+namespace {
+
+void appendHeader(QString &text, bool storeDefaults)
+{
+    text += QStringLiteral("Version 8");
+    text += CrLf;
+    for (int line = 2; line <= 6; ++line) {
+        const QList<HeaderField> fields = headerLine(line);
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            if (i > 0)
+                text += Comma;
+            appendField(text, writerValue(fields[i], storeDefaults));
+        }
+        text += CrLf;
+    }
+}
+
+} // namespace
+
 void GetSettings(QString &p_oFile)
 {
     g_bError = false;
     try {
-        p_oFile += QStringLiteral("Version 8");
-        p_oFile += CrLf;
-        for (int line = 2; line <= 6; ++line) {
-            const QList<HeaderField> fields = headerLine(line);
-            for (qsizetype i = 0; i < fields.size(); ++i) {
-                if (i > 0)
-                    p_oFile += Comma;
-                appendField(p_oFile, writerValue(fields[i]));
-            }
-            p_oFile += CrLf;
-        }
+        appendHeader(p_oFile, true);
     } catch (const RuntimeError &e) {
         ShowTrappedError(e, QStringLiteral("Called form Sub:GetSettings"));
     }
+}
+
+QString HeaderAsSaved()
+{
+    QString header;
+    appendHeader(header, false);
+    return header;
 }
 
 bool SaveData(QString &p_oFile, const TextArray &p_asFieldA, const TextArray &p_asFieldB,

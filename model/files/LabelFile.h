@@ -146,6 +146,8 @@ LabelFileContents ReadLabelSheet(const Worksheet *p_oSheet, bool p_bSheet, int16
 
 // Appends header lines 1 to 6, each ended by CR LF, from the settings store.
 void GetSettings(QString &p_oFile);
+// The header lines a save would write now; reads the settings store only.
+QString HeaderAsSaved();
 // Appends label lines 1 to p_lCount, each ended by CR LF; for a spreadsheet name exports
 // the labels to p_sFile instead. False when the export failed (the error was shown).
 bool SaveData(QString &p_oFile, const TextArray &p_asFieldA, const TextArray &p_asFieldB,

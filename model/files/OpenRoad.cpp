@@ -50,6 +50,29 @@ std::optional<Worksheet> sheetNamed(WorkbookReader &workbook, const QString &cho
     return std::nullopt;
 }
 
+// The document as it stood before a file was chosen, put back when none is read.
+class DocumentBefore
+{
+public:
+    void restore() const
+    {
+        g_sFileName = m_fileName;
+        g_bImported = m_imported;
+        g_bDirty = m_dirty;
+        if (m_shown) {
+            g_bCanSaveLabels = true;
+            LoadDocumentWindow();
+        }
+        RefreshStatusBar();
+    }
+
+private:
+    const QString m_fileName = g_sFileName;
+    const bool m_imported = g_bImported;
+    const bool m_dirty = g_bDirty;
+    const bool m_shown = GetDocumentView() && GetDocumentView()->isDocumentWindowLoaded();
+};
+
 } // namespace
 
 bool OpenNewFile(bool &p_bImport)
@@ -61,6 +84,7 @@ bool OpenNewFile(bool &p_bImport)
 
     // Unsaved work is never dropped unasked, and Cancel (or a save that did not happen)
     // leaves everything as it was.
+    bool leaveDocument = false;
     if (!g_sFileName.isEmpty() || g_bDirty) {
         g_iResponse = MsgBox(QStringLiteral("Do you want to save the current document?"),
                              int(Msg::YesNoCancel) | Msg::Question, g_sAppName);
@@ -71,21 +95,24 @@ bool OpenNewFile(bool &p_bImport)
             if (!SaveDocument(g_documentWindow, false, false))
                 return true;
         }
+        leaveDocument = true;
+    }
+    // A file that is not read leaves the document as it stands now: its window and page, its
+    // file name (a later Save must not write over the file refused) and its changed flag.
+    const DocumentBefore before;
+    if (leaveDocument) {
         g_sFileName.clear();
         g_bImported = false;
         g_bCanSaveLabels = true;
         UnloadDocumentWindow();
     }
 
-    // A file that is not read does not become the document's file: a later Save would
-    // write over it.
-    const QString previousName = g_sFileName;
     g_sFileName = GetFile(g_sLablesPath, g_sFileName, QStringLiteral("Tabs.csv"),
                           QStringLiteral("Vandrels/csv-file (*.csv)|*.csv|Excel file (*.xls)|*.xls"),
                           QStringLiteral("Paths"), QStringLiteral("Lables"), QStringLiteral("OPEN"), true,
                           QStringLiteral("Tabs"), true, false);
     const auto refuse = [&] {
-        g_sFileName = previousName;
+        before.restore();
         return false;
     };
 
@@ -158,10 +185,12 @@ bool OpenNewFile(bool &p_bImport)
     } else {
         OpenFile(g_sFileName, p_oSheet, sheetFlag, workbookFlag, true, p_bVersion7, p_bVersion8);
     }
-    if (g_bError)
-        g_sFileName = previousName;
+    if (g_bError) {
+        before.restore();
+        return true;
+    }
     // A document that kept only what could be read of its file is not that file any more.
-    g_bDirty = !g_bError && g_bReadWithErrors;
+    g_bDirty = g_bReadWithErrors;
     return true;
 }
 
@@ -179,6 +208,7 @@ void OpenFile(const QString &p_sFile, const Worksheet *p_oSheet, bool p_bSheet, 
             g_bImported = p_bImport;
             g_bLoadState = true;
             g_iCurrentLabelNo = 0; // no box of the document read has had the focus
+            g_iCurrentPage = 1;    // a document read starts at its beginning
             SetGridLayout();
             LoadDocumentWindow();
             RefreshStatusBar();

@@ -170,9 +170,12 @@ void MainWindow::buildMenus()
     addItem(file, "mnuImport", QStringLiteral("&Import"), {}, [this] { OpenCommand(true); });
     addItem(file, "mnuExport", QStringLiteral("&Export"), {}, [this] { ExportCommand(); });
     addSeparator(file, "sep7");
-    addItem(file, "mnuPgSetup", QStringLiteral("Page Set&up"), {}, [this] { ShowPageSetup(this); });
-    addItem(file, "mnuPrinterSetup", QStringLiteral("P&rinter Setup"), {}, ShowPrinterSetupWizard);
-    addItem(file, "mnuMarginSetup", QStringLiteral("&Margin Setup"), QKeySequence(Qt::CTRL | Qt::Key_M), ShowMarginSetup);
+    addItem(file, "mnuPgSetup", QStringLiteral("Page Set&up"), {},
+            [this] { ChangeDocumentSettings([this] { ShowPageSetup(this); }); });
+    addItem(file, "mnuPrinterSetup", QStringLiteral("P&rinter Setup"), {},
+            [] { ChangeDocumentSettings(ShowPrinterSetupWizard); });
+    addItem(file, "mnuMarginSetup", QStringLiteral("&Margin Setup"), QKeySequence(Qt::CTRL | Qt::Key_M),
+            [] { ChangeDocumentSettings(ShowMarginSetup); });
     addSeparator(file, "sep8");
     addItem(file, "mnuPreview", QStringLiteral("Pre&view"), {}, [this] { PreviewCommand(); });
     addItem(file, "mnuPrint", QStringLiteral("&Print"), QKeySequence(Qt::CTRL | Qt::Key_P), [this] { PrintCommand(); });
@@ -195,12 +198,13 @@ void MainWindow::buildMenus()
     QMenu *tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     tools->setObjectName(QStringLiteral("mnuTools"));
     addItem(tools, "mnuAutoRepWiz", QStringLiteral("&AutoRepeat Wizard"), QKeySequence(Qt::CTRL | Qt::Key_W),
-            ShowAutoRepeatWizard);
-    addItem(tools, "mnuPrinterSetupWiz", QStringLiteral("&Printer Setup Wizard"), {}, ShowPrinterSetupWizard);
+            [] { ChangeDocumentSettings(ShowAutoRepeatWizard); });
+    addItem(tools, "mnuPrinterSetupWiz", QStringLiteral("&Printer Setup Wizard"), {},
+            [] { ChangeDocumentSettings(ShowPrinterSetupWizard); });
     addItem(tools, "mnuDeleteEmpries", QStringLiteral("&Delete Empty Tabs"), QKeySequence(Qt::CTRL | Qt::Key_D),
             [this] { CleanLabels(m_document, g_iCurrentPage, g_iLabelsPerPage); });
     addSeparator(tools, "mnusep4");
-    addItem(tools, "mnuOptions", QStringLiteral("&Options ..."), {}, ShowOptionsPage);
+    addItem(tools, "mnuOptions", QStringLiteral("&Options ..."), {}, [] { ChangeDocumentSettings(ShowOptionsPage); });
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
@@ -330,23 +334,25 @@ void MainWindow::ToolbarButtonClick(int position)
 {
     switch (position) {
     case 16:
-        // The page is copied back here, so the closing before the page set-up must not.
-        SaveLabels(g_documentWindow, g_iCurrentPage, g_iLabelsPerPage, false);
-        FirstPage();
-        if (g_bGridLoaded) {
-            g_bCanSaveLabels = false;
-            unloadDocumentWindow();
-            g_bCanSaveLabels = true;
-        }
-        ShowPageSetup(this);
-        if (g_bGridLoaded) {
-            g_iCurrentPage = 1;
-            loadDocumentWindow();
-            g_bGridLoaded = false;
-        }
+        ChangeDocumentSettings([this] {
+            // The page is copied back here, so the closing before the page set-up must not.
+            SaveLabels(g_documentWindow, g_iCurrentPage, g_iLabelsPerPage, false);
+            FirstPage();
+            if (g_bGridLoaded) {
+                g_bCanSaveLabels = false;
+                unloadDocumentWindow();
+                g_bCanSaveLabels = true;
+            }
+            ShowPageSetup(this);
+            if (g_bGridLoaded) {
+                g_iCurrentPage = 1;
+                loadDocumentWindow();
+                g_bGridLoaded = false;
+            }
+        });
         break;
     case 18:
-        ShowFontPageFinishOnly();
+        ChangeDocumentSettings(ShowFontPageFinishOnly);
         // The boxes take the new fonts and alignments.
         g_bCanSaveLabels = true;
         unloadDocumentWindow();

@@ -90,15 +90,26 @@ protected:
             e->ignore();
             return;
         }
+        // A key in the box chooses its label, also in a box that had the focus already.
+        m_owner->boxFocused(this, true);
         // A typed key counts as a change even when it leaves the text as it was.
         if (!e->text().isEmpty())
             NoteLabelBoxEdited();
         QLineEdit::keyPressEvent(e);
     }
 
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        // A click chooses the label: the box the program gave the focus gets no focus event.
+        m_owner->boxFocused(this, true);
+        QLineEdit::mousePressEvent(e);
+    }
+
     void focusInEvent(QFocusEvent *e) override
     {
-        m_owner->boxFocused(this, e->reason());
+        const Qt::FocusReason reason = e->reason();
+        m_owner->boxFocused(this, reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason
+                                      || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason);
         QLineEdit::focusInEvent(e);
     }
 };
@@ -347,13 +358,10 @@ void DocumentWindow::boxTextChanged(LabelBox *box)
     }
 }
 
-void DocumentWindow::boxFocused(const LabelBox *box, Qt::FocusReason reason)
+void DocumentWindow::boxFocused(const LabelBox *box, bool byUser)
 {
-    if (box->m_index == 0)
-        return;
-    const bool byUser = reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason
-                        || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
-    LabelBoxFocused(box->m_index, byUser);
+    if (box->m_index != 0)
+        LabelBoxFocused(box->m_index, byUser);
 }
 
 void DocumentWindow::scrollBarChanged(int value)

@@ -73,7 +73,7 @@ private:
     void arrangeControls();
     void fitDocumentArea();
     void boxTextChanged(LabelBox *box);
-    void boxFocused(const LabelBox *box, Qt::FocusReason reason);
+    void boxFocused(const LabelBox *box, bool byUser);
     void scrollBarChanged(int value);
 
     QWidget *m_client = nullptr;

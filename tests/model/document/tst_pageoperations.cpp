@@ -444,14 +444,19 @@ private slots:
         QTest::addColumn<QStringList>("a");
         QTest::addColumn<QStringList>("b");
         QTest::addColumn<QStringList>("c");
+        QTest::addColumn<QString>("question"); // answered Yes; "" for none
 
         // Fixture: label 3 A " x ", label 10 B "only b", label 30 C "  y ", label 31 A "z".
-        QTest::newRow("one field") << 1 << QStringList{"x", "z"} << QStringList{"", ""} << QStringList{"", ""};
+        QTest::newRow("one field") << 1 << QStringList{"x", "z"} << QStringList{"", ""} << QStringList{"", ""}
+                                   << "Field C of 1 label holds text that is not shown with 1 field. "
+                                      "Delete Empty Tabs removes it. Do you want to go on?";
         QTest::newRow("two fields") << 2 << QStringList{"x", "", "z"} << QStringList{"", "only b", ""}
-                                    << QStringList{"", "", ""};
+                                    << QStringList{"", "", ""}
+                                    << "Field C of 1 label holds text that is not shown with 2 fields. "
+                                       "Delete Empty Tabs removes it. Do you want to go on?";
         QTest::newRow("three fields") << 3 << QStringList{"x", "", "", "z"} << QStringList{"", "only b", "", ""}
-                                      << QStringList{"", "", "  y ", ""};
-        QTest::newRow("no field in use") << 0 << QStringList{""} << QStringList{""} << QStringList{""};
+                                      << QStringList{"", "", "  y ", ""} << "";
+        QTest::newRow("no field in use") << 0 << QStringList{""} << QStringList{""} << QStringList{""} << "";
     }
     void cleanLabels()
     {
@@ -459,6 +464,7 @@ private slots:
         QFETCH(QStringList, a);
         QFETCH(QStringList, b);
         QFETCH(QStringList, c);
+        QFETCH(QString, question);
         FakeWindowHost host;
         g_iNoOfFields = 3;
         makeDocument(host, 0, 2, false, 1);
@@ -481,7 +487,92 @@ private slots:
             QCOMPARE(g_asFieldC[n], c.value(n - 1));
         }
         QCOMPARE(g_asTmpA.size(), 1);
-        QVERIFY(env->messages.boxes.isEmpty());
+        QCOMPARE(env->messages.boxes.size(), question.isEmpty() ? 0 : 1);
+        if (!question.isEmpty())
+            QCOMPARE(env->messages.boxes[0].prompt, question);
+    }
+
+    // Texts in fields the layout does not use are removed only after a question; No leaves
+    // the document, its window and its changed flag as they were.
+    void cleanLabelsAsksForHiddenTexts_data()
+    {
+        QTest::addColumn<int>("fields");
+        QTest::addColumn<QList<int>>("hiddenB"); // labels whose field B holds text
+        QTest::addColumn<QList<int>>("hiddenC");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("question"); // "" for none
+        QTest::addColumn<QStringList>("keptA");   // after Yes: field A of labels 1 to 5
+        const QStringList inA{"a1", "a2", "a30", "a60", ""};
+        const auto ask = [](const char *start) {
+            return QString::fromUtf8(start) + QStringLiteral(" Delete Empty Tabs removes it. Do you want to go on?");
+        };
+        QTest::newRow("1 field, B and C, No")
+            << 1 << QList<int>{2, 5, 40} << QList<int>{5, 41} << int(Msg::No)
+            << ask("Fields B and C of 4 labels hold text that is not shown with 1 field.") << inA;
+        QTest::newRow("1 field, B and C, Yes")
+            << 1 << QList<int>{2, 5, 40} << QList<int>{5, 41} << int(Msg::Yes)
+            << ask("Fields B and C of 4 labels hold text that is not shown with 1 field.") << inA;
+        QTest::newRow("1 field, C only") << 1 << QList<int>{} << QList<int>{7, 8} << int(Msg::No)
+                                         << ask("Field C of 2 labels hold text that is not shown with 1 field.") << inA;
+        QTest::newRow("2 fields, one C of blanks")
+            << 2 << QList<int>{3} << QList<int>{9} << int(Msg::No)
+            << ask("Field C of 1 label holds text that is not shown with 2 fields.") << inA;
+        QTest::newRow("2 fields, B only: nothing hidden")
+            << 2 << QList<int>{3} << QList<int>{} << 0 << "" << QStringList{"a1", "a2", "", "a30", "a60"};
+        QTest::newRow("1 field, nothing hidden") << 1 << QList<int>{} << QList<int>{} << 0 << "" << inA;
+    }
+    void cleanLabelsAsksForHiddenTexts()
+    {
+        QFETCH(int, fields);
+        QFETCH(QList<int>, hiddenB);
+        QFETCH(QList<int>, hiddenC);
+        QFETCH(int, answer);
+        QFETCH(QString, question);
+        QFETCH(QStringList, keptA);
+        FakeWindowHost host;
+        g_iNoOfFields = int16_t(fields);
+        makeDocument(host, 0, 3, false, 2);
+        for (const int n : {1, 2, 30, 60})
+            g_asFieldA[n] = QStringLiteral("a%1").arg(n);
+        for (const int n : hiddenB)
+            g_asFieldB[n] = QStringLiteral("b%1").arg(n);
+        for (const int n : hiddenC)
+            g_asFieldC[n] = n == 9 ? QStringLiteral("  ") : QStringLiteral("c%1").arg(n);
+        host.loadDocumentWindow();
+        host.loads = 0;
+        g_bDirty = false;
+        const QList<QStringList> before{fieldA(), [] {
+                                            QStringList bc;
+                                            for (int n = 1; n <= g_lNoOfTabs; ++n)
+                                                bc << g_asFieldB[n] + u'|' + g_asFieldC[n];
+                                            return bc;
+                                        }()};
+        env->messages.queue(answer);
+
+        CleanLabels(&host.page, g_iCurrentPage, g_iLabelsPerPage);
+
+        QCOMPARE(env->messages.boxes.size(), question.isEmpty() ? 0 : 1);
+        if (!question.isEmpty()) {
+            QCOMPARE(env->messages.boxes[0].prompt, question);
+            QCOMPARE(env->messages.boxes[0].style, int(Msg::YesNo) | Msg::Question | Msg::DefaultButton2);
+            QCOMPARE(env->messages.boxes[0].title, g_sAppName);
+        }
+        if (answer == Msg::No) {
+            QCOMPARE(fieldA(), before[0]);
+            for (int n = 1; n <= g_lNoOfTabs; ++n)
+                QCOMPARE(g_asFieldB[n] + u'|' + g_asFieldC[n], before[1][n - 1]);
+            QCOMPARE(g_iNoOfPages, 3);
+            QCOMPARE(g_iCurrentPage, 2);
+            QCOMPARE(host.loads, 0);
+            QVERIFY(!g_bDirty);
+            return;
+        }
+        // The labels with text in a field in use are kept, and no hidden text is left.
+        QCOMPARE(fieldA().mid(0, 5), keptA);
+        for (int n = 1; n <= g_lNoOfTabs; ++n)
+            QCOMPARE(g_asFieldB[n] + (fields < 3 ? g_asFieldC[n] : QString()), fields == 2 ? g_asFieldB[n] : QString());
+        QCOMPARE(g_iNoOfPages, 1);
+        QVERIFY(g_bDirty);
     }
 
     void cleanLabelsShowsTheNewLastPage()

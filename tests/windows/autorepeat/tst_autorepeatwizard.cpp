@@ -517,6 +517,46 @@ private slots:
         QCOMPARE(doc()->box(1, 3)->text(), QStringLiteral("a3"));
     }
 
+    // A document opened: the window put the focus in its first box, so the user's click into
+    // that box, or a key typed there, gives no focus event; it chooses the label all the
+    // same, and the run starts there (with the question, as the label holds text).
+    void boxFocusedByTheProgramChosen_data()
+    {
+        QTest::addColumn<bool>("clicked");
+        QTest::newRow("a click, then typing") << true;
+        QTest::newRow("typing only") << false;
+    }
+    void boxFocusedByTheProgramChosen()
+    {
+        QFETCH(bool, clicked);
+        document(1, 1, 0);
+        doc()->FocusCurrentLabel();
+        QLineEdit *box = doc()->box(1, 1);
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        QCOMPARE(g_iCurrentLabelNo, 0);
+        if (clicked)
+            QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+        QTest::keyClicks(box, QStringLiteral("x"));
+        QCOMPARE(g_iCurrentLabelNo, 1);
+
+        PageScript script;
+        script.on("frmAutoRepWiz1", [](QDialog *p) { click(p, "cmdNext"); })
+            .on("frmAutoRepWiz2", [](QDialog *p) {
+                type(p, "txtNoOfPages", "1");
+                click(p, "cmdNext");
+            })
+            .on("frmAutoRepWiz2a", [this](QDialog *p) {
+                env.messages.queue({Msg::Yes});
+                click(p, "cmdFinish");
+            });
+        RUN_WIZARD(script);
+        QCOMPARE(env.messages.boxes.size(), 1);
+        QCOMPARE(env.messages.boxes[0].prompt,
+                 QStringLiteral("Labels 1 to 1 hold text that this run replaces. Do you want to replace it?"));
+        QCOMPARE(g_lNoOfTabs, 24);
+        QCOMPARE(labels(g_asFieldA, 1, 2), QStringList({"", "a2"}));
+    }
+
     // A run that would pass the label limit: the message; the hub stays, the document and
     // its page count are as they were; Previous shows the count page afresh.
     void limitRefused()

@@ -1,9 +1,14 @@
 #include "core/MainWindow.h"
+#include "core/StatusBarPanels.h"
+#include "files/DocumentCommands.h"
+#include "files/OpenRoad.h"
 #include "document/PageOperations.h"
 #include "document/DocumentWindow.h"
 #include "platform/FileDialog.h"
 #include "platform/Help.h"
+#include "printing/FontPage.h"
 #include "printing/PrintTarget.h"
+#include "support/ModalScript.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -14,6 +19,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -617,6 +624,85 @@ private slots:
         }
     }
 
+    // A saved document, then a command, then Exit: the save question comes exactly when the
+    // command changed what Save would write (its labels or its header), never after a
+    // Cancel or an OK that changed nothing.
+    void commandsMarkTheDocumentChanged_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("way"); // what is done in the command's window
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("typing a label") << "type" << "" << true;
+        QTest::newRow("next page") << "mnuNextPage" << "" << false;
+        QTest::newRow("add page") << "mnuNewPage" << "" << true;
+        QTest::newRow("delete page") << "mnuDeletePage" << "" << true;
+        QTest::newRow("delete empty tabs, labels removed") << "mnuDeleteEmpries" << "" << true;
+        QTest::newRow("delete empty tabs, nothing to remove") << "mnuDeleteEmpries" << "compact" << false;
+        QTest::newRow("font page, field A bold, Finish") << "font" << "bold" << true;
+        QTest::newRow("font page, Finish") << "font" << "" << false;
+        QTest::newRow("font page, field A bold, Cancel") << "font" << "bold cancel" << false;
+        QTest::newRow("margins changed, OK") << "mnuMarginSetup" << "change" << true;
+        QTest::newRow("margins, OK") << "mnuMarginSetup" << "" << false;
+        QTest::newRow("margins changed, Cancel") << "mnuMarginSetup" << "change cancel" << false;
+        QTest::newRow("page set-up A4 to DL, OK") << "mnuPgSetup" << "change" << true;
+        QTest::newRow("page set-up, OK") << "mnuPgSetup" << "" << false;
+        QTest::newRow("page set-up A4 to DL, Cancel") << "mnuPgSetup" << "change cancel" << false;
+        QTest::newRow("stationery button A4 to DL, OK") << "16" << "change" << true;
+    }
+    void commandsMarkTheDocumentChanged()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, way);
+        QFETCH(bool, asked);
+        const QString question = QStringLiteral("Do you want to save the current document?");
+        env.messages.answerer = [question](const MsgBoxRecord &box) {
+            return box.prompt == question ? int(Msg::No) : Msg::buttonsOf(box.style) == Msg::YesNo ? int(Msg::Yes) : int(Msg::OK);
+        };
+        // A document saved with field A plain on A4, then opened.
+        SaveSetting(g_sAppName, QStringLiteral("Font Settings"), QStringLiteral("Font Bold 1"), QStringLiteral("False"));
+        SaveSetting(g_sAppName, QStringLiteral("Settings"), QStringLiteral("Stationery Type"), QStringLiteral("A4"));
+        show(way == QStringLiteral("compact") ? 1 : 2, 1, {{"one"}, {"two"}});
+        g_sFileName = path(QStringLiteral("Saved.csv"));
+        QVERIFY(SaveDocumentCommand(false, false));
+        OpenFile(g_sFileName, nullptr, false, false, false, false, true);
+        QVERIFY(!g_bError);
+        g_bDirty = false;
+
+        const auto clickIn = [](QDialog &d, const char *name) {
+            QTest::mouseClick(Child<QAbstractButton>(d, QLatin1String(name)), Qt::LeftButton);
+        };
+        const bool change = way.startsWith(QStringLiteral("change")) || way.startsWith(QStringLiteral("bold"));
+        const char *close = way.endsWith(QStringLiteral("cancel")) ? "cmdCancel" : "cmdOk";
+        ModalScript script({[&](QDialog &d) {
+            if (d.objectName() == QStringLiteral("frmAutoRepWiz7")) {
+                if (change)
+                    static_cast<FontPage &>(d).styleToolbars[0]->actions().at(2)->trigger();
+                clickIn(d, close == QByteArrayView("cmdOk") ? "cmdFinish" : "cmdCancel");
+            } else if (d.objectName() == QStringLiteral("frmFix3")) {
+                if (change)
+                    Child<QLineEdit>(d, QStringLiteral("txtMarLeft"))->setText(QStringLiteral("7"));
+                clickIn(d, close);
+            } else {
+                if (change)
+                    Child<QRadioButton>(d, QStringLiteral("optPgsize(4)"))->click();
+                clickIn(d, close);
+            }
+        }});
+        if (command == QStringLiteral("type"))
+            QTest::keyClicks(doc()->box(1, 3), QStringLiteral("x"));
+        else if (command == QStringLiteral("font"))
+            main()->ToolbarButtonClick(18);
+        else if (command == QStringLiteral("16"))
+            main()->ToolbarButtonClick(16);
+        else
+            main()->findChild<QAction *>(command)->trigger();
+        QVERIFY(main()->isDocumentWindowLoaded());
+
+        QVERIFY(main()->close());
+        QCOMPARE(questions().size(), asked ? 1 : 0);
+        QCOMPARE(g_abFontBold[0], command == QStringLiteral("font") && way == QStringLiteral("bold"));
+    }
+
     // New: the question whenever the document is titled or changed; Cancel keeps the
     // document and its name; a save that did not happen keeps the document.
     void newCommand_data()
@@ -738,6 +824,89 @@ private slots:
         QCOMPARE(last.prompt, QStringLiteral("The file could not be opened successfully"));
         QCOMPARE(last.style, int(Msg::Information));
         QCOMPARE(last.title, QStringLiteral("Vandrels"));
+    }
+
+    // An Open or Import that reads no file leaves the document as it was: its window on its
+    // page, its texts, its name, its changed flag, and a status bar that tells of it. One
+    // that reads a file shows its first page.
+    void refusedOpenKeepsTheDocument_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("answer");   // to the save question
+        QTest::addColumn<QString>("chosen"); // in the Open dialog: a file, or "" for Cancel
+        QTest::addColumn<QByteArray>("bytes"); // of the file chosen
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<QString>("told"); // the last box when nothing was read
+        const QString notOpened = QStringLiteral("The file could not be opened successfully");
+        const QByteArray header = "Version 8\r\nPDF,A4,0,1\r\n0,0\r\nArial,12,False,False,False,0,1\r\n"
+                                  "Arial,10,False,False,False,0,1\r\nArial,10,False,False,False,1,1\r\n";
+        QTest::newRow("Import, No, a damaged workbook")
+            << "mnuImport" << int(Msg::No) << "Damaged.xls" << QByteArray("\xd0\xcf\x11\xe0 not a workbook") << false
+            << notOpened;
+        QTest::newRow("Open, Yes, dialog cancelled") << "mnuOpen" << int(Msg::Yes) << "" << QByteArray() << false << notOpened;
+        QTest::newRow("Open, No, a document without labels")
+            << "mnuOpen" << int(Msg::No) << "Empty.csv" << header << false
+            << "There are no information to import.";
+        QTest::newRow("Open, No, a document read") << "mnuOpen" << int(Msg::No) << "Other.csv"
+                                                  << header + QByteArray("other,,\r\n").repeated(30) << true << "";
+    }
+    void refusedOpenKeepsTheDocument()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, answer);
+        QFETCH(QString, chosen);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, read);
+        QFETCH(QString, told);
+        const QString question = QStringLiteral("Do you want to save the current document?");
+        env.messages.answerer = [question, answer](const MsgBoxRecord &box) {
+            return box.prompt == question ? answer : int(Msg::OK);
+        };
+        ScriptedFileDialogs dialogs;
+        if (chosen.isEmpty()) {
+            dialogs.queueCancel();
+        } else {
+            QFile file(path(chosen));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+            file.close();
+            dialogs.queue(path(chosen));
+        }
+        const QString own = path(QStringLiteral("Own.csv"));
+        show(4, 2);
+        g_sFileName = own;
+        QVERIFY(SaveDocumentCommand(false, false));
+        doc()->box(1, 3)->setText(QStringLiteral("unsaved"));
+        QVERIFY(g_bDirty);
+
+        main()->findChild<QAction *>(command)->trigger();
+
+        StatusBarPanels *bar = InstalledStatusBar();
+        QVERIFY(main()->isDocumentWindowLoaded());
+        if (read) {
+            QCOMPARE(int(g_iCurrentPage), 1);
+            QCOMPARE(g_sFileName, path(chosen));
+            QCOMPARE(doc()->box(1, 3)->text(), QStringLiteral("other"));
+            QCOMPARE(bar->panelText(4), QStringLiteral("Pg No: 1 of 2"));
+            return;
+        }
+        QCOMPARE(env.messages.boxes.last().prompt, told);
+        QCOMPARE(int(g_iCurrentPage), 2);
+        QCOMPARE(doc()->objectName(), QStringLiteral("2"));
+        QCOMPARE(doc()->box(1, 3)->text(), QStringLiteral("unsaved"));
+        QCOMPARE(g_sFileName, own);
+        QCOMPARE(main()->windowTitle(), QStringLiteral("Vandrels [") + own + u']');
+        QCOMPARE(g_bDirty, answer != Msg::Yes);
+        QCOMPARE(bar->panelText(4), QStringLiteral("Pg No: 2 of 4"));
+        QCOMPARE(bar->panelText(5), QStringLiteral("No of tabs: 96"));
+        // Save writes the document's own file, not the one refused.
+        QVERIFY(SaveDocumentCommand(false, false));
+        QVERIFY(fileText(own).contains(QStringLiteral("unsaved")));
+        if (!chosen.isEmpty()) {
+            QFile refused(path(chosen));
+            QVERIFY(refused.open(QIODevice::ReadOnly));
+            QCOMPARE(refused.readAll(), bytes);
+        }
     }
 
     // Print copies the page on screen into the document; Print Current Page copies it into

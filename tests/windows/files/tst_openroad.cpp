@@ -134,12 +134,12 @@ void TestOpenRoad::opensVersion8Document()
     QCOMPARE(g_iOptType, int16_t(4));
     QCOMPARE(g_iNoOfFields, int16_t(2));
 
-    // 25 labels at 21 a page: two pages; the current page kept within them.
+    // 25 labels at 21 a page: two pages, shown from the first.
     QCOMPARE(g_iLabelsPerPage, int16_t(21));
     QCOMPARE(g_lNoOfTabs, 42);
     QCOMPARE(g_iNoOfPages, int16_t(2));
     QCOMPARE(iniValue(env, QStringLiteral("No Of Pages")), QStringLiteral("2"));
-    QCOMPARE(g_iCurrentPage, int16_t(2));
+    QCOMPARE(g_iCurrentPage, int16_t(1));
     const QStringList labels = documentLabels();
     QCOMPARE(labels[0], QStringLiteral("Tab 1|B1|C, 1"));
     QCOMPARE(labels[24], QStringLiteral("Tab 25|B25|C, 25"));
@@ -441,10 +441,13 @@ void TestOpenRoad::saveQuestion()
         QCOMPARE(g_bDirty, dirty);
         QVERIFY(window.loaded);
     } else {
+        // No file read: the document keeps its name and its window, and is changed unless it
+        // was saved.
         QVERIFY(!result);
         QCOMPARE(env.messages.boxes.last().prompt, QStringLiteral("You have to select a valid file!"));
-        QVERIFY(g_sFileName.isEmpty());
-        QVERIFY(!window.loaded);
+        QCOMPARE(g_sFileName, own);
+        QCOMPARE(g_bDirty, !saved);
+        QVERIFY(window.loaded);
     }
     QCOMPARE(documentLabels()[0], QStringLiteral("edited|page|"));
 }
