@@ -97,7 +97,7 @@ void AutoRepeatCountPage::NextClicked()
         return;
     g_sFieldDoneStatus.clear();
     NewAutoRepeatJob(int16_t(count.value));
-    CloseAndShow(WizardStep::Hub);
+    CloseAndShow(AutoRepeatStep::Hub);
 }
 
-void AutoRepeatCountPage::PreviousClicked() { CloseAndShow(WizardStep::Intro); }
+void AutoRepeatCountPage::PreviousClicked() { CloseAndShow(AutoRepeatStep::Intro); }

@@ -72,15 +72,15 @@ void AutoRepeatHubPage::fieldClicked(int16_t fieldNo)
     g_sCurrentField = FieldNameOf(fieldNo);
     g_iFieldMaxChars = FieldCharLimit(fieldNo, g_iNoOfFields);
     (fieldNo == 1 ? g_bRepeatA : fieldNo == 2 ? g_bRepeatB : g_bRepeatC) = true;
-    HideAndShow(WizardStep::Type);
+    HideAndShow(AutoRepeatStep::Type);
 }
 
 void AutoRepeatHubPage::NextClicked() { CheckAllFieldsDone(); }
 
-void AutoRepeatHubPage::PreviousClicked() { CloseAndShow(WizardStep::Count); }
+void AutoRepeatHubPage::PreviousClicked() { CloseAndShow(AutoRepeatStep::Count); }
 
 void AutoRepeatHubPage::FinishClicked()
 {
     if (FinishAutoRepeat())
-        CloseAndShow(WizardStep::None);
+        CloseAndShow(AutoRepeatStep::None);
 }

@@ -33,5 +33,5 @@ AutoRepeatIntroPage::AutoRepeatIntroPage()
 void AutoRepeatIntroPage::NextClicked()
 {
     ClearRepeatFlags();
-    CloseAndShow(WizardStep::Count);
+    CloseAndShow(AutoRepeatStep::Count);
 }

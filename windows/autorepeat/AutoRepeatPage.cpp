@@ -127,16 +127,16 @@ void AutoRepeatPage::reject()
 void AutoRepeatPage::CancelClicked()
 {
     if (AskCancelQuestion(m_cancelQuestion))
-        CloseAndShow(WizardStep::None);
+        CloseAndShow(AutoRepeatStep::None);
 }
 
-void AutoRepeatPage::CloseAndShow(WizardStep next)
+void AutoRepeatPage::CloseAndShow(AutoRepeatStep next)
 {
     SaveFormPosition(this);
     AutoRepeatWizard::Instance().Leave(this, true, next);
 }
 
-void AutoRepeatPage::HideAndShow(WizardStep next) { AutoRepeatWizard::Instance().Leave(this, false, next); }
+void AutoRepeatPage::HideAndShow(AutoRepeatStep next) { AutoRepeatWizard::Instance().Leave(this, false, next); }
 
 QLabel *AutoRepeatPage::AddLabel(const char *name, const QString &text, int left, int top, int width, int height)
 {

@@ -47,7 +47,7 @@ NumberingPage::NumberingPage()
     textAfterNumber = lineEdit(this, "Text2", QString(), 4080, 3300, 2880);
 
     LoadFormPosition(this);
-    g_eCurrentWizStep = WizardStep::Numbering;
+    g_eCurrentWizStep = AutoRepeatStep::Numbering;
     FillNumberFormats();
     SetWizardLabels(this);
     finishButton->setEnabled(false);
@@ -61,7 +61,7 @@ void NumberingPage::FillNumberFormats()
 
 void NumberingPage::Activate()
 {
-    g_eCurrentWizStep = WizardStep::Numbering;
+    g_eCurrentWizStep = AutoRepeatStep::Numbering;
     SetWizardLabels(this);
 }
 
@@ -74,9 +74,9 @@ void NumberingPage::NextClicked()
         return;
     }
     g_sFieldDoneStatus = QStringLiteral("Num_Yes");
-    HideAndShow(WizardStep::Hub);
+    HideAndShow(AutoRepeatStep::Hub);
     MarkFieldDone();
     CheckAllFieldsDone();
 }
 
-void NumberingPage::PreviousClicked() { CloseAndShow(WizardStep::Type); }
+void NumberingPage::PreviousClicked() { CloseAndShow(AutoRepeatStep::Type); }

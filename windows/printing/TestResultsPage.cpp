@@ -13,9 +13,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-TestResultsPage::TestResultsPage(QWidget *parent) : WizardPage(5, QStringLiteral("Printing Wizard ..."), parent)
+TestResultsPage::TestResultsPage(QWidget *parent) : PrinterWizardPage(5, QStringLiteral("Printing Wizard ..."), parent)
 {
-    PlaceText(this, QStringLiteral("Looking at the Test Page, what happened?"), 360, 120, WizardPageWidth - 720, 300);
+    PlaceText(this, QStringLiteral("Looking at the Test Page, what happened?"), 360, 120, PrinterWizardPageWidth - 720, 300);
     struct Row { const char *text; const char *button; int image; double height; };
     const Row rows[4] = {
         {"Nothing printed!", "cmdFix2", 4, 360},

@@ -301,7 +301,7 @@ private slots:
                 return int(Msg::OK);
             return ++finishQuestions == 1 ? int(Msg::No) : int(Msg::Yes);
         };
-        QCOMPARE(page->Run(), WizardPage::Action::Finished);
+        QCOMPARE(page->Run(), PrinterWizardPage::Action::Finished);
 
         QCOMPARE(script.met, (QStringList{"frmAutoPrtWiz5", "frmFix1", "frmAutoPrtWiz5", "frmFix2", "frmAutoPrtWiz5",
                                           "frmFix2", "frmAutoPrtWiz5", "frmFix3", "frmAutoPrtWiz5"}));

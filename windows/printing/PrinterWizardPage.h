@@ -7,7 +7,7 @@ class QPushButton;
 // One page of the printer set-up wizard: caption, window position and the four buttons
 // Previous, Next, Finish and Cancel. A page is shown once and then destroyed; the wizard's
 // controller shows the page its action asks for as a fresh window.
-class WizardPage : public QDialog
+class PrinterWizardPage : public QDialog
 {
     Q_OBJECT
 public:
@@ -25,7 +25,7 @@ public:
     Action Run();
 
 protected:
-    WizardPage(int page, const QString &caption, QWidget *parent);
+    PrinterWizardPage(int page, const QString &caption, QWidget *parent);
 
     // The designed size of the page's own part above the buttons, in twips.
     void setBodyHeight(int twips);
@@ -51,4 +51,4 @@ private:
 };
 
 // The width of a page in twips; the pages' own controls stay inside it.
-constexpr int WizardPageWidth = 7800;
+constexpr int PrinterWizardPageWidth = 7800;
