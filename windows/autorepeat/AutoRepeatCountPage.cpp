@@ -16,7 +16,7 @@
 #include <QPushButton>
 
 AutoRepeatCountPage::AutoRepeatCountPage()
-    : AutoRepeatPage(QStringLiteral("frmAutoRepWiz2"), QStringLiteral("autowiz2"),
+    : AutoRepeatPage(kObjectName, QStringLiteral("autowiz2"),
                      CancelQuestion::OneBlank)
 {
     AddLabel("lblAutoRepWiz1", QStringLiteral("How many  tabs do you want to automatically create ?"), 240, 360, 3960,

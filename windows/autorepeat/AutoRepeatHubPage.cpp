@@ -15,7 +15,7 @@
 #include <QPushButton>
 
 AutoRepeatHubPage::AutoRepeatHubPage()
-    : AutoRepeatPage(QStringLiteral("frmAutoRepWiz2a"), QStringLiteral("autowiz2a"),
+    : AutoRepeatPage(kObjectName, QStringLiteral("autowiz2a"),
                      CancelQuestion::OneBlank)
 {
     AddLabel("lblAutoRepWiz1",

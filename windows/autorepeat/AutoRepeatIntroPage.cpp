@@ -9,7 +9,7 @@
 #include <QPushButton>
 
 AutoRepeatIntroPage::AutoRepeatIntroPage()
-    : AutoRepeatPage(QStringLiteral("frmAutoRepWiz1"), QStringLiteral("autowiz1"),
+    : AutoRepeatPage(kObjectName, QStringLiteral("autowiz1"),
                      CancelQuestion::TwoBlanks)
 {
     AddLabel("lblAutoRepWiz1",

@@ -14,7 +14,7 @@
 #include <QPushButton>
 
 FixedTextPage::FixedTextPage()
-    : AutoRepeatPage(QStringLiteral("frmAutoRepWiz5d"), QStringLiteral("autowiz5d"),
+    : AutoRepeatPage(kObjectName, QStringLiteral("autowiz5d"),
                      CancelQuestion::TwoBlanks)
 {
     MakeGeneratorPage();

@@ -27,7 +27,7 @@ QCheckBox *tickBox(QWidget *parent, const QString &name, const QString &caption,
 } // namespace
 
 NameChoicePage::NameChoicePage()
-    : AutoRepeatPage(QStringLiteral("frmAutoRepWiz6a"), QStringLiteral("autowiz6a"),
+    : AutoRepeatPage(kObjectName, QStringLiteral("autowiz6a"),
                      CancelQuestion::TwoBlanks)
 {
     MakeGeneratorPage();

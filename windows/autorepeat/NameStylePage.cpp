@@ -12,7 +12,7 @@
 #include <QRadioButton>
 
 NameStylePage::NameStylePage()
-    : AutoRepeatPage(QStringLiteral("frmAutoRepWiz5b"), QStringLiteral("autowiz5b"),
+    : AutoRepeatPage(kObjectName, QStringLiteral("autowiz5b"),
                      CancelQuestion::TwoBlanksNoSpace)
 {
     AddHeading();

@@ -28,7 +28,7 @@ QLineEdit *lineEdit(QWidget *parent, const char *name, const QString &text, int 
 } // namespace
 
 NumberingPage::NumberingPage()
-    : AutoRepeatPage(QStringLiteral("frmAutoRepWiz5a"), QStringLiteral("autowiz5a"),
+    : AutoRepeatPage(kObjectName, QStringLiteral("autowiz5a"),
                      CancelQuestion::OneBlank)
 {
     MakeGeneratorPage();

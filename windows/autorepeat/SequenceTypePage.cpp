@@ -11,7 +11,7 @@
 #include <QRadioButton>
 
 SequenceTypePage::SequenceTypePage()
-    : AutoRepeatPage(QStringLiteral("frmAutoRepWiz2b"), QStringLiteral("autowiz2b"),
+    : AutoRepeatPage(kObjectName, QStringLiteral("autowiz2b"),
                      CancelQuestion::OneBlank)
 {
     AddLabel("lblAutoRepWiz1", QString(), 240, 240, 6720, 300);

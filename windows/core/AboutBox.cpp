@@ -41,7 +41,7 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, int left, 
 
 AboutBox::AboutBox(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmAbout"));
+    setObjectName(kObjectName);
     setProperty("tag", QStringLiteral("about"));
     setWindowTitle(QStringLiteral("About MyApp"));
     setModal(true);

@@ -96,7 +96,7 @@ QSize designSize()
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
-    setObjectName(QStringLiteral("mdiVandrels"));
+    setObjectName(kObjectName);
     setCaption(QStringLiteral("Vandrels"));
     setWindowIcon(ToolbarIcon(16));
 

@@ -124,7 +124,7 @@ void setCaptionColour(QGroupBox *frame, const QColor &colour)
 FontPage::FontPage(FontPageMode mode, QWidget *parent)
     : QDialog(parent ? parent : MainWindowWidget())
 {
-    setObjectName(QStringLiteral("frmAutoRepWiz7"));
+    setObjectName(kObjectName);
     setProperty("tag", QStringLiteral("Font Settings"));
     setWindowTitle(QStringLiteral("Auto Repeat Wizard ..."));
     setModal(true);

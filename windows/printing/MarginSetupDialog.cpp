@@ -56,7 +56,7 @@ QPushButton *arrow(QWidget *parent, const char *name, QStyle::StandardPixmap pic
 
 MarginSetupDialog::MarginSetupDialog(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmFix3"));
+    setObjectName(kObjectName);
     setProperty("tag", QStringLiteral("Fix3"));
     setWindowTitle(QStringLiteral("Fix Margins ..."));
     setModal(true);

@@ -37,7 +37,7 @@ constexpr BoxPlace kPreviewDesign[3] = {{720, 360, 1815, 285}, {720, 720, 855, 2
 PageSetupDialog::PageSetupDialog(QWidget *parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmPageSetUp"));
+    setObjectName(kObjectName);
     setProperty("tag", QStringLiteral("Page Setup Wiz"));
     setWindowTitle(QStringLiteral("Page Setup Wizard"));
     setModal(true);

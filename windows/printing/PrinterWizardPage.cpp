@@ -9,7 +9,7 @@
 
 PrinterWizardPage::PrinterWizardPage(int page, const QString &caption, QWidget *parent) : QDialog(parent), m_page(page)
 {
-    setObjectName(QStringLiteral("frmAutoPrtWiz%1").arg(page));
+    setObjectName(ObjectName(page));
     setProperty("tag", QStringLiteral("PrtWiz%1").arg(page));
     setWindowTitle(caption);
     setModal(true);

@@ -20,6 +20,9 @@ public:
         Left,      // the page could not work (no printer): the wizard ends
     };
 
+    // The name page 1 to 5 is stored and found under.
+    static QString ObjectName(int page) { return QStringLiteral("frmAutoPrtWiz%1").arg(page); }
+
     int Page() const { return m_page; }
     // Shows the page modally; its action once it has closed.
     Action Run();
