@@ -6,3 +6,12 @@
 // happens to end (even the length of the executable's path moves it). Called once at
 // start-up, before anything allocates much.
 void SetUpAllocator();
+
+// Address space kept free for the memory message: when memory runs out, the message box,
+// its picture and the libraries they load need room that the shortage leaves to nobody.
+// Keeping it costs no memory, only room in the address space (the part that `ulimit -v`
+// limits). Keep it once at start-up; a message released it just before it is shown and
+// keeps it again afterwards, where there is room for it again.
+void KeepMemoryReserve();
+void ReleaseMemoryReserve();
+bool MemoryReserveKept();

@@ -1,7 +1,10 @@
 #include "core/OutOfMemory.h"
 
+#include "platform/Allocator.h"
 #include "platform/MessageBox.h"
 #include "settings/SettingsStore.h"
+
+#include <QScopeGuard>
 
 #include <new>
 
@@ -14,7 +17,13 @@ QString NotEnoughMemoryMessage()
     return QStringLiteral("There is not enough memory to finish the process.  The current document was kept as it was.");
 }
 
-void ShowNotEnoughMemory() { MsgBox(NotEnoughMemoryMessage(), Msg::Critical, g_sAppName); }
+void ShowNotEnoughMemory()
+{
+    // The box needs memory of its own, and the shortage that it tells of leaves none.
+    ReleaseMemoryReserve();
+    const auto keepAgain = qScopeGuard([] { KeepMemoryReserve(); });
+    MsgBox(NotEnoughMemoryMessage(), Msg::Critical, g_sAppName);
+}
 
 void MemoryCheckpoint(MemoryUse use)
 {
