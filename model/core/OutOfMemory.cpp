@@ -4,8 +4,6 @@
 #include "platform/MessageBox.h"
 #include "settings/SettingsStore.h"
 
-#include <QScopeGuard>
-
 #include <new>
 
 namespace {
@@ -19,14 +17,15 @@ QString NotEnoughMemoryMessage()
 
 void ShowNotEnoughMemory()
 {
-    // The box needs memory of its own, and the shortage that it tells of leaves none.
+    // The box needs memory of its own, and the shortage that it tells of leaves none. The
+    // windows behind it need some too when it closes: the next big use keeps it again.
     ReleaseMemoryReserve();
-    const auto keepAgain = qScopeGuard([] { KeepMemoryReserve(); });
     MsgBox(NotEnoughMemoryMessage(), Msg::Critical, g_sAppName);
 }
 
 void MemoryCheckpoint(MemoryUse use)
 {
+    KeepMemoryReserve();
     if (g_fault && g_fault(use))
         throw std::bad_alloc();
 }
