@@ -62,6 +62,9 @@ int driveStartUp(qint64 spawnedNs)
 int drivePreview(int sheets)
 {
     Bench::PrintingFixture fixture(sheets * 24);
+    // Under the scheduler that the benchmark started, the print road asks it as the program does.
+    if (qEnvironmentVariableIsSet("WITH_CUPS_PID"))
+        Printers::ClearTestOverride();
     int pages = 0;
     qint64 painted = 0;
     const double first = Bench::OpenPreview(fixture.labels, pages, painted);
@@ -127,8 +130,13 @@ private:
     QString m_display;
 };
 
-// Runs the driver on the display; its output, or nothing when it failed.
-QString drive(const QString &display, const QStringList &arguments)
+// The script that runs a command against a scheduler of its own with the cups-pdf queue "PDF",
+// as the printer tests do.
+const QString kWithCups = QStringLiteral(VANDREL_SOURCE_DIR "/tests/support/with-cups.sh");
+
+// Runs the driver on the display, under that scheduler when `withCups`; its output, or nothing
+// when it failed.
+QString drive(const QString &display, const QStringList &arguments, bool withCups = false)
 {
     QProcess driver;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -143,7 +151,10 @@ QString drive(const QString &display, const QStringList &arguments)
     all += arguments;
     if (arguments.value(0) == u"start")
         all.append(QString::number(monotonicNs()));
-    driver.start(QCoreApplication::applicationFilePath(), all);
+    if (withCups)
+        driver.start(QStringLiteral("bash"), QStringList {kWithCups, QCoreApplication::applicationFilePath()} + all);
+    else
+        driver.start(QCoreApplication::applicationFilePath(), all);
     if (!driver.waitForFinished(300000) || driver.exitStatus() != QProcess::NormalExit || driver.exitCode() != 0)
         return {};
     return QString::fromLocal8Bit(driver.readAllStandardOutput());
@@ -167,8 +178,19 @@ const Bench::Register xvfbCase(QStringLiteral("gui: under Xvfb"), [] {
         Bench::report(QStringLiteral("gui (Xvfb): start-up to the main window drawn (from the program's start)"),
                       Bench::Figures {starts[starts.size() / 2], starts.back()}, int(starts.size()));
     }
-    for (const char *sheets : {"1", "100", "1365"})
-        std::fputs(qPrintable(drive(server.display(), {QStringLiteral("preview"), QString::fromLatin1(sheets)})), stdout);
+    // The preview asks the printer system as the program does: a scheduler with the cups-pdf
+    // queue, started for the run (it needs root for the queue).
+    for (const char *sheets : {"1", "100", "1365"}) {
+        const QString figures =
+            drive(server.display(), {QStringLiteral("preview"), QString::fromLatin1(sheets)}, true);
+        if (figures.isEmpty()) {
+            Bench::report(QStringLiteral("gui (Xvfb): preview skipped, no scheduler with the cups-pdf queue (%1)")
+                              .arg(kWithCups),
+                          0, QString());
+            break;
+        }
+        std::fputs(qPrintable(figures), stdout);
+    }
     std::fputs(qPrintable(drive(server.display(), {QStringLiteral("page")})), stdout);
     std::fflush(stdout);
 });

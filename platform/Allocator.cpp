@@ -6,6 +6,13 @@
 #include <malloc.h>
 #endif
 
+#include <sys/mman.h>
+
+namespace {
+constexpr size_t kReserveBytes = 24 * 1024 * 1024;
+void *g_reserve = nullptr;
+}
+
 void SetUpAllocator()
 {
 #if defined(__GLIBC__)
@@ -19,3 +26,23 @@ void SetUpAllocator()
     mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
 #endif
 }
+
+void KeepMemoryReserve()
+{
+    if (g_reserve)
+        return;
+    // Neither readable nor writable: the kernel gives it no memory, only the addresses.
+    void *reserve = mmap(nullptr, kReserveBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (reserve != MAP_FAILED)
+        g_reserve = reserve;
+}
+
+void ReleaseMemoryReserve()
+{
+    if (!g_reserve)
+        return;
+    munmap(g_reserve, kReserveBytes);
+    g_reserve = nullptr;
+}
+
+bool MemoryReserveKept() { return g_reserve != nullptr; }

@@ -6,3 +6,12 @@
 // happens to end (even the length of the executable's path moves it). Called once at
 // start-up, before anything allocates much.
 void SetUpAllocator();
+
+// Address space kept free for the memory message: when memory runs out, the message box,
+// its picture and the libraries they load need room that the shortage leaves to nobody.
+// Keeping it costs no memory, only room in the address space (the part that `ulimit -v`
+// limits). Kept at start-up; the memory message gives it up just before it is shown, and the
+// next big use of memory keeps it again where there is room (a no-op while it is kept).
+void KeepMemoryReserve();
+void ReleaseMemoryReserve();
+bool MemoryReserveKept();

@@ -11,7 +11,19 @@ Printers::PrinterListService &service()
     return installed;
 }
 
-QStringList systemPrinters() { return service().installed ? service().installed() : QStringList(); }
+// What the printer system answered inside the outermost OneQuery.
+int g_scopes = 0;
+std::optional<Printers::PrinterList> g_kept;
+
+Printers::PrinterList systemList()
+{
+    if (g_kept)
+        return *g_kept;
+    Printers::PrinterList list = service().query ? service().query() : Printers::PrinterList {};
+    if (g_scopes > 0)
+        g_kept = list;
+    return list;
+}
 }
 
 namespace Printers {
@@ -20,7 +32,7 @@ QStringList Installed()
 {
     if (g_override)
         return g_override->printers;
-    return systemPrinters();
+    return systemList().names;
 }
 
 QString DefaultPrinter()
@@ -30,10 +42,10 @@ QString DefaultPrinter()
             return g_override->defaultPrinter;
         return g_override->printers.value(0);
     }
-    const QString name = service().defaultPrinter ? service().defaultPrinter() : QString();
-    if (!name.isEmpty())
-        return name;
-    return systemPrinters().value(0);
+    const Printers::PrinterList list = systemList();
+    if (!list.defaultPrinter.isEmpty())
+        return list.defaultPrinter;
+    return list.names.value(0);
 }
 
 bool IsInstalled(const QString &deviceName) { return Installed().contains(deviceName); }
@@ -46,5 +58,13 @@ void SetForTests(const QStringList &printers, const QString &defaultPrinter)
 }
 
 void ClearTestOverride() { g_override.reset(); }
+
+OneQuery::OneQuery() { ++g_scopes; }
+
+OneQuery::~OneQuery()
+{
+    if (--g_scopes == 0)
+        g_kept.reset();
+}
 
 } // namespace Printers

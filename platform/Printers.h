@@ -12,14 +12,32 @@ QStringList Installed();
 QString DefaultPrinter();
 bool IsInstalled(const QString &deviceName);
 
-// The windows layer installs the system's printer list at start-up (the list and the
-// system's default printer, which may be empty); without it there are no printers.
+// What the printer system answers in one question: its printers and its default printer,
+// which may be empty.
+struct PrinterList
+{
+    QStringList names;
+    QString defaultPrinter;
+};
+// The windows layer installs the system's printer list at start-up; without it there are
+// no printers.
 struct PrinterListService
 {
-    std::function<QStringList()> installed;
-    std::function<QString()> defaultPrinter;
+    std::function<PrinterList()> query;
 };
 void InstallPrinterListService(PrinterListService service);
+
+// While one lives, the printer system is asked once at most, and every call in between gets
+// that answer: a print or a preview asks several times, and each question costs a round
+// trip to the scheduler. Scopes may nest.
+class OneQuery
+{
+public:
+    OneQuery();
+    ~OneQuery();
+    OneQuery(const OneQuery &) = delete;
+    OneQuery &operator=(const OneQuery &) = delete;
+};
 
 // Tests replace the printer list (an empty list: a machine without printers).
 void SetForTests(const QStringList &printers, const QString &defaultPrinter = QString());

@@ -21,6 +21,7 @@
 #include "settings/SettingsStore.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -156,6 +157,9 @@ bool PrintReport(QString title, const QString &mode, int16_t layoutType, int32_t
                  int16_t rowsPerPage, int16_t colsPerPage, bool currentPageFlag)
 {
     g_bPrinterError = false;
+    // The checks below ask for the printer list five times; the scheduler is asked once. The
+    // preview and the print dialogs it opens ask again for themselves.
+    std::optional<Printers::OneQuery> oneQuery(std::in_place);
 
     if (CurrentPrinterName().isEmpty()) {
         // Without a printer only this print stops; the program and its document stay.
@@ -180,6 +184,7 @@ bool PrintReport(QString title, const QString &mode, int16_t layoutType, int32_t
         report.FormatFields(noOfFields, colsPerPage, layoutType);
         const ReportLayout layout = LayOutReport(report);
         MemoryCheckpoint(MemoryUse::Printing);
+        oneQuery.reset();
 
         if (mode == QLatin1String("PRINT") || mode == QLatin1String("TEST"))
             printNow(report, layout);

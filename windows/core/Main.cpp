@@ -20,18 +20,27 @@
 #include "settings/SettingsStore.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QElapsedTimer>
 #include <QFont>
+#include <QSemaphore>
 #include <QThread>
 #include <QWindow>
 
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 namespace {
 
 FolderLocator g_locator;
 
 const QString kPaths = QStringLiteral("Paths");
+const char *const kNoThread = "there is not enough memory to start a thread";
 
 QString withSlash(QString folder)
 {
@@ -193,24 +202,80 @@ void Main()
         ShowPageSetup(mainWindow);
 }
 
+namespace {
+
+// A start that cannot have what it needs says so where a user who started it from a terminal
+// sees it, and ends at once: without memory for a window there is nothing to show a box in,
+// and no document to lose yet. Nothing is torn down: a thread that never started would be
+// waited for.
+[[noreturn]] void endStart(const char *reason)
+{
+    std::fprintf(stderr, "Vandrels cannot start: %s.\n", reason);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+bool threadCanStart()
+{
+    try {
+        std::thread([] {}).join();
+        return true;
+    } catch (const std::system_error &) {
+        return false;
+    }
+}
+
+// Qt reaches the session bus (the desktop's accessibility asks it at the first window shown)
+// through a thread of its own, and waits for that thread without end: one that could not
+// start would hang the start. Reached here first, from a helper, for a bounded time.
+bool sessionBusAnswers()
+{
+    const auto reached = std::make_shared<QSemaphore>();
+    try {
+        std::thread([reached] {
+            QDBusConnection::sessionBus();
+            reached->release();
+        }).detach();
+    } catch (const std::system_error &) {
+        return false;
+    }
+    return reached->tryAcquire(1, 15000);
+}
+
+} // namespace
+
 int Main(int argc, char *argv[])
 {
     SetUpAllocator();
-    VandrelApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vandrels"));
-    QApplication::setApplicationVersion(
-        QStringLiteral("%1.%2.%3").arg(App::Major).arg(App::Minor).arg(App::Revision));
-    QApplication::setOrganizationName(QStringLiteral("Marrowfield Series"));
-    // The windows are laid out in twips for the 8-point dialog font of the old desktop;
-    // Arial (Liberation Sans here) at that size keeps their captions inside their controls.
-    QApplication::setFont(QFont(QStringLiteral("Arial"), 8));
-    // Qt has taken its own options out of the arguments by now.
-    QStringList words = QApplication::arguments();
-    if (!words.isEmpty())
-        words.removeFirst();
-    App::SetCommand(words.join(u' '));
+    // The window system's connection and the painting need threads; without memory for their
+    // stacks, parts of Qt would wait for them forever.
+    if (!threadCanStart())
+        endStart(kNoThread);
+    // The menus stay in the window. A desktop's own menu bar is reached through the session
+    // bus, whose thread Qt waits for without end when it cannot start.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
+    std::optional<VandrelApplication> app;
+    try {
+        app.emplace(argc, argv);
+        if (!app->threadsStarted() || !sessionBusAnswers())
+            endStart(kNoThread);
+        QApplication::setApplicationName(QStringLiteral("Vandrels"));
+        QApplication::setApplicationVersion(
+            QStringLiteral("%1.%2.%3").arg(App::Major).arg(App::Minor).arg(App::Revision));
+        QApplication::setOrganizationName(QStringLiteral("Marrowfield Series"));
+        // The windows are laid out in twips for the 8-point dialog font of the old desktop;
+        // Arial (Liberation Sans here) at that size keeps their captions inside their controls.
+        QApplication::setFont(QFont(QStringLiteral("Arial"), 8));
+        // Qt has taken its own options out of the arguments by now.
+        QStringList words = QApplication::arguments();
+        if (!words.isEmpty())
+            words.removeFirst();
+        App::SetCommand(words.join(u' '));
 
-    InstallWindowServices();
-    Main();
-    return app.exec();
+        InstallWindowServices();
+        Main();
+    } catch (const std::bad_alloc &) {
+        endStart("there is not enough memory");
+    }
+    return app->exec();
 }

@@ -2,7 +2,12 @@
 
 #include "core/OutOfMemory.h"
 
+#include "platform/Allocator.h"
+
+#include <QSemaphore>
 #include <QThreadPool>
+
+#include <memory>
 
 #include <new>
 
@@ -14,7 +19,11 @@ VandrelApplication::VandrelApplication(int &argc, char **argv) : QApplication(ar
     QThreadPool *pool = QThreadPool::globalInstance();
     pool->setMaxThreadCount(1);
     pool->setExpiryTimeout(-1);
-    pool->start([] {});
+    // Qt does not tell when it could not make the thread: its first task then never runs.
+    const auto started = std::make_shared<QSemaphore>();
+    pool->start([started] { started->release(); });
+    m_threadsStarted = started->tryAcquire(1, 5000);
+    KeepMemoryReserve();
 }
 
 bool VandrelApplication::notify(QObject *receiver, QEvent *event)

@@ -13,4 +13,11 @@ class VandrelApplication : public QApplication
 public:
     VandrelApplication(int &argc, char **argv);
     bool notify(QObject *receiver, QEvent *event) override;
+
+    // False when the thread that paints large fills could not be started (memory too short
+    // for its stack): the first such fill would wait for it forever.
+    bool threadsStarted() const { return m_threadsStarted; }
+
+private:
+    bool m_threadsStarted = false;
 };

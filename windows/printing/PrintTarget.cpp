@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QList>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 #include <optional>
 
@@ -125,7 +126,9 @@ QPrinter &previewPrinter(const QString &deviceName)
                 printer = nullptr;
             });
         delete printer;
-        printer = new QPrinter(QPrinter::HighResolution);
+        // Made for the queue itself: a printer made for none asks the printer system for its
+        // default printer first, a question that the print road has answered already.
+        printer = new QPrinter(QPrinterInfo::printerInfo(deviceName), QPrinter::HighResolution);
         printer->setPrinterName(deviceName);
         madeFor = deviceName;
         madeAs = printer->outputFormat();

@@ -1,3 +1,4 @@
+#include "core/Main.h"
 #include "core/OutOfMemory.h"
 #include "core/VandrelApplication.h"
 #include "support/TestEnvironment.h"
@@ -7,13 +8,20 @@
 
 #include <QDir>
 #include <QImage>
+#include <QMessageBox>
+#include <QProcess>
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
 
+#include <cstdio>
+#include <cstdlib>
 #include <new>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +46,103 @@ protected:
         return QLineEdit::event(event);
     }
 };
+
+// Takes every byte of the address space that is left (under a limit set just above what the
+// process holds now) and keeps it: nothing is freed when the shortage is told.
+void useUpMemory()
+{
+    long pages = 0;
+    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld", &pages) != 1)
+            pages = 0;
+        std::fclose(statm);
+    }
+    const rlim_t held = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE));
+    const rlimit limit {held + (1 << 20), RLIM_INFINITY};
+    setrlimit(RLIMIT_AS, &limit);
+    void *kept = nullptr; // the blocks hold the list of themselves
+    // Until nothing at all is had: a failed block moves the allocator on to another arena.
+    for (bool took = true; took;) {
+        took = false;
+        for (size_t size = 1 << 20; size >= sizeof(void *); size /= 2)
+            while (void *block = std::malloc(size)) {
+                *static_cast<void **>(block) = kept;
+                kept = block;
+                took = true;
+            }
+    }
+}
+
+// In a process of its own: an event handler runs out of memory when none is left at all, and
+// the memory message must still be shown. Prints what the box said, once it was shown.
+int showMessageWithNoMemoryLeft(int argc, char **argv)
+{
+    VandrelApplication app(argc, argv);
+    Hungry box;
+    box.failing = QEvent::User;
+    box.show();
+    if (!QTest::qWaitForWindowExposed(&box))
+        return 2;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (auto *message = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            // What a box may take on a desktop (its picture from the icon theme, the library
+            // that draws it, the window's pixels) has room while it is shown.
+            void *room = std::malloc(size_t(8) << 20);
+            std::printf("shown: %s\nroom: %s\n", qPrintable(message->text()), room ? "yes" : "no");
+            std::free(room);
+            std::fflush(stdout);
+            message->done(QMessageBox::Ok);
+        }
+    });
+    closer.start();
+    QCoreApplication::postEvent(&box, new QEvent(QEvent::User));
+    useUpMemory();
+    QCoreApplication::sendPostedEvents(&box, QEvent::User);
+    std::fflush(stdout);
+    std::_Exit(box.handled == 1 ? 0 : 3); // nothing to tear down without memory
+}
+
+// In a process of its own whose threads cannot have a stack: the program's start.
+int startWithoutThreads(int argc, char **argv)
+{
+    return Main(argc, argv);
+}
+
+// This test program run again in `mode`, with `limits` set for it alone.
+struct Child
+{
+    int exitCode = -1;
+    bool finished = false;
+    QString output, errors;
+};
+Child runChild(const QString &mode, bool noThreadStacks)
+{
+    QProcess process;
+    if (noThreadStacks)
+        process.setChildProcessModifier([] {
+            // A new thread's stack is as large as the stack limit: more than the address space
+            // may hold, so that no thread starts while the process itself runs as before.
+            const rlimit stack {rlim_t(4) << 30, rlim_t(4) << 30};
+            const rlimit space {rlim_t(3) << 30, rlim_t(3) << 30};
+            setrlimit(RLIMIT_STACK, &stack);
+            setrlimit(RLIMIT_AS, &space);
+        });
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(environment);
+    process.start(QCoreApplication::applicationFilePath(), {mode});
+    Child child;
+    child.finished = process.waitForFinished(60000);
+    if (!child.finished)
+        process.kill();
+    process.waitForFinished(5000);
+    child.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    child.output = QString::fromLocal8Bit(process.readAllStandardOutput());
+    child.errors = QString::fromLocal8Bit(process.readAllStandardError());
+    return child;
+}
 
 int threadsOfTheProcess()
 {
@@ -116,10 +221,36 @@ private slots:
         if (box.failing == QEvent::KeyPress)
             QCOMPARE(box.text(), QStringLiteral("a"));
     }
+
+    // The memory message is shown when a handler ran out of memory and nothing was freed: what
+    // the box needs was kept aside for it.
+    void memoryMessageWithNoMemoryLeft()
+    {
+        const Child child = runChild(QStringLiteral("--memory-message-with-no-memory-left"), false);
+        QVERIFY2(child.finished, "the message hung");
+        QVERIFY2(child.exitCode == 0, qPrintable(QStringLiteral("exit %1: %2").arg(child.exitCode).arg(child.errors)));
+        QCOMPARE(child.output.trimmed(), QStringLiteral("shown: ") + NotEnoughMemoryMessage() + QStringLiteral("\nroom: yes"));
+    }
+
+    // A start whose threads cannot start ends with a message on standard error instead of
+    // waiting for them.
+    void startWithoutThreadsEndsWithAMessage()
+    {
+        const Child child = runChild(QStringLiteral("--start-without-threads"), true);
+        QVERIFY2(child.finished, "the start hung");
+        QCOMPARE(child.exitCode, 1);
+        QCOMPARE(child.errors.trimmed().split(u'\n').constLast(),
+                 QStringLiteral("Vandrels cannot start: there is not enough memory to start a thread."));
+        QVERIFY(child.output.isEmpty());
+    }
 };
 
 int main(int argc, char **argv)
 {
+    if (argc > 1 && qstrcmp(argv[1], "--memory-message-with-no-memory-left") == 0)
+        return showMessageWithNoMemoryLeft(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "--start-without-threads") == 0)
+        return startWithoutThreads(argc, argv);
     VandrelApplication app(argc, argv);
     TestApplication test;
     return QTest::qExec(&test, argc, argv);

@@ -10,12 +10,14 @@
 #include "printing/PrintState.h"
 #include "printing/PrintTarget.h"
 #include "printing/TabReport.h"
+#include "services/SystemPrinters.h"
 #include "support/DocumentFixture.h"
 #include "support/TestEnvironment.h"
 #include "support/ThrownThroughQt.h"
 
 #include <QApplication>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -173,6 +175,44 @@ private slots:
         QCOMPARE(CurrentPrinterName(), QStringLiteral("Office"));
         QCOMPARE(report.Printer.PrintQuality, int16_t(-4));
         QVERIFY(env->messages.boxes.isEmpty());
+    }
+
+    // Each question for the printer list is a round trip to the scheduler: a print or a
+    // preview asks once, whether the current printer is known yet or not, and the next one
+    // asks again (a printer added or removed in between counts).
+    void printerSystemAskedOncePerPrint_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("currentPage");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("preview") << "VIEW" << false << "PDF";
+        QTest::newRow("print") << "PRINT" << false << "PDF";
+        QTest::newRow("current page") << "PrintPage" << true << "PDF";
+        QTest::newRow("stored printer gone") << "VIEW" << false << "Gone";
+    }
+    void printerSystemAskedOncePerPrint()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, currentPage);
+        QFETCH(QString, stored);
+        setUp({"PDF"});
+        fillSnapshot(24);
+        Printers::ClearTestOverride();
+        const auto systemAgain = qScopeGuard([] { InstallSystemPrinters(); });
+        int questions = 0;
+        Printers::InstallPrinterListService({[&questions] {
+            ++questions;
+            return Printers::PrinterList {{QStringLiteral("Office"), QStringLiteral("PDF")}, QStringLiteral("PDF")};
+        }});
+        g_sPrinter = stored;
+        for (int print = 1; print <= 2; ++print) {
+            PreviewSeen seen;
+            watchPreview(seen);
+            QVERIFY(PrintReport("Tabs.csv", mode, 0, currentPage ? 24 : 48, 3, 8, 3, currentPage));
+            QApplication::processEvents();
+            QCOMPARE(seen.shown, mode != "PRINT");
+            QCOMPARE(questions, print);
+        }
     }
 
     void paperOrientationAndMargins_data()
