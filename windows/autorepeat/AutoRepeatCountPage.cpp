@@ -26,7 +26,8 @@ AutoRepeatCountPage::AutoRepeatCountPage()
     labelCountEdit->setAlignment(Qt::AlignCenter);
     labelCountEdit->setMaxLength(5);
     PlaceTwips(labelCountEdit, 4440, 360, 1215, 330);
-    AddLabel("lblAutoRepWiz3", QStringLiteral("Example of a tab"), 2400, 1080, 2400, 240)->setAlignment(Qt::AlignCenter);
+    AddLabel("lblAutoRepWiz3", QStringLiteral("Example of a tab"), 2400, 1080, 2400, 240)
+        ->setAlignment(Qt::AlignCenter);
     AddExampleTab(2400, 1440);
     AddLabel("lblAutoRepWiz2",
              QStringLiteral("The above picture is a simple tab layout, broken down into three fields. You will be "
@@ -58,8 +59,8 @@ void AutoRepeatCountPage::labelCountChanged()
         break;
     case WholeNumber::OutOfRange:
         labelCountEdit->setText(QString::number(kMaxAutoRepeatTabs));
-        MsgBox(QStringLiteral("The value must be between 1 and %1").arg(kMaxAutoRepeatTabs), Msg::OKOnly | Msg::Information,
-               g_sAppName);
+        MsgBox(QStringLiteral("The value must be between 1 and %1").arg(kMaxAutoRepeatTabs),
+               Msg::OKOnly | Msg::Information, g_sAppName);
         break;
     case WholeNumber::InRange:
         nextButton->setEnabled(true);

@@ -52,7 +52,8 @@ void AutoRepeatHubPage::ShowFieldMarks()
     const std::pair<QPushButton *, int16_t> buttons[3] = {{fieldAButton, 1}, {fieldBButton, 2}, {fieldCButton, 3}};
     for (const auto &[button, fieldNo] : buttons) {
         QPalette palette = button->palette();
-        palette.setColor(QPalette::Button, IsFieldDone(fieldNo) ? WizardColour::Magenta : QPalette().color(QPalette::Button));
+        palette.setColor(QPalette::Button,
+                         IsFieldDone(fieldNo) ? WizardColour::Magenta : QPalette().color(QPalette::Button));
         button->setPalette(palette);
     }
 }

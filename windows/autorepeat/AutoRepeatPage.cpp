@@ -102,7 +102,8 @@ void AutoRepeatPage::FocusFirstControl()
     // in the tab chain is the page's first box, option or field button.
     const QList<QWidget *> buttons {cancelButton, previousButton, nextButton, finishButton};
     QWidget *first = nullptr;
-    for (QWidget *w = finishButton->nextInFocusChain(); w && w != this && w != finishButton; w = w->nextInFocusChain()) {
+    for (QWidget *w = finishButton->nextInFocusChain(); w && w != this && w != finishButton;
+         w = w->nextInFocusChain()) {
         if (!buttons.contains(w) && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
             first = w;
             break;

@@ -67,8 +67,8 @@ void NumberingPage::Activate()
 
 void NumberingPage::NextClicked()
 {
-    if (!GenerateNumbering(firstNumberEdit->text(), numberFormatList->currentText(), textBeforeNumber->text(), textAfterNumber->text(),
-                           g_iAutoRepNoOfTabs, AutoRepeatArrayOf(g_iCurrentFieldNo))) {
+    if (!GenerateNumbering(firstNumberEdit->text(), numberFormatList->currentText(), textBeforeNumber->text(),
+                           textAfterNumber->text(), g_iAutoRepNoOfTabs, AutoRepeatArrayOf(g_iCurrentFieldNo))) {
         MsgBox(QStringLiteral("The value must be between -2147483648 and 2147483647"), Msg::OKOnly | Msg::Information,
                g_sAppName);
         return;

@@ -174,7 +174,8 @@ void StationeryChoicePage::SelectStationery(const QString &stationeryType)
         stationeryOptions[size_t(option)]->setChecked(true);
 }
 
-LabelTypeChoicePage::LabelTypeChoicePage(QWidget *parent) : PrinterWizardPage(4, QStringLiteral("Printing Wizard"), parent)
+LabelTypeChoicePage::LabelTypeChoicePage(QWidget *parent)
+    : PrinterWizardPage(4, QStringLiteral("Printing Wizard"), parent)
 {
     stationeryLabel = PlaceText(this, QString(), 360, 120, PrinterWizardPageWidth - 720, 720, "lblStationary");
     for (int i = 0; i < 4; ++i) {

@@ -94,8 +94,9 @@ FixedOrientationDialog::FixedOrientationDialog(QWidget *parent)
     : TroubleshootingDialog(kObjectName, "Fixed Orientation ...", "Fix2", 6480, 3120, parent)
 {
     PlaceText(this,
-         QStringLiteral("The most probable reason why the test page printed Portriat instead of Landscape is because you "
-                        "fed it incorrectly.  To correct this, please select one of the following options:"),
+         QStringLiteral("The most probable reason why the test page printed Portriat instead of Landscape is "
+                        "because you fed it incorrectly.  To correct this, please select one of the following "
+                        "options:"),
          240, 240, 6000, 900);
     auto *first = new QRadioButton(QStringLiteral("1. "), this);
     first->setObjectName(QStringLiteral("Opt1"));
