@@ -6,10 +6,10 @@
 #include "platform/Printers.h"
 #include "printing/CurrentPrinter.h"
 #include "core/FieldStyle.h"
-#include "printing/PrintPreview.h"
+#include "printing/ReportPreviewDialog.h"
 #include "printing/PrintReport.h"
 #include "printing/ReportPreviewView.h"
-#include "printing/ReportRenderer.h"
+#include "printing/ReportSheetPainter.h"
 #include "printing/TabReport.h"
 #include "settings/SettingsStore.h"
 

@@ -144,12 +144,12 @@ struct AutoRepeatJob
 };
 
 // The pages of the AutoRepeat wizard, as the wizard moves between them.
-enum class WizardStep { None, Intro, Count, Hub, Type, Numbering, Style, Names, Text };
+enum class AutoRepeatStep { None, Intro, Count, Hub, Type, Numbering, Style, Names, Text };
 
 // AutoRepeatWizardState: where the wizard stands, alive for the whole run of the program.
 struct AutoRepeatWizardState
 {
-    WizardStep currentStep = WizardStep::None; // the type or generator page shown last
+    AutoRepeatStep currentStep = AutoRepeatStep::None; // the type or generator page shown last
     QString currentField;    // "FieldA", "FieldB" or "FieldC"
     int16_t currentFieldNo = 0; // 1, 2 or 3
     int16_t fieldMaxChars = 0;  // the text limit of the field being set up
@@ -275,7 +275,7 @@ inline bool &g_bRepeatA = g_state.autoRepeat.repeatA;
 inline bool &g_bRepeatB = g_state.autoRepeat.repeatB;
 inline bool &g_bRepeatC = g_state.autoRepeat.repeatC;
 
-inline WizardStep &g_eCurrentWizStep = g_state.wizard.currentStep;
+inline AutoRepeatStep &g_eCurrentWizStep = g_state.wizard.currentStep;
 inline QString &g_sCurrentField = g_state.wizard.currentField;
 inline int16_t &g_iCurrentFieldNo = g_state.wizard.currentFieldNo;
 inline int16_t &g_iFieldMaxChars = g_state.wizard.fieldMaxChars;

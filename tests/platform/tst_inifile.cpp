@@ -114,8 +114,9 @@ private slots:
             << file << "Paths" << "Images" << "/opt/Images/"
             << "; top comment\n[Settings]\nOptType = 3\n; about paths\n\n[Paths]\nApplication=/opt/\nImages=/opt/Images/\n";
         QTest::newRow("new section at the end")
-            << file << "Form Position" << "frmGrid2a4" << "1,2,3,4"
-            << "; top comment\n[Settings]\nOptType = 3\n; about paths\n\n[Paths]\nApplication=/opt/\n\n[Form Position]\nfrmGrid2a4=1,2,3,4\n";
+            << file << "Form Position" << "Options" << "1,2,3,4"
+            << "; top comment\n[Settings]\nOptType = 3\n; about paths\n\n[Paths]\nApplication=/opt/\n\n"
+               "[Form Position]\nOptions=1,2,3,4\n";
         QTest::newRow("section without keys") << u"[A]\n; nothing yet\n[B]\nk=1\n"_qs << "a" << "n" << "2"
                                               << "[A]\nn=2\n; nothing yet\n[B]\nk=1\n";
         QTest::newRow("empty value") << u"[A]\nk=1\n"_qs << "A" << "k" << "" << "[A]\nk=\n";

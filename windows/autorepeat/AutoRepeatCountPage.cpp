@@ -16,7 +16,7 @@
 #include <QPushButton>
 
 AutoRepeatCountPage::AutoRepeatCountPage()
-    : AutoRepeatPage(QStringLiteral("frmAutoRepWiz2"), QStringLiteral("autowiz2"),
+    : AutoRepeatPage(kObjectName, QStringLiteral("autowiz2"),
                      CancelQuestion::OneBlank)
 {
     AddLabel("lblAutoRepWiz1", QStringLiteral("How many  tabs do you want to automatically create ?"), 240, 360, 3960,
@@ -26,7 +26,8 @@ AutoRepeatCountPage::AutoRepeatCountPage()
     labelCountEdit->setAlignment(Qt::AlignCenter);
     labelCountEdit->setMaxLength(5);
     PlaceTwips(labelCountEdit, 4440, 360, 1215, 330);
-    AddLabel("lblAutoRepWiz3", QStringLiteral("Example of a tab"), 2400, 1080, 2400, 240)->setAlignment(Qt::AlignCenter);
+    AddLabel("lblAutoRepWiz3", QStringLiteral("Example of a tab"), 2400, 1080, 2400, 240)
+        ->setAlignment(Qt::AlignCenter);
     AddExampleTab(2400, 1440);
     AddLabel("lblAutoRepWiz2",
              QStringLiteral("The above picture is a simple tab layout, broken down into three fields. You will be "
@@ -58,8 +59,8 @@ void AutoRepeatCountPage::labelCountChanged()
         break;
     case WholeNumber::OutOfRange:
         labelCountEdit->setText(QString::number(kMaxAutoRepeatTabs));
-        MsgBox(QStringLiteral("The value must be between 1 and %1").arg(kMaxAutoRepeatTabs), Msg::OKOnly | Msg::Information,
-               g_sAppName);
+        MsgBox(QStringLiteral("The value must be between 1 and %1").arg(kMaxAutoRepeatTabs),
+               Msg::OKOnly | Msg::Information, g_sAppName);
         break;
     case WholeNumber::InRange:
         nextButton->setEnabled(true);
@@ -97,7 +98,7 @@ void AutoRepeatCountPage::NextClicked()
         return;
     g_sFieldDoneStatus.clear();
     NewAutoRepeatJob(int16_t(count.value));
-    CloseAndShow(WizardStep::Hub);
+    CloseAndShow(AutoRepeatStep::Hub);
 }
 
-void AutoRepeatCountPage::PreviousClicked() { CloseAndShow(WizardStep::Intro); }
+void AutoRepeatCountPage::PreviousClicked() { CloseAndShow(AutoRepeatStep::Intro); }

@@ -9,6 +9,8 @@ class AutoRepeatCountPage : public AutoRepeatPage
 {
     Q_OBJECT
 public:
+    static constexpr QLatin1StringView kObjectName{"frmAutoRepWiz2"};
+
     AutoRepeatCountPage();
 
     QLineEdit *labelCountEdit = nullptr;

@@ -15,7 +15,7 @@
 #include <QPushButton>
 
 AutoRepeatHubPage::AutoRepeatHubPage()
-    : AutoRepeatPage(QStringLiteral("frmAutoRepWiz2a"), QStringLiteral("autowiz2a"),
+    : AutoRepeatPage(kObjectName, QStringLiteral("autowiz2a"),
                      CancelQuestion::OneBlank)
 {
     AddLabel("lblAutoRepWiz1",
@@ -52,7 +52,8 @@ void AutoRepeatHubPage::ShowFieldMarks()
     const std::pair<QPushButton *, int16_t> buttons[3] = {{fieldAButton, 1}, {fieldBButton, 2}, {fieldCButton, 3}};
     for (const auto &[button, fieldNo] : buttons) {
         QPalette palette = button->palette();
-        palette.setColor(QPalette::Button, IsFieldDone(fieldNo) ? WizardColour::Magenta : QPalette().color(QPalette::Button));
+        palette.setColor(QPalette::Button,
+                         IsFieldDone(fieldNo) ? WizardColour::Magenta : QPalette().color(QPalette::Button));
         button->setPalette(palette);
     }
 }
@@ -72,15 +73,15 @@ void AutoRepeatHubPage::fieldClicked(int16_t fieldNo)
     g_sCurrentField = FieldNameOf(fieldNo);
     g_iFieldMaxChars = FieldCharLimit(fieldNo, g_iNoOfFields);
     (fieldNo == 1 ? g_bRepeatA : fieldNo == 2 ? g_bRepeatB : g_bRepeatC) = true;
-    HideAndShow(WizardStep::Type);
+    HideAndShow(AutoRepeatStep::Type);
 }
 
 void AutoRepeatHubPage::NextClicked() { CheckAllFieldsDone(); }
 
-void AutoRepeatHubPage::PreviousClicked() { CloseAndShow(WizardStep::Count); }
+void AutoRepeatHubPage::PreviousClicked() { CloseAndShow(AutoRepeatStep::Count); }
 
 void AutoRepeatHubPage::FinishClicked()
 {
     if (FinishAutoRepeat())
-        CloseAndShow(WizardStep::None);
+        CloseAndShow(AutoRepeatStep::None);
 }

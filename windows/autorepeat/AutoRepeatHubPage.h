@@ -11,6 +11,8 @@ class AutoRepeatHubPage : public AutoRepeatPage
 {
     Q_OBJECT
 public:
+    static constexpr QLatin1StringView kObjectName{"frmAutoRepWiz2a"};
+
     AutoRepeatHubPage();
 
     QPushButton *fieldAButton = nullptr;

@@ -9,7 +9,7 @@
 #include <QPushButton>
 
 AutoRepeatIntroPage::AutoRepeatIntroPage()
-    : AutoRepeatPage(QStringLiteral("frmAutoRepWiz1"), QStringLiteral("autowiz1"),
+    : AutoRepeatPage(kObjectName, QStringLiteral("autowiz1"),
                      CancelQuestion::TwoBlanks)
 {
     AddLabel("lblAutoRepWiz1",
@@ -33,5 +33,5 @@ AutoRepeatIntroPage::AutoRepeatIntroPage()
 void AutoRepeatIntroPage::NextClicked()
 {
     ClearRepeatFlags();
-    CloseAndShow(WizardStep::Count);
+    CloseAndShow(AutoRepeatStep::Count);
 }

@@ -7,6 +7,8 @@ class AutoRepeatIntroPage : public AutoRepeatPage
 {
     Q_OBJECT
 public:
+    static constexpr QLatin1StringView kObjectName{"frmAutoRepWiz1"};
+
     AutoRepeatIntroPage();
 
 protected:

@@ -102,7 +102,8 @@ void AutoRepeatPage::FocusFirstControl()
     // in the tab chain is the page's first box, option or field button.
     const QList<QWidget *> buttons {cancelButton, previousButton, nextButton, finishButton};
     QWidget *first = nullptr;
-    for (QWidget *w = finishButton->nextInFocusChain(); w && w != this && w != finishButton; w = w->nextInFocusChain()) {
+    for (QWidget *w = finishButton->nextInFocusChain(); w && w != this && w != finishButton;
+         w = w->nextInFocusChain()) {
         if (!buttons.contains(w) && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
             first = w;
             break;
@@ -127,16 +128,16 @@ void AutoRepeatPage::reject()
 void AutoRepeatPage::CancelClicked()
 {
     if (AskCancelQuestion(m_cancelQuestion))
-        CloseAndShow(WizardStep::None);
+        CloseAndShow(AutoRepeatStep::None);
 }
 
-void AutoRepeatPage::CloseAndShow(WizardStep next)
+void AutoRepeatPage::CloseAndShow(AutoRepeatStep next)
 {
     SaveFormPosition(this);
     AutoRepeatWizard::Instance().Leave(this, true, next);
 }
 
-void AutoRepeatPage::HideAndShow(WizardStep next) { AutoRepeatWizard::Instance().Leave(this, false, next); }
+void AutoRepeatPage::HideAndShow(AutoRepeatStep next) { AutoRepeatWizard::Instance().Leave(this, false, next); }
 
 QLabel *AutoRepeatPage::AddLabel(const char *name, const QString &text, int left, int top, int width, int height)
 {

@@ -40,8 +40,8 @@ protected:
     void reject() override;
 
     // Leaving the page for the next one.
-    void CloseAndShow(WizardStep next);
-    void HideAndShow(WizardStep next);
+    void CloseAndShow(AutoRepeatStep next);
+    void HideAndShow(AutoRepeatStep next);
 
     // A label named name with text, placed in twips.
     QLabel *AddLabel(const char *name, const QString &text, int left, int top, int width, int height);

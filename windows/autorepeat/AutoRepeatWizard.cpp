@@ -46,49 +46,49 @@ AutoRepeatWizard &AutoRepeatWizard::Instance()
     return wizard;
 }
 
-void AutoRepeatWizard::Run(WizardStep first)
+void AutoRepeatWizard::Run(AutoRepeatStep first)
 {
-    WizardStep step = first;
-    while (step != WizardStep::None) {
+    AutoRepeatStep step = first;
+    while (step != AutoRepeatStep::None) {
         AutoRepeatPage *page = pageFor(step);
         if (!page)
             break;
-        m_next = WizardStep::None;
+        m_next = AutoRepeatStep::None;
         page->exec();
         deleteClosed();
         step = m_next;
     }
 }
 
-AutoRepeatPage *AutoRepeatWizard::Page(WizardStep step) const
+AutoRepeatPage *AutoRepeatWizard::Page(AutoRepeatStep step) const
 {
     const auto found = m_pages.find(step);
     return found == m_pages.end() ? nullptr : found->second.data();
 }
 
-AutoRepeatHubPage *AutoRepeatWizard::Hub() const { return static_cast<AutoRepeatHubPage *>(Page(WizardStep::Hub)); }
+AutoRepeatHubPage *AutoRepeatWizard::Hub() const { return static_cast<AutoRepeatHubPage *>(Page(AutoRepeatStep::Hub)); }
 
-AutoRepeatPage *AutoRepeatWizard::pageFor(WizardStep step)
+AutoRepeatPage *AutoRepeatWizard::pageFor(AutoRepeatStep step)
 {
     if (AutoRepeatPage *page = Page(step))
         return page;
     AutoRepeatPage *page = nullptr;
     switch (step) {
-    case WizardStep::Intro: page = new AutoRepeatIntroPage; break;
-    case WizardStep::Count: page = new AutoRepeatCountPage; break;
-    case WizardStep::Hub: page = new AutoRepeatHubPage; break;
-    case WizardStep::Type: page = new SequenceTypePage; break;
-    case WizardStep::Numbering: page = new NumberingPage; break;
-    case WizardStep::Style: page = new NameStylePage; break;
-    case WizardStep::Names: page = new NameChoicePage; break;
-    case WizardStep::Text: page = new FixedTextPage; break;
-    case WizardStep::None: break;
+    case AutoRepeatStep::Intro: page = new AutoRepeatIntroPage; break;
+    case AutoRepeatStep::Count: page = new AutoRepeatCountPage; break;
+    case AutoRepeatStep::Hub: page = new AutoRepeatHubPage; break;
+    case AutoRepeatStep::Type: page = new SequenceTypePage; break;
+    case AutoRepeatStep::Numbering: page = new NumberingPage; break;
+    case AutoRepeatStep::Style: page = new NameStylePage; break;
+    case AutoRepeatStep::Names: page = new NameChoicePage; break;
+    case AutoRepeatStep::Text: page = new FixedTextPage; break;
+    case AutoRepeatStep::None: break;
     }
     m_pages[step] = page;
     return page;
 }
 
-void AutoRepeatWizard::Leave(AutoRepeatPage *page, bool close, WizardStep next)
+void AutoRepeatWizard::Leave(AutoRepeatPage *page, bool close, AutoRepeatStep next)
 {
     m_next = next;
     if (close) {
@@ -116,7 +116,7 @@ void AutoRepeatWizard::Reset()
         m_closed.push_back(page);
     m_pages.clear();
     deleteClosed();
-    m_next = WizardStep::None;
+    m_next = AutoRepeatStep::None;
 }
 
 void ShowAutoRepeatWizard() { AutoRepeatWizard::Instance().Run(); }
@@ -150,8 +150,8 @@ void SetFieldPreview(QWidget *page, const QString &field, int16_t noOfFields, bo
 
 void SetWizardLabels(QWidget *page)
 {
-    const WizardStep step = g_eCurrentWizStep;
-    if (step == WizardStep::Text && g_iNoOfFields >= 1 && g_iNoOfFields <= 3) {
+    const AutoRepeatStep step = g_eCurrentWizStep;
+    if (step == AutoRepeatStep::Text && g_iNoOfFields >= 1 && g_iNoOfFields <= 3) {
         auto limitText = [](char letter, int16_t fieldNo) {
             return QStringLiteral("Field %1 will be set to a LIMITED amount of %2 characters.")
                 .arg(QLatin1Char(letter))
@@ -169,23 +169,23 @@ void SetWizardLabels(QWidget *page)
         && g_sCurrentField != QLatin1String("FieldC"))
         return;
     SetFieldPreview(page, g_sCurrentField, g_iNoOfFields, true);
-    if (step != WizardStep::Type)
+    if (step != AutoRepeatStep::Type)
         if (QWidget *heading = control(page, "lblAutoRepWiz1"))
             SetTextColour(heading, WizardColour::Green);
 
     const QString kind = g_bIsMonthWizard ? QStringLiteral("MONTH SETTINGS") : QStringLiteral("DAY SETTINGS");
-    if (step == WizardStep::Type) {
+    if (step == AutoRepeatStep::Type) {
         setText(page, "lblAutoRepWiz2",
                 QStringLiteral("Field %1 can be set to one of four type of settings.").arg(fieldLetter()));
-    } else if (step == WizardStep::Numbering) {
+    } else if (step == AutoRepeatStep::Numbering) {
         setText(page, "lblAutoRepWiz1", QStringLiteral("NUMBER SETTINGS"));
-    } else if (step == WizardStep::Style) {
+    } else if (step == AutoRepeatStep::Style) {
         setText(page, "lblAutoRepWiz1", kind);
         setText(page, "lblAutoRepWiz2",
                 QStringLiteral("Field %1 can be set to one of two LANGUAGE and STYLES selections.").arg(fieldLetter()));
-    } else if (step == WizardStep::Names) {
+    } else if (step == AutoRepeatStep::Names) {
         setText(page, "lblAutoRepWiz1", kind);
-    } else if (step == WizardStep::Text) {
+    } else if (step == AutoRepeatStep::Text) {
         setText(page, "lblAutoRepWiz1", QStringLiteral("TEXT SETTINGS"));
         setText(page, "lblAutoRepWiz2", QStringLiteral("Text fields will be set to a LIMITED amount of characters."));
         setShown(page, "lblAutoRepWiz2", false);

@@ -23,26 +23,26 @@ public:
     static AutoRepeatWizard &Instance();
 
     // Shows pages from the given one on, until a page is left with no page to follow.
-    void Run(WizardStep first = WizardStep::Intro);
+    void Run(AutoRepeatStep first = AutoRepeatStep::Intro);
 
     // The page of a step while it exists (shown or hidden), else nullptr.
-    AutoRepeatPage *Page(WizardStep step) const;
+    AutoRepeatPage *Page(AutoRepeatStep step) const;
     AutoRepeatHubPage *Hub() const;
 
     // A page leaves: closed (made anew next time) or hidden; next is shown after it.
-    void Leave(AutoRepeatPage *page, bool close, WizardStep next);
+    void Leave(AutoRepeatPage *page, bool close, AutoRepeatStep next);
 
     // Drops every page, hidden ones included (the program's end; tests).
     void Reset();
 
 private:
-    AutoRepeatPage *pageFor(WizardStep step);
+    AutoRepeatPage *pageFor(AutoRepeatStep step);
 
     void deleteClosed();
 
-    std::map<WizardStep, QPointer<AutoRepeatPage>> m_pages;
+    std::map<AutoRepeatStep, QPointer<AutoRepeatPage>> m_pages;
     std::vector<QPointer<AutoRepeatPage>> m_closed; // deleted once their modal run returned
-    WizardStep m_next = WizardStep::None;
+    AutoRepeatStep m_next = AutoRepeatStep::None;
 };
 
 // The menu item "AutoRepeat Wizard": the intro page and every page after it.

@@ -14,7 +14,7 @@
 #include <QPushButton>
 
 FixedTextPage::FixedTextPage()
-    : AutoRepeatPage(QStringLiteral("frmAutoRepWiz5d"), QStringLiteral("autowiz5d"),
+    : AutoRepeatPage(kObjectName, QStringLiteral("autowiz5d"),
                      CancelQuestion::TwoBlanks)
 {
     MakeGeneratorPage();
@@ -29,7 +29,7 @@ FixedTextPage::FixedTextPage()
     AddLabel("lblFontNote", QString(), 240, 3000, 6720, 720);
 
     LoadFormPosition(this);
-    g_eCurrentWizStep = WizardStep::Text;
+    g_eCurrentWizStep = AutoRepeatStep::Text;
     SetWizardLabels(this);
     fixedTextEdit->selectAll();
     finishButton->setEnabled(false);
@@ -37,7 +37,7 @@ FixedTextPage::FixedTextPage()
 
 void FixedTextPage::Activate()
 {
-    g_eCurrentWizStep = WizardStep::Text;
+    g_eCurrentWizStep = AutoRepeatStep::Text;
     SetWizardLabels(this);
     // From now on the box takes the field's limit; a longer text loses its end.
     fixedTextEdit->setMaxLength(g_iFieldMaxChars > 0 ? g_iFieldMaxChars : 32767);
@@ -47,10 +47,10 @@ void FixedTextPage::NextClicked()
 {
     GenerateText(fixedTextEdit->text(), FieldCharLimit(g_iCurrentFieldNo, g_iNoOfFields), g_iAutoRepNoOfTabs,
                  AutoRepeatArrayOf(g_iCurrentFieldNo));
-    CloseAndShow(WizardStep::Hub);
+    CloseAndShow(AutoRepeatStep::Hub);
     g_sFieldDoneStatus = QStringLiteral("Yes_Text");
     MarkFieldDone();
     CheckAllFieldsDone();
 }
 
-void FixedTextPage::PreviousClicked() { HideAndShow(WizardStep::Type); }
+void FixedTextPage::PreviousClicked() { HideAndShow(AutoRepeatStep::Type); }

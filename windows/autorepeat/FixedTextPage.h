@@ -10,6 +10,8 @@ class FixedTextPage : public AutoRepeatPage
 {
     Q_OBJECT
 public:
+    static constexpr QLatin1StringView kObjectName{"frmAutoRepWiz5d"};
+
     FixedTextPage();
 
     QLineEdit *fixedTextEdit = nullptr;

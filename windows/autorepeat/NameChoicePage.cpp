@@ -27,7 +27,7 @@ QCheckBox *tickBox(QWidget *parent, const QString &name, const QString &caption,
 } // namespace
 
 NameChoicePage::NameChoicePage()
-    : AutoRepeatPage(QStringLiteral("frmAutoRepWiz6a"), QStringLiteral("autowiz6a"),
+    : AutoRepeatPage(kObjectName, QStringLiteral("autowiz6a"),
                      CancelQuestion::TwoBlanks)
 {
     MakeGeneratorPage();
@@ -55,7 +55,7 @@ NameChoicePage::NameChoicePage()
     connect(upperCaseBox, &QCheckBox::toggled, this, [this](bool ticked) { upperCaseClicked(ticked); });
 
     LoadFormPosition(this);
-    g_eCurrentWizStep = WizardStep::Names;
+    g_eCurrentWizStep = AutoRepeatStep::Names;
     // The style page always sets a style 1 to 4.
     const auto style = size_t(qBound(1, int(g_bIsMonthWizard ? g_iMonthStyle : g_iDayStyle), 4));
     const QList<QCheckBox *> boxes = nameBoxes(g_bIsMonthWizard);
@@ -87,7 +87,7 @@ bool NameChoicePage::monthMode() const
 
 void NameChoicePage::Activate()
 {
-    g_eCurrentWizStep = WizardStep::Names;
+    g_eCurrentWizStep = AutoRepeatStep::Names;
     SetWizardLabels(this);
 }
 
@@ -125,9 +125,9 @@ void NameChoicePage::NextClicked()
         return;
     }
     g_sFieldDoneStatus = g_bIsMonthWizard ? QStringLiteral("Yes_Mon") : QStringLiteral("Yes_Day");
-    CloseAndShow(WizardStep::Hub);
+    CloseAndShow(AutoRepeatStep::Hub);
     MarkFieldDone();
     CheckAllFieldsDone();
 }
 
-void NameChoicePage::PreviousClicked() { CloseAndShow(WizardStep::Style); }
+void NameChoicePage::PreviousClicked() { CloseAndShow(AutoRepeatStep::Style); }

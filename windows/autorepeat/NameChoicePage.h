@@ -12,6 +12,8 @@ class NameChoicePage : public AutoRepeatPage
 {
     Q_OBJECT
 public:
+    static constexpr QLatin1StringView kObjectName{"frmAutoRepWiz6a"};
+
     NameChoicePage();
 
     // monthBoxes[1] to [12], dayBoxes[1] to [7]; element 0 is unused.

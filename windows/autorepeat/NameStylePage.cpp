@@ -12,7 +12,7 @@
 #include <QRadioButton>
 
 NameStylePage::NameStylePage()
-    : AutoRepeatPage(QStringLiteral("frmAutoRepWiz5b"), QStringLiteral("autowiz5b"),
+    : AutoRepeatPage(kObjectName, QStringLiteral("autowiz5b"),
                      CancelQuestion::TwoBlanksNoSpace)
 {
     AddHeading();
@@ -33,7 +33,7 @@ NameStylePage::NameStylePage()
     }
 
     LoadFormPosition(this);
-    g_eCurrentWizStep = WizardStep::Style;
+    g_eCurrentWizStep = AutoRepeatStep::Style;
     SetWizardLabels(this);
     g_iMonthStyle = 1;
     g_iDayStyle = 1;
@@ -43,10 +43,10 @@ NameStylePage::NameStylePage()
 
 void NameStylePage::Activate()
 {
-    g_eCurrentWizStep = WizardStep::Style;
+    g_eCurrentWizStep = AutoRepeatStep::Style;
     SetWizardLabels(this);
 }
 
-void NameStylePage::NextClicked() { CloseAndShow(WizardStep::Names); }
+void NameStylePage::NextClicked() { CloseAndShow(AutoRepeatStep::Names); }
 
-void NameStylePage::PreviousClicked() { CloseAndShow(WizardStep::Type); }
+void NameStylePage::PreviousClicked() { CloseAndShow(AutoRepeatStep::Type); }

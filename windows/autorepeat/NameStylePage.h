@@ -11,6 +11,8 @@ class NameStylePage : public AutoRepeatPage
 {
     Q_OBJECT
 public:
+    static constexpr QLatin1StringView kObjectName{"frmAutoRepWiz5b"};
+
     NameStylePage();
 
     // styleOptions[1] to [4]; element 0 is unused.

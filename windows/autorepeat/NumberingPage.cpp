@@ -28,7 +28,7 @@ QLineEdit *lineEdit(QWidget *parent, const char *name, const QString &text, int 
 } // namespace
 
 NumberingPage::NumberingPage()
-    : AutoRepeatPage(QStringLiteral("frmAutoRepWiz5a"), QStringLiteral("autowiz5a"),
+    : AutoRepeatPage(kObjectName, QStringLiteral("autowiz5a"),
                      CancelQuestion::OneBlank)
 {
     MakeGeneratorPage();
@@ -47,7 +47,7 @@ NumberingPage::NumberingPage()
     textAfterNumber = lineEdit(this, "Text2", QString(), 4080, 3300, 2880);
 
     LoadFormPosition(this);
-    g_eCurrentWizStep = WizardStep::Numbering;
+    g_eCurrentWizStep = AutoRepeatStep::Numbering;
     FillNumberFormats();
     SetWizardLabels(this);
     finishButton->setEnabled(false);
@@ -61,22 +61,22 @@ void NumberingPage::FillNumberFormats()
 
 void NumberingPage::Activate()
 {
-    g_eCurrentWizStep = WizardStep::Numbering;
+    g_eCurrentWizStep = AutoRepeatStep::Numbering;
     SetWizardLabels(this);
 }
 
 void NumberingPage::NextClicked()
 {
-    if (!GenerateNumbering(firstNumberEdit->text(), numberFormatList->currentText(), textBeforeNumber->text(), textAfterNumber->text(),
-                           g_iAutoRepNoOfTabs, AutoRepeatArrayOf(g_iCurrentFieldNo))) {
+    if (!GenerateNumbering(firstNumberEdit->text(), numberFormatList->currentText(), textBeforeNumber->text(),
+                           textAfterNumber->text(), g_iAutoRepNoOfTabs, AutoRepeatArrayOf(g_iCurrentFieldNo))) {
         MsgBox(QStringLiteral("The value must be between -2147483648 and 2147483647"), Msg::OKOnly | Msg::Information,
                g_sAppName);
         return;
     }
     g_sFieldDoneStatus = QStringLiteral("Num_Yes");
-    HideAndShow(WizardStep::Hub);
+    HideAndShow(AutoRepeatStep::Hub);
     MarkFieldDone();
     CheckAllFieldsDone();
 }
 
-void NumberingPage::PreviousClicked() { CloseAndShow(WizardStep::Type); }
+void NumberingPage::PreviousClicked() { CloseAndShow(AutoRepeatStep::Type); }

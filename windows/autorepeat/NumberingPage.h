@@ -11,6 +11,8 @@ class NumberingPage : public AutoRepeatPage
 {
     Q_OBJECT
 public:
+    static constexpr QLatin1StringView kObjectName{"frmAutoRepWiz5a"};
+
     NumberingPage();
 
     QLineEdit *firstNumberEdit = nullptr;

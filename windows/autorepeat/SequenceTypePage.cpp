@@ -11,7 +11,7 @@
 #include <QRadioButton>
 
 SequenceTypePage::SequenceTypePage()
-    : AutoRepeatPage(QStringLiteral("frmAutoRepWiz2b"), QStringLiteral("autowiz2b"),
+    : AutoRepeatPage(kObjectName, QStringLiteral("autowiz2b"),
                      CancelQuestion::OneBlank)
 {
     AddLabel("lblAutoRepWiz1", QString(), 240, 240, 6720, 300);
@@ -34,7 +34,7 @@ SequenceTypePage::SequenceTypePage()
     AddExampleTab(4320, 1560);
 
     LoadFormPosition(this);
-    g_eCurrentWizStep = WizardStep::Type;
+    g_eCurrentWizStep = AutoRepeatStep::Type;
     SetWizardLabels(this);
     nextButton->setEnabled(false);
     finishButton->setEnabled(false);
@@ -42,18 +42,18 @@ SequenceTypePage::SequenceTypePage()
 
 void SequenceTypePage::Activate()
 {
-    g_eCurrentWizStep = WizardStep::Type;
+    g_eCurrentWizStep = AutoRepeatStep::Type;
     SetWizardLabels(this);
 }
 
 void SequenceTypePage::NextClicked()
 {
     if (numberOption->isChecked())
-        CloseAndShow(WizardStep::Numbering);
+        CloseAndShow(AutoRepeatStep::Numbering);
     else if (monthOption->isChecked() || dayOption->isChecked())
-        CloseAndShow(WizardStep::Style);
+        CloseAndShow(AutoRepeatStep::Style);
     else if (textOption->isChecked())
-        CloseAndShow(WizardStep::Text);
+        CloseAndShow(AutoRepeatStep::Text);
 }
 
-void SequenceTypePage::PreviousClicked() { CloseAndShow(WizardStep::Hub); }
+void SequenceTypePage::PreviousClicked() { CloseAndShow(AutoRepeatStep::Hub); }

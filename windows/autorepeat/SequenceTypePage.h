@@ -9,6 +9,8 @@ class SequenceTypePage : public AutoRepeatPage
 {
     Q_OBJECT
 public:
+    static constexpr QLatin1StringView kObjectName{"frmAutoRepWiz2b"};
+
     SequenceTypePage();
 
     QRadioButton *textOption = nullptr;

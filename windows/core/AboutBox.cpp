@@ -41,7 +41,7 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, int left, 
 
 AboutBox::AboutBox(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmAbout"));
+    setObjectName(kObjectName);
     setProperty("tag", QStringLiteral("about"));
     setWindowTitle(QStringLiteral("About MyApp"));
     setModal(true);
@@ -64,7 +64,8 @@ AboutBox::AboutBox(QWidget *parent) : QDialog(parent)
     label(this, "lblAbout", QStringLiteral("BRENTOAK Customer Care"), 240, 1260, 5160, 285);
     label(this, "Label6", QStringLiteral("Please contact us should you require any assistance."), 240, 1560, 5160, 285);
     // Contact lines of this program.
-    label(this, "Label2", QStringLiteral("Vandrels prints index-tab labels on A4 and DL stationery."), 240, 1920, 5160, 285);
+    label(this, "Label2", QStringLiteral("Vandrels prints index-tab labels on A4 and DL stationery."), 240, 1920, 5160,
+          285);
     label(this, "Label3", QStringLiteral("Help: press F1 in the main window."), 240, 2220, 5160, 285);
     label(this, "Label4", QStringLiteral("Settings: Vandrels.ini in the program folder."), 240, 2520, 5160, 285);
     label(this, "Label5", QStringLiteral("Support: ask whoever installed Vandrels for you."), 240, 2820, 5160, 285);

@@ -7,6 +7,8 @@ class AboutBox : public QDialog
 {
     Q_OBJECT
 public:
+    static constexpr QLatin1StringView kObjectName{"frmAbout"};
+
     explicit AboutBox(QWidget *parent = nullptr);
 
     void done(int result) override;

@@ -142,7 +142,8 @@ void SetFolderLocator(FolderLocator locator) { g_locator = std::move(locator); }
 void SetAppTitle()
 {
     g_sAppName = App::Title();
-    App::SetTitle(g_sAppName + QStringLiteral(" [Version %1.%2.%3]").arg(App::Major).arg(App::Minor).arg(App::Revision));
+    App::SetTitle(g_sAppName
+                  + QStringLiteral(" [Version %1.%2.%3]").arg(App::Major).arg(App::Minor).arg(App::Revision));
 }
 
 bool IsPrinterSetUp()

@@ -96,7 +96,7 @@ QSize designSize()
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
-    setObjectName(QStringLiteral("mdiVandrels"));
+    setObjectName(kObjectName);
     setCaption(QStringLiteral("Vandrels"));
     setWindowIcon(ToolbarIcon(16));
 
@@ -163,7 +163,8 @@ void MainWindow::buildMenus()
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
     addItem(file, "mnuNew", QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N), [this] { NewCommand(); });
-    addItem(file, "mnuOpen", QStringLiteral("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O), [this] { OpenCommand(false); });
+    addItem(file, "mnuOpen", QStringLiteral("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O),
+            [this] { OpenCommand(false); });
     addItem(file, "mnuSave", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), [this] { SaveCommand(); });
     addItem(file, "mnuSaveAs", QStringLiteral("Save &as ..."), {}, [this] { SaveAsCommand(); });
     addSeparator(file, "mnusep1");
@@ -193,7 +194,8 @@ void MainWindow::buildMenus()
     addSeparator(data, "mnusep3");
     addItem(data, "mnuNewPage", QStringLiteral("Ne&w Page"), QKeySequence(Qt::SHIFT | Qt::Key_Insert),
             [] { AddPage(g_iLabelsPerPage, g_iLabelsPerPage); });
-    addItem(data, "mnuDeletePage", QStringLiteral("&Delete Page"), QKeySequence(Qt::SHIFT | Qt::Key_Delete), DeletePage);
+    addItem(data, "mnuDeletePage", QStringLiteral("&Delete Page"), QKeySequence(Qt::SHIFT | Qt::Key_Delete),
+            DeletePage);
 
     QMenu *tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     tools->setObjectName(QStringLiteral("mnuTools"));
@@ -208,7 +210,8 @@ void MainWindow::buildMenus()
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
-    addItem(help, "mnuVandreHelp", QStringLiteral("&Vandrelix Help"), QKeySequence(Qt::Key_F1), [this] { HelpCommand(); });
+    addItem(help, "mnuVandreHelp", QStringLiteral("&Vandrelix Help"), QKeySequence(Qt::Key_F1),
+            [this] { HelpCommand(); });
     addSeparator(help, "mnusep5");
     addItem(help, "mnuabout", QStringLiteral("&About ..."), {}, ShowAboutBox);
 

@@ -20,6 +20,8 @@ class MainWindow : public QMainWindow, public DocumentView
 {
     Q_OBJECT
 public:
+    static constexpr QLatin1StringView kObjectName{"mdiVandrels"};
+
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 

@@ -14,7 +14,7 @@
 
 OptionsDialog::OptionsDialog(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmOptionsPage"));
+    setObjectName(kObjectName);
     setProperty("tag", QStringLiteral("Options"));
     setWindowTitle(QStringLiteral("Options"));
     setModal(true);

@@ -10,6 +10,8 @@ class OptionsDialog : public QDialog
 {
     Q_OBJECT
 public:
+    static constexpr QLatin1StringView kObjectName{"frmOptionsPage"};
+
     explicit OptionsDialog(QWidget *parent = nullptr);
 
     void done(int result) override;

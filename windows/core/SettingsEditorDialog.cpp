@@ -12,8 +12,8 @@
 
 SettingsEditorDialog::SettingsEditorDialog(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmSettings"));
-    setProperty("tag", QStringLiteral("frmSettings"));
+    setObjectName(kObjectName);
+    setProperty("tag", QString(kObjectName));
     setWindowTitle(QStringLiteral("Application Settings - Marrowfield Series"));
     setModal(true);
 

@@ -15,6 +15,8 @@ class SettingsEditorDialog : public QDialog
 {
     Q_OBJECT
 public:
+    static constexpr QLatin1StringView kObjectName{"frmSettings"};
+
     explicit SettingsEditorDialog(QWidget *parent = nullptr);
 
     // Closing writes the editor's own state; the window closes whatever that gives.

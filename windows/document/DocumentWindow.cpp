@@ -37,7 +37,7 @@ constexpr double DesignClientHeight = 7320;
 // One step of the scroll bar moves the boxes by a millimetre.
 constexpr double ScrollStep = Twips::PerMillimetre;
 // Every page is placed and stored under the window's first tag, not under its page number.
-const QString PositionKey = QStringLiteral("frmGrid2a4");
+const QString PositionKey = DocumentWindow::kObjectName;
 
 QList<QKeySequence> g_commandShortcuts;
 
@@ -116,7 +116,7 @@ protected:
 
 DocumentWindow::DocumentWindow(QWidget *parent) : QMdiSubWindow(parent)
 {
-    setObjectName(QStringLiteral("frmGrid2a4"));
+    setObjectName(kObjectName);
     setWindowTitle(QStringLiteral("Untitled"));
 
     m_client = new QWidget;
@@ -179,7 +179,7 @@ bool DocumentWindow::IsCommandShortcut(const QKeySequence &keys)
 void DocumentWindow::Load()
 {
     m_loaded = true;
-    setObjectName(QStringLiteral("frmGrid2a4"));
+    setObjectName(kObjectName);
     setWindowTitle(QStringLiteral("Untitled"));
     // A maximized window stays so from page to page: the document area places it.
     const bool maximized = isMaximized();

@@ -21,6 +21,8 @@ class DocumentWindow : public QMdiSubWindow, public LabelBoxes
 {
     Q_OBJECT
 public:
+    static constexpr QLatin1StringView kObjectName{"frmGrid2a4"};
+
     explicit DocumentWindow(QWidget *parent = nullptr);
     ~DocumentWindow() override;
 

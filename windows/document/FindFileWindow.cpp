@@ -3,5 +3,5 @@
 FindFileWindow::FindFileWindow(QWidget *parent)
     : SearchWindow(QStringLiteral("Find files on disk"), parent)
 {
-    setObjectName(QStringLiteral("frmFindFile"));
+    setObjectName(kObjectName);
 }

@@ -7,5 +7,7 @@ class FindFileWindow : public SearchWindow
 {
     Q_OBJECT
 public:
+    static constexpr QLatin1StringView kObjectName{"frmFindFile"};
+
     explicit FindFileWindow(QWidget *parent = nullptr);
 };

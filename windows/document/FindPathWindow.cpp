@@ -3,7 +3,7 @@
 FindPathWindow::FindPathWindow(QWidget *parent)
     : SearchWindow(QStringLiteral("Find path on disk"), parent)
 {
-    setObjectName(QStringLiteral("frmFindPath"));
+    setObjectName(kObjectName);
 }
 
 void FindPathWindow::exitClicked()

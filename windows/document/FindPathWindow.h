@@ -8,6 +8,8 @@ class FindPathWindow : public SearchWindow
 {
     Q_OBJECT
 public:
+    static constexpr QLatin1StringView kObjectName{"frmFindPath"};
+
     explicit FindPathWindow(QWidget *parent = nullptr);
 
 protected:

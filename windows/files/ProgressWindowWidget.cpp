@@ -13,7 +13,7 @@ ProgressWindowWidget::ProgressWindowWidget(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
       m_label(new QLabel(this)), m_bar(new QProgressBar(this))
 {
-    setObjectName(QStringLiteral("frmProgress"));
+    setObjectName(kObjectName);
     setAttribute(Qt::WA_ShowWithoutActivating);
     m_label->setObjectName(QStringLiteral("Label1"));
     m_bar->setObjectName(QStringLiteral("ProgressBar1"));

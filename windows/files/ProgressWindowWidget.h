@@ -13,6 +13,8 @@ class ProgressWindowWidget : public QWidget, public ProgressView
 {
     Q_OBJECT
 public:
+    static constexpr QLatin1StringView kObjectName{"frmProgress"};
+
     explicit ProgressWindowWidget(QWidget *parent = nullptr);
 
     void setText(const QString &text) override;

@@ -17,7 +17,7 @@ SheetChooser::SheetChooser(QWidget *parent)
     : QDialog(parent), m_list(new QListWidget(this)), m_cancel(new QPushButton(QStringLiteral("Cancel"), this)),
       m_timer(new QTimer(this))
 {
-    setObjectName(QStringLiteral("frmSelectSheet"));
+    setObjectName(kObjectName);
     setWindowTitle(QStringLiteral("Select Sheet to Import"));
     setModal(true);
     m_list->setObjectName(QStringLiteral("lstSheets"));

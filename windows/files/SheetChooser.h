@@ -13,6 +13,8 @@ class SheetChooser : public QDialog
 {
     Q_OBJECT
 public:
+    static constexpr QLatin1StringView kObjectName{"frmSelectSheet"};
+
     explicit SheetChooser(QWidget *parent = nullptr);
 
     QListWidget *sheetList() const { return m_list; }

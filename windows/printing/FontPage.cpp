@@ -124,7 +124,7 @@ void setCaptionColour(QGroupBox *frame, const QColor &colour)
 FontPage::FontPage(FontPageMode mode, QWidget *parent)
     : QDialog(parent ? parent : MainWindowWidget())
 {
-    setObjectName(QStringLiteral("frmAutoRepWiz7"));
+    setObjectName(kObjectName);
     setProperty("tag", QStringLiteral("Font Settings"));
     setWindowTitle(QStringLiteral("Auto Repeat Wizard ..."));
     setModal(true);
@@ -252,8 +252,8 @@ void FontPage::Load()
 
     LoadFormPosition(this);
 
-    noteLabel->setText(QStringLiteral("Note:\nYou will only be able to see the effect of the Vertical Alignment settings in "
-                                    "the preview or the print out."));
+    noteLabel->setText(QStringLiteral("Note:\nYou will only be able to see the effect of the Vertical Alignment "
+                                      "settings in the preview or the print out."));
     update();
 
     FillFontType();
@@ -291,7 +291,8 @@ void FontPage::LayoutPreview()
     t3.moveLeft(t1.left() + t1.width() - t3.width());
 
     const QRectF places[6] = {l1, t1, l2, t2, l3, t3};
-    QWidget *controls[6] = {fieldLabels[0], previewBoxes[0], fieldLabels[1], previewBoxes[1], fieldLabels[2], previewBoxes[2]};
+    QWidget *controls[6] = {fieldLabels[0], previewBoxes[0], fieldLabels[1],
+                            previewBoxes[1], fieldLabels[2], previewBoxes[2]};
     for (int k = 0; k < 6; ++k) {
         const int field = k / 2 + 1;
         const bool shown = field <= fields;

@@ -24,6 +24,8 @@ class FontPage : public QDialog
 {
     Q_OBJECT
 public:
+    static constexpr QLatin1StringView kObjectName{"frmAutoRepWiz7"};
+
     explicit FontPage(FontPageMode mode, QWidget *parent = nullptr);
 
     FontPageResult Result() const { return m_result; }

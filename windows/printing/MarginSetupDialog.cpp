@@ -56,7 +56,7 @@ QPushButton *arrow(QWidget *parent, const char *name, QStyle::StandardPixmap pic
 
 MarginSetupDialog::MarginSetupDialog(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmFix3"));
+    setObjectName(kObjectName);
     setProperty("tag", QStringLiteral("Fix3"));
     setWindowTitle(QStringLiteral("Fix Margins ..."));
     setModal(true);
@@ -66,7 +66,8 @@ MarginSetupDialog::MarginSetupDialog(QWidget *parent) : QDialog(parent)
     PlaceText(instructions,
               QStringLiteral("Use the Preview (on Right) and the buttons (below) to correct the margins."), 120, 300,
               2880, 840);
-    PlaceText(instructions, QStringLiteral("Note: All adjustments are calculated in millimeter."), 120, 1200, 2880, 600);
+    PlaceText(instructions, QStringLiteral("Note: All adjustments are calculated in millimeter."), 120, 1200, 2880,
+              600);
 
     const auto box = [this](const char *caption, const char *name, double top) {
         PlaceText(this, QLatin1String(caption), 240, top + 45, 1200, 300);
@@ -114,9 +115,12 @@ MarginSetupDialog::MarginSetupDialog(QWidget *parent) : QDialog(parent)
         if (keepMargin(topMarginEdit, text, m_keptTop) && m_preview.TopMarginChanged(text))
             placeFrames();
     });
-    connect(right, &QPushButton::clicked, this, [this] { leftMarginEdit->setText(StepMargin(leftMarginEdit->text(), 1)); });
-    connect(left, &QPushButton::clicked, this, [this] { leftMarginEdit->setText(StepMargin(leftMarginEdit->text(), -1)); });
-    connect(down, &QPushButton::clicked, this, [this] { topMarginEdit->setText(StepMargin(topMarginEdit->text(), 1)); });
+    connect(right, &QPushButton::clicked, this,
+            [this] { leftMarginEdit->setText(StepMargin(leftMarginEdit->text(), 1)); });
+    connect(left, &QPushButton::clicked, this,
+            [this] { leftMarginEdit->setText(StepMargin(leftMarginEdit->text(), -1)); });
+    connect(down, &QPushButton::clicked, this,
+            [this] { topMarginEdit->setText(StepMargin(topMarginEdit->text(), 1)); });
     connect(up, &QPushButton::clicked, this, [this] { topMarginEdit->setText(StepMargin(topMarginEdit->text(), -1)); });
     connect(saveDefaults, &QPushButton::clicked, this, &MarginSetupDialog::SaveDefaultMargins);
     connect(loadDefaults, &QPushButton::clicked, this, &MarginSetupDialog::LoadDefaultMargins);
@@ -148,7 +152,8 @@ bool MarginSetupDialog::keepMargin(QLineEdit *box, const QString &text, QString 
 void MarginSetupDialog::placeFrames()
 {
     for (int frame = 1; frame <= MarginPreview::Frames; ++frame)
-        previewFrames[size_t(frame)]->move(Twips::ToPixelsX(m_preview.left(frame)), Twips::ToPixelsY(m_preview.top(frame)));
+        previewFrames[size_t(frame)]->move(Twips::ToPixelsX(m_preview.left(frame)),
+                                           Twips::ToPixelsY(m_preview.top(frame)));
 }
 
 void MarginSetupDialog::LoadMargins()
@@ -182,7 +187,8 @@ void MarginSetupDialog::okClicked()
 {
     SaveMargins();
     if (!AreMarginsSetUp()) {
-        g_iResponse = MsgBox(QStringLiteral("Do you want to save this margin settings as the default margin settings for ")
+        g_iResponse = MsgBox(QStringLiteral("Do you want to save this margin settings as the default margin settings "
+                                            "for ")
                                  + GetStationeryDesc(g_sStationeryType, g_iOptType) + QStringLiteral(" stationery?"),
                              Msg::Question | Msg::YesNo, g_sAppName);
         if (g_iResponse == Msg::Yes)

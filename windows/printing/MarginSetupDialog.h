@@ -14,6 +14,8 @@ class MarginSetupDialog : public QDialog
 {
     Q_OBJECT
 public:
+    static constexpr QLatin1StringView kObjectName{"frmFix3"};
+
     explicit MarginSetupDialog(QWidget *parent = nullptr);
 
     const MarginPreview &Preview() const { return m_preview; }

@@ -37,7 +37,7 @@ constexpr BoxPlace kPreviewDesign[3] = {{720, 360, 1815, 285}, {720, 720, 855, 2
 PageSetupDialog::PageSetupDialog(QWidget *parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmPageSetUp"));
+    setObjectName(kObjectName);
     setProperty("tag", QStringLiteral("Page Setup Wiz"));
     setWindowTitle(QStringLiteral("Page Setup Wizard"));
     setModal(true);
@@ -58,7 +58,8 @@ PageSetupDialog::PageSetupDialog(QWidget *parent)
     auto *question = new QLabel(QStringLiteral("How many fields do you want for each tab?"), fieldSelection);
     question->setWordWrap(true);
     place(question, 240, 300, 3120, 480);
-    const QString fieldCaptions[3] = {QStringLiteral("1 Field"), QStringLiteral("2 Fields"), QStringLiteral("3 Fields")};
+    const QString fieldCaptions[3] = {QStringLiteral("1 Field"), QStringLiteral("2 Fields"),
+                                      QStringLiteral("3 Fields")};
     for (int i = 0; i < 3; ++i) {
         auto *option = new QRadioButton(fieldCaptions[i], fieldSelection);
         option->setObjectName(QStringLiteral("optField%1").arg(i + 1));
@@ -88,7 +89,8 @@ PageSetupDialog::PageSetupDialog(QWidget *parent)
     }
 
     auto *note = new QLabel(
-        QStringLiteral("If the stationery that you want to use is greyed out, please use the Printer Setup Wizard."), this);
+        QStringLiteral("If the stationery that you want to use is greyed out, please use the Printer Setup Wizard."),
+        this);
     note->setWordWrap(true);
     place(note, 120, 4770, 7080, 420);
 

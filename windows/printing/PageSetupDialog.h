@@ -15,6 +15,8 @@ class PageSetupDialog : public QDialog
 {
     Q_OBJECT
 public:
+    static constexpr QLatin1StringView kObjectName{"frmPageSetUp"};
+
     explicit PageSetupDialog(QWidget *parent = nullptr);
 
 protected:

@@ -1,7 +1,7 @@
 #include "printing/PrintTarget.h"
-#include "printing/PrintPreview.h"
+#include "printing/ReportPreviewDialog.h"
 #include "printing/ReportOutput.h"
-#include "printing/ReportRenderer.h"
+#include "printing/ReportSheetPainter.h"
 
 #include <QCoreApplication>
 #include <QList>

@@ -10,7 +10,7 @@
 
 namespace {
 
-std::unique_ptr<WizardPage> makePage(int page, QWidget *parent)
+std::unique_ptr<PrinterWizardPage> makePage(int page, QWidget *parent)
 {
     switch (page) {
     case 1: return std::make_unique<PrinterWelcomePage>(parent);
@@ -27,12 +27,12 @@ void RunPrinterSetupWizard(QWidget *parent)
 {
     int page = 1;
     while (page >= 1 && page <= 5) {
-        const WizardPage::Action action = makePage(page, parent)->Run();
+        const PrinterWizardPage::Action action = makePage(page, parent)->Run();
         if (page == 5) // its marks last until the wizard leaves it
             ClearTestPageMarks();
-        if (action == WizardPage::Action::Next)
+        if (action == PrinterWizardPage::Action::Next)
             ++page;
-        else if (action == WizardPage::Action::Previous)
+        else if (action == PrinterWizardPage::Action::Previous)
             --page;
         else
             page = 0;

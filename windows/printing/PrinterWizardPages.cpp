@@ -85,31 +85,31 @@ QIcon TestPrintIcon()
     return QIcon(pixmap);
 }
 
-PrinterWelcomePage::PrinterWelcomePage(QWidget *parent) : WizardPage(1, kCaption, parent)
+PrinterWelcomePage::PrinterWelcomePage(QWidget *parent) : PrinterWizardPage(1, kCaption, parent)
 {
     PlaceText(this,
          QStringLiteral("This wizard is designed to help you to setup your printer to print lables. Once you have "
                         "setup your printer, you will not need to do it again. Unless you deceide to use a different "
                         "printer or stationery. To continue press Next ."),
-         360, 480, WizardPageWidth - 720, 1800);
+         360, 480, PrinterWizardPageWidth - 720, 1800);
     previousButton->setEnabled(false);
     finishButton->setEnabled(false);
     LoadGlobals();
 }
 
-PrinterChoicePage::PrinterChoicePage(QWidget *parent) : WizardPage(2, kCaption, parent)
+PrinterChoicePage::PrinterChoicePage(QWidget *parent) : PrinterWizardPage(2, kCaption, parent)
 {
     PlaceText(this,
          QStringLiteral("Here is a list of all printers that are setup on your computer .Please choose the printer "
                         "that you are going to print the lables with."),
-         360, 360, WizardPageWidth - 720, 720, "lblPrintWiz1");
+         360, 360, PrinterWizardPageWidth - 720, 720, "lblPrintWiz1");
     printerList = new QComboBox(this);
     printerList->setObjectName(QStringLiteral("cboPrinters"));
-    PlaceTwips(printerList, 360, 1200, WizardPageWidth - 720, 330);
+    PlaceTwips(printerList, 360, 1200, PrinterWizardPageWidth - 720, 330);
     PlaceText(this,
          QStringLiteral("(After press ' Next' ,the wizard will take a few seconds before showing the next step .This "
                         "will depend on your printer driver which VANDREL will analyse.)"),
-         360, 1800, WizardPageWidth - 720, 900, "lblPrintWiz2");
+         360, 1800, PrinterWizardPageWidth - 720, 900, "lblPrintWiz2");
     finishButton->setEnabled(false);
     connect(printerList, &QComboBox::currentTextChanged, this, [](const QString &name) { g_sPrinter = name; });
     TestPrinters();
@@ -140,9 +140,9 @@ void PrinterChoicePage::nextClicked()
     leave(Action::Next);
 }
 
-StationeryChoicePage::StationeryChoicePage(QWidget *parent) : WizardPage(3, kCaption, parent)
+StationeryChoicePage::StationeryChoicePage(QWidget *parent) : PrinterWizardPage(3, kCaption, parent)
 {
-    PlaceText(this, QStringLiteral("Which stationery are you using ?"), 360, 240, WizardPageWidth - 720, 300);
+    PlaceText(this, QStringLiteral("Which stationery are you using ?"), 360, 240, PrinterWizardPageWidth - 720, 300);
     struct Design { int left, width, height; QPixmap picture; };
     const Design designs[3] = {
         {600, 1275, 1800, DrawStationery(Twips::ToPixelsX(1275), Twips::ToPixelsY(1800), 9, 3)},
@@ -174,9 +174,10 @@ void StationeryChoicePage::SelectStationery(const QString &stationeryType)
         stationeryOptions[size_t(option)]->setChecked(true);
 }
 
-LabelTypeChoicePage::LabelTypeChoicePage(QWidget *parent) : WizardPage(4, QStringLiteral("Printing Wizard"), parent)
+LabelTypeChoicePage::LabelTypeChoicePage(QWidget *parent)
+    : PrinterWizardPage(4, QStringLiteral("Printing Wizard"), parent)
 {
-    stationeryLabel = PlaceText(this, QString(), 360, 120, WizardPageWidth - 720, 720, "lblStationary");
+    stationeryLabel = PlaceText(this, QString(), 360, 120, PrinterWizardPageWidth - 720, 720, "lblStationary");
     for (int i = 0; i < 4; ++i) {
         auto *option = new QRadioButton(this);
         option->setObjectName(QStringLiteral("OptType(%1)").arg(i));

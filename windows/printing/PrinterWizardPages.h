@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printing/WizardPage.h"
+#include "printing/PrinterWizardPage.h"
 
 #include <array>
 
@@ -10,7 +10,7 @@ class QRadioButton;
 
 // Page 1: the welcome text; its load reloads the global settings, so that going back to it
 // drops every change of the later pages.
-class PrinterWelcomePage : public WizardPage
+class PrinterWelcomePage : public PrinterWizardPage
 {
     Q_OBJECT
 public:
@@ -18,7 +18,7 @@ public:
 };
 
 // Page 2: the printer.
-class PrinterChoicePage : public WizardPage
+class PrinterChoicePage : public PrinterWizardPage
 {
     Q_OBJECT
 public:
@@ -35,7 +35,7 @@ private:
 };
 
 // Page 3: the stationery.
-class StationeryChoicePage : public WizardPage
+class StationeryChoicePage : public PrinterWizardPage
 {
     Q_OBJECT
 public:
@@ -48,7 +48,7 @@ private:
 };
 
 // Page 4: the label type and the first test print.
-class LabelTypeChoicePage : public WizardPage
+class LabelTypeChoicePage : public PrinterWizardPage
 {
     Q_OBJECT
 public:

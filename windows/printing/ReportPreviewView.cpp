@@ -1,6 +1,6 @@
 #include "printing/ReportPreviewView.h"
 
-#include "printing/ReportRenderer.h"
+#include "printing/ReportSheetPainter.h"
 #include "printing/TabReport.h"
 
 #include <QImage>

@@ -13,9 +13,10 @@
 #include <QLabel>
 #include <QPushButton>
 
-TestResultsPage::TestResultsPage(QWidget *parent) : WizardPage(5, QStringLiteral("Printing Wizard ..."), parent)
+TestResultsPage::TestResultsPage(QWidget *parent) : PrinterWizardPage(5, QStringLiteral("Printing Wizard ..."), parent)
 {
-    PlaceText(this, QStringLiteral("Looking at the Test Page, what happened?"), 360, 120, WizardPageWidth - 720, 300);
+    PlaceText(this, QStringLiteral("Looking at the Test Page, what happened?"), 360, 120, PrinterWizardPageWidth - 720,
+              300);
     struct Row { const char *text; const char *button; int image; double height; };
     const Row rows[4] = {
         {"Nothing printed!", "cmdFix2", 4, 360},
@@ -67,7 +68,8 @@ TestResultsPage::TestResultsPage(QWidget *parent) : WizardPage(5, QStringLiteral
     testPrint->setIconSize(QSize(32, 32));
     testPrint->setAutoDefault(false);
     PlaceTwips(testPrint, 360, top + 60, 720, 600);
-    PlaceText(this, QStringLiteral("To print another test Page, click the Print button ..."), 1200, top + 240, 4800, 300);
+    PlaceText(this, QStringLiteral("To print another test Page, click the Print button ..."), 1200, top + 240, 4800,
+              300);
     connect(testPrint, &QPushButton::clicked, this, [] { PrintWizardTestPage(true); });
     setBodyHeight(int(top) + 780);
 

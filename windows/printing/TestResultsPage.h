@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printing/WizardPage.h"
+#include "printing/PrinterWizardPage.h"
 
 #include <array>
 
@@ -9,7 +9,7 @@ class QLabel;
 // Page 5 of the printer set-up wizard: the test page's faults with their fixes, a second
 // test print with all three fields, and Finish, the one place the wizard's choices are
 // stored.
-class TestResultsPage : public WizardPage
+class TestResultsPage : public PrinterWizardPage
 {
     Q_OBJECT
 public:

@@ -30,11 +30,11 @@ void information(const QString &advice) { MsgBox(advice, Msg::Information, g_sAp
 
 } // namespace
 
-TroubleshootingDialog::TroubleshootingDialog(const char *name, const char *caption, const char *tag, int widthTwips, int heightTwips,
-                     QWidget *parent)
+TroubleshootingDialog::TroubleshootingDialog(QLatin1StringView name, const char *caption, const char *tag,
+                                             int widthTwips, int heightTwips, QWidget *parent)
     : QDialog(parent)
 {
-    setObjectName(QLatin1String(name));
+    setObjectName(name);
     setWindowTitle(QLatin1String(caption));
     setProperty("tag", QLatin1String(tag));
     setModal(true);
@@ -56,7 +56,8 @@ void TroubleshootingDialog::done(int result)
     QDialog::done(result);
 }
 
-NothingPrintedDialog::NothingPrintedDialog(QWidget *parent) : TroubleshootingDialog("frmFix1", "Nothing Printed ...", "Fix1", 6480, 3000, parent)
+NothingPrintedDialog::NothingPrintedDialog(QWidget *parent)
+    : TroubleshootingDialog(kObjectName, "Nothing Printed ...", "Fix1", 6480, 3000, parent)
 {
     PlaceText(this,
          QStringLiteral("There are several possible reasons why nothing printed. First try the following test and if "
@@ -89,11 +90,13 @@ NothingPrintedDialog::NothingPrintedDialog(QWidget *parent) : TroubleshootingDia
 }
 
 
-FixedOrientationDialog::FixedOrientationDialog(QWidget *parent) : TroubleshootingDialog("frmFix2", "Fixed Orientation ...", "Fix2", 6480, 3120, parent)
+FixedOrientationDialog::FixedOrientationDialog(QWidget *parent)
+    : TroubleshootingDialog(kObjectName, "Fixed Orientation ...", "Fix2", 6480, 3120, parent)
 {
     PlaceText(this,
-         QStringLiteral("The most probable reason why the test page printed Portriat instead of Landscape is because you "
-                        "fed it incorrectly.  To correct this, please select one of the following options:"),
+         QStringLiteral("The most probable reason why the test page printed Portriat instead of Landscape is "
+                        "because you fed it incorrectly.  To correct this, please select one of the following "
+                        "options:"),
          240, 240, 6000, 900);
     auto *first = new QRadioButton(QStringLiteral("1. "), this);
     first->setObjectName(QStringLiteral("Opt1"));

@@ -10,8 +10,8 @@ class TroubleshootingDialog : public QDialog
 protected:
     // The size in twips is fixed before the stored position is read, so that a dialog with
     // no stored position opens centred on the screen.
-    TroubleshootingDialog(const char *name, const char *caption, const char *tag, int widthTwips, int heightTwips,
-              QWidget *parent);
+    TroubleshootingDialog(QLatin1StringView name, const char *caption, const char *tag, int widthTwips, int heightTwips,
+                          QWidget *parent);
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
 };
@@ -21,6 +21,8 @@ class NothingPrintedDialog : public TroubleshootingDialog
 {
     Q_OBJECT
 public:
+    static constexpr QLatin1StringView kObjectName{"frmFix1"};
+
     explicit NothingPrintedDialog(QWidget *parent = nullptr);
 };
 
@@ -30,5 +32,7 @@ class FixedOrientationDialog : public TroubleshootingDialog
 {
     Q_OBJECT
 public:
+    static constexpr QLatin1StringView kObjectName{"frmFix2"};
+
     explicit FixedOrientationDialog(QWidget *parent = nullptr);
 };

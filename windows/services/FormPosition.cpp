@@ -98,8 +98,9 @@ void SaveFormPosition(QWidget *window, const QString &key)
 {
     if (!window)
         return;
-    const QString value = singleText(Twips::FromPixelsX(window->x())) + u',' + singleText(Twips::FromPixelsY(window->y()))
-                          + u',' + singleText(Twips::FromPixelsX(window->width())) + u','
+    const QString value = singleText(Twips::FromPixelsX(window->x())) + u','
+                          + singleText(Twips::FromPixelsY(window->y())) + u','
+                          + singleText(Twips::FromPixelsX(window->width())) + u','
                           + singleText(Twips::FromPixelsY(window->height()));
     SaveSetting(g_sAppName, Section, key, value);
 }

@@ -1,8 +1,17 @@
 #include "autorepeat/AutoRepeatJob.h"
+#include "autorepeat/AutoRepeatCountPage.h"
+#include "autorepeat/AutoRepeatHubPage.h"
+#include "autorepeat/AutoRepeatIntroPage.h"
 #include "autorepeat/AutoRepeatWizard.h"
+#include "autorepeat/FixedTextPage.h"
+#include "autorepeat/NameChoicePage.h"
+#include "autorepeat/NameStylePage.h"
 #include "autorepeat/NameTables.h"
+#include "autorepeat/NumberingPage.h"
+#include "autorepeat/SequenceTypePage.h"
 #include "core/MainWindow.h"
 #include "document/DocumentWindow.h"
+#include "printing/FontPage.h"
 #include "support/PageScript.h"
 #include "support/TestEnvironment.h"
 
@@ -17,6 +26,19 @@
 #include <QTest>
 
 namespace {
+
+// The wizard's pages by the names the script finds them under.
+namespace Pages {
+const QString Intro = AutoRepeatIntroPage::kObjectName;
+const QString Count = AutoRepeatCountPage::kObjectName;
+const QString Hub = AutoRepeatHubPage::kObjectName;
+const QString Type = SequenceTypePage::kObjectName;
+const QString Numbering = NumberingPage::kObjectName;
+const QString Style = NameStylePage::kObjectName;
+const QString Names = NameChoicePage::kObjectName;
+const QString Text = FixedTextPage::kObjectName;
+const QString Fonts = FontPage::kObjectName;
+} // namespace Pages
 
 template<typename T = QWidget> T *child(QWidget *window, const QString &name)
 {
@@ -130,13 +152,13 @@ class TestAutoRepeatWizard : public QObject
     // The first pages of a run: intro, count N, the field's button on the hub, the type.
     static void toType(PageScript &script, const QString &count, const QString &field, const QString &kind)
     {
-        script.on("frmAutoRepWiz1", [](QDialog *p) { click(p, "cmdNext"); })
-            .on("frmAutoRepWiz2", [count](QDialog *p) {
+        script.on(Pages::Intro, [](QDialog *p) { click(p, "cmdNext"); })
+            .on(Pages::Count, [count](QDialog *p) {
                 type(p, "txtNoOfPages", count);
                 click(p, "cmdNext");
             })
-            .on("frmAutoRepWiz2a", [field](QDialog *p) { click(p, "cmdField" + field); })
-            .on("frmAutoRepWiz2b", [kind](QDialog *p) {
+            .on(Pages::Hub, [field](QDialog *p) { click(p, "cmdField" + field); })
+            .on(Pages::Type, [kind](QDialog *p) {
                 click(p, kind);
                 click(p, "cmdNext");
             });
@@ -146,21 +168,21 @@ class TestAutoRepeatWizard : public QObject
     // the type page the kind that leads to the page, style 1 for the name page.
     static void toPage(PageScript &script, const QString &page, const QString &field = "A")
     {
-        const QStringList path = {"frmAutoRepWiz1", "frmAutoRepWiz2", "frmAutoRepWiz2a", "frmAutoRepWiz2b"};
-        const QString kind = page == "frmAutoRepWiz5a" ? "optNum" : page == "frmAutoRepWiz5d" ? "optText" : "optMth";
+        const QStringList path = {Pages::Intro, Pages::Count, Pages::Hub, Pages::Type};
+        const QString kind = page == Pages::Numbering ? "optNum" : page == Pages::Text ? "optText" : "optMth";
         for (const QString &step : path) {
             if (step == page)
                 return;
             script.on(step, [kind, field](QDialog *p) {
-                if (p->objectName() == "frmAutoRepWiz2a")
+                if (p->objectName() == Pages::Hub)
                     return click(p, "cmdField" + field);
-                if (p->objectName() == "frmAutoRepWiz2b")
+                if (p->objectName() == Pages::Type)
                     click(p, kind);
                 click(p, "cmdNext");
             });
         }
-        if (page == "frmAutoRepWiz6a")
-            script.on("frmAutoRepWiz5b", [](QDialog *p) {
+        if (page == Pages::Names)
+            script.on(Pages::Style, [](QDialog *p) {
                 click(p, "OptDayMon(1)");
                 click(p, "cmdNext");
             });
@@ -248,15 +270,15 @@ private slots:
         PageScript script;
         toType(script, QString::number(expected.size()), "A", "optNum");
         script
-            .on("frmAutoRepWiz5a", [=](QDialog *p) {
+            .on(Pages::Numbering, [=](QDialog *p) {
                 type(p, "txtFirstNumber", first);
                 child<QComboBox>(p, "cboNumberFormat")->setCurrentIndex(entry);
                 type(p, "Text1", before);
                 type(p, "Text2", after);
                 click(p, "cmdNext");
             })
-            .on("frmAutoRepWiz7", [](QDialog *p) { click(p, "cmdNext"); })
-            .on("frmAutoRepWiz2a", [](QDialog *p) {
+            .on(Pages::Fonts, [](QDialog *p) { click(p, "cmdNext"); })
+            .on(Pages::Hub, [](QDialog *p) {
                 QVERIFY(child<QPushButton>(p, "cmdFinish")->isEnabled());
                 click(p, "cmdFinish");
             });
@@ -299,13 +321,13 @@ private slots:
         PageScript script;
         toType(script, QString::number(count), "A", months ? "optMth" : "optDay");
         script
-            .on("frmAutoRepWiz5b", [=](QDialog *p) {
+            .on(Pages::Style, [=](QDialog *p) {
                 QCOMPARE(label(p, "lblAutoRepWiz1"), months ? "MONTH SETTINGS" : "DAY SETTINGS");
                 QVERIFY(!child<QPushButton>(p, "cmdNext")->isEnabled());
                 click(p, QStringLiteral("OptDayMon(%1)").arg(style));
                 click(p, "cmdNext");
             })
-            .on("frmAutoRepWiz6a", [=](QDialog *p) {
+            .on(Pages::Names, [=](QDialog *p) {
                 const QString kind = months ? "chkMonth(%1)" : "chkDay(%1)";
                 QCOMPARE(child<QCheckBox>(p, kind.arg(1))->text(),
                          months ? g_asMonthNames[size_t(style)][1] : g_asDayNames[size_t(style)][1]);
@@ -318,8 +340,8 @@ private slots:
                     click(p, "chkUpperCase");
                 click(p, "cmdNext");
             })
-            .on("frmAutoRepWiz7", [](QDialog *p) { click(p, "cmdNext"); })
-            .on("frmAutoRepWiz2a", [](QDialog *p) { click(p, "cmdFinish"); });
+            .on(Pages::Fonts, [](QDialog *p) { click(p, "cmdNext"); })
+            .on(Pages::Hub, [](QDialog *p) { click(p, "cmdFinish"); });
         RUN_WIZARD(script);
         verifyRun(g_asFieldA, "a", 3, expected);
     }
@@ -343,7 +365,7 @@ private slots:
         PageScript script;
         toType(script, "3", "C", "optText");
         script
-            .on("frmAutoRepWiz5d", [typed](QDialog *p) {
+            .on(Pages::Text, [typed](QDialog *p) {
                 auto *box = child<QLineEdit>(p, "txtInput");
                 QCOMPARE(box->text(), QStringLiteral("1234567890"));
                 QCOMPARE(box->maxLength(), 10);
@@ -352,7 +374,7 @@ private slots:
                 type(p, "txtInput", typed);
                 click(p, "cmdNext");
             })
-            .on("frmAutoRepWiz2a", [](QDialog *p) {
+            .on(Pages::Hub, [](QDialog *p) {
                 QCOMPARE(child<QPushButton>(p, "cmdFieldC")->palette().color(QPalette::Button), QColor(255, 0, 255));
                 QVERIFY(child<QPushButton>(p, "cmdFieldA")->palette().color(QPalette::Button) != QColor(255, 0, 255));
                 click(p, "cmdFinish");
@@ -388,8 +410,8 @@ private slots:
 
         document(1, 1, 1);
         PageScript script;
-        script.on("frmAutoRepWiz1", [](QDialog *p) { click(p, "cmdNext"); })
-            .on("frmAutoRepWiz2", [=, this](QDialog *p) {
+        script.on(Pages::Intro, [](QDialog *p) { click(p, "cmdNext"); })
+            .on(Pages::Count, [=, this](QDialog *p) {
                 QCOMPARE(child<QLineEdit>(p, "txtNoOfPages")->text(), QStringLiteral("12"));
                 QCOMPARE(child<QLineEdit>(p, "txtNoOfPages")->maxLength(), 5);
                 auto *box = child<QLineEdit>(p, "txtNoOfPages");
@@ -407,7 +429,7 @@ private slots:
                     p->done(0);
             });
         if (nextEnabled)
-            script.on("frmAutoRepWiz2a", [](QDialog *p) { p->done(0); });
+            script.on(Pages::Hub, [](QDialog *p) { p->done(0); });
         RUN_WIZARD(script);
         if (nextEnabled) {
             QCOMPARE(g_iAutoRepNoOfTabs, typed == "12.5" ? 12 : shown.toInt());
@@ -420,8 +442,8 @@ private slots:
     {
         document(1, 1, 1);
         PageScript script;
-        script.on("frmAutoRepWiz1", [](QDialog *p) { click(p, "cmdNext"); })
-            .on("frmAutoRepWiz2", [this](QDialog *p) {
+        script.on(Pages::Intro, [](QDialog *p) { click(p, "cmdNext"); })
+            .on(Pages::Count, [this](QDialog *p) {
                 // Focus moves, and so the leave check runs, only in the active window.
                 p->activateWindow();
                 QVERIFY(QTest::qWaitForWindowActive(p));
@@ -443,14 +465,14 @@ private slots:
     {
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("question");
-        QTest::newRow("intro") << "frmAutoRepWiz1" << AskCancel2;
-        QTest::newRow("count") << "frmAutoRepWiz2" << AskCancel1;
-        QTest::newRow("hub") << "frmAutoRepWiz2a" << AskCancel1;
-        QTest::newRow("type") << "frmAutoRepWiz2b" << AskCancel1;
-        QTest::newRow("numbering") << "frmAutoRepWiz5a" << AskCancel1;
-        QTest::newRow("style") << "frmAutoRepWiz5b" << AskCancel3;
-        QTest::newRow("names") << "frmAutoRepWiz6a" << AskCancel2;
-        QTest::newRow("text") << "frmAutoRepWiz5d" << AskCancel2;
+        QTest::newRow("intro") << Pages::Intro << AskCancel2;
+        QTest::newRow("count") << Pages::Count << AskCancel1;
+        QTest::newRow("hub") << Pages::Hub << AskCancel1;
+        QTest::newRow("type") << Pages::Type << AskCancel1;
+        QTest::newRow("numbering") << Pages::Numbering << AskCancel1;
+        QTest::newRow("style") << Pages::Style << AskCancel3;
+        QTest::newRow("names") << Pages::Names << AskCancel2;
+        QTest::newRow("text") << Pages::Text << AskCancel2;
     }
     void cancelWording()
     {
@@ -488,12 +510,12 @@ private slots:
         const QList<QStringList> before{labels(g_asFieldA, 1, 48), labels(g_asFieldB, 1, 48), labels(g_asFieldC, 1, 48)};
         PageScript script;
         toType(script, "4", "A", "optNum");
-        script.on("frmAutoRepWiz5a", [](QDialog *p) {
+        script.on(Pages::Numbering, [](QDialog *p) {
                   type(p, "txtFirstNumber", "7");
                   click(p, "cmdNext");
               })
-            .on("frmAutoRepWiz7", [](QDialog *p) { click(p, "cmdNext"); })
-            .on("frmAutoRepWiz2a", [this](QDialog *p) {
+            .on(Pages::Fonts, [](QDialog *p) { click(p, "cmdNext"); })
+            .on(Pages::Hub, [this](QDialog *p) {
                 env.messages.queue({Msg::No});
                 click(p, "cmdFinish");
                 QVERIFY(p->isVisible());
@@ -540,12 +562,12 @@ private slots:
         QCOMPARE(g_iCurrentLabelNo, 1);
 
         PageScript script;
-        script.on("frmAutoRepWiz1", [](QDialog *p) { click(p, "cmdNext"); })
-            .on("frmAutoRepWiz2", [](QDialog *p) {
+        script.on(Pages::Intro, [](QDialog *p) { click(p, "cmdNext"); })
+            .on(Pages::Count, [](QDialog *p) {
                 type(p, "txtNoOfPages", "1");
                 click(p, "cmdNext");
             })
-            .on("frmAutoRepWiz2a", [this](QDialog *p) {
+            .on(Pages::Hub, [this](QDialog *p) {
                 env.messages.queue({Msg::Yes});
                 click(p, "cmdFinish");
             });
@@ -565,9 +587,9 @@ private slots:
         SaveSetting(g_sAppName, "Settings", "No Of Pages", "1");
         PageScript script;
         toType(script, "32761", "A", "optText");
-        script.on("frmAutoRepWiz5d", [](QDialog *p) { click(p, "cmdNext"); })
-            .on("frmAutoRepWiz7", [](QDialog *p) { click(p, "cmdPrevious"); })
-            .on("frmAutoRepWiz2a", [this](QDialog *p) {
+        script.on(Pages::Text, [](QDialog *p) { click(p, "cmdNext"); })
+            .on(Pages::Fonts, [](QDialog *p) { click(p, "cmdPrevious"); })
+            .on(Pages::Hub, [this](QDialog *p) {
                 click(p, "cmdFinish");
                 QVERIFY(p->isVisible());
                 QCOMPARE(env.messages.beeps, 1);
@@ -577,7 +599,7 @@ private slots:
                                         "your number of labels to 32760"));
                 click(p, "cmdPrevious");
             })
-            .on("frmAutoRepWiz2", [this](QDialog *p) {
+            .on(Pages::Count, [this](QDialog *p) {
                 QCOMPARE(child<QLineEdit>(p, "txtNoOfPages")->text(), QStringLiteral("12"));
                 env.messages.queue({Msg::Yes});
                 click(p, "cmdCancel");
@@ -595,12 +617,12 @@ private slots:
     {
         document(2, 2, 25);
         PageScript script;
-        script.on("frmAutoRepWiz1", [](QDialog *p) { click(p, "cmdNext"); })
-            .on("frmAutoRepWiz2", [](QDialog *p) {
+        script.on(Pages::Intro, [](QDialog *p) { click(p, "cmdNext"); })
+            .on(Pages::Count, [](QDialog *p) {
                 type(p, "txtNoOfPages", "30");
                 click(p, "cmdNext");
             })
-            .on("frmAutoRepWiz2a", [](QDialog *p) { click(p, "cmdFinish"); });
+            .on(Pages::Hub, [](QDialog *p) { click(p, "cmdFinish"); });
         RUN_WIZARD(script);
         QCOMPARE(g_iNoOfPages, 3); // labels 25 to 54
         QCOMPARE(g_iCurrentPage, 2);
@@ -628,9 +650,9 @@ private slots:
         g_iNoOfFields = 1;
         PageScript script;
         toType(script, "25", "A", "optNum");
-        script.on("frmAutoRepWiz5a", [](QDialog *p) { click(p, "cmdNext"); })
-            .on("frmAutoRepWiz7", [](QDialog *p) { click(p, "cmdNext"); })
-            .on("frmAutoRepWiz2a", [](QDialog *p) { click(p, "cmdFinish"); });
+        script.on(Pages::Numbering, [](QDialog *p) { click(p, "cmdNext"); })
+            .on(Pages::Fonts, [](QDialog *p) { click(p, "cmdNext"); })
+            .on(Pages::Hub, [](QDialog *p) { click(p, "cmdFinish"); });
         RUN_WIZARD(script);
         QCOMPARE(g_iLabelsPerPage, 21);
         QCOMPARE(g_iNoOfPages, 2);
@@ -645,7 +667,7 @@ private slots:
         document(1, 1, 1);
         PageScript script;
         toType(script, "2", "A", "optNum");
-        script.on("frmAutoRepWiz5a", [this](QDialog *p) {
+        script.on(Pages::Numbering, [this](QDialog *p) {
             type(p, "txtFirstNumber", "3000000000");
             click(p, "cmdNext");
             QVERIFY(p->isVisible());
@@ -669,10 +691,10 @@ private slots:
             DeleteSetting(g_sAppName, QStringLiteral("Form Position"), QLatin1String(key));
         PageScript script;
         toType(script, "2", "A", "optNum");
-        script.on("frmAutoRepWiz5a", [](QDialog *p) { click(p, "cmdNext"); })
-            .on("frmAutoRepWiz7", [](QDialog *p) { click(p, "cmdPrevious"); })
-            .on("frmAutoRepWiz2a", [](QDialog *p) { click(p, "cmdFieldA"); })
-            .on("frmAutoRepWiz2b", [this](QDialog *p) {
+        script.on(Pages::Numbering, [](QDialog *p) { click(p, "cmdNext"); })
+            .on(Pages::Fonts, [](QDialog *p) { click(p, "cmdPrevious"); })
+            .on(Pages::Hub, [](QDialog *p) { click(p, "cmdFieldA"); })
+            .on(Pages::Type, [this](QDialog *p) {
                 env.messages.queue({Msg::Yes});
                 click(p, "cmdCancel");
             });
@@ -685,11 +707,11 @@ private slots:
         QVERIFY(!stored("autowiz5a"));
 
         PageScript again;
-        again.on("frmAutoRepWiz1", [](QDialog *p) { click(p, "cmdNext"); })
-            .on("frmAutoRepWiz2", [](QDialog *p) { click(p, "cmdNext"); })
-            .on("frmAutoRepWiz2a", [](QDialog *p) { click(p, "cmdNext"); })
-            .on("frmAutoRepWiz7", [](QDialog *p) { click(p, "cmdNext"); })
-            .on("frmAutoRepWiz2a", [this](QDialog *p) {
+        again.on(Pages::Intro, [](QDialog *p) { click(p, "cmdNext"); })
+            .on(Pages::Count, [](QDialog *p) { click(p, "cmdNext"); })
+            .on(Pages::Hub, [](QDialog *p) { click(p, "cmdNext"); })
+            .on(Pages::Fonts, [](QDialog *p) { click(p, "cmdNext"); })
+            .on(Pages::Hub, [this](QDialog *p) {
                 env.messages.queue({Msg::Yes});
                 click(p, "cmdCancel");
             });
@@ -706,19 +728,19 @@ private slots:
         PageScript script;
         toType(script, "2", "A", "optNum");
         script
-            .on("frmAutoRepWiz5a", [](QDialog *p) {
+            .on(Pages::Numbering, [](QDialog *p) {
                 type(p, "txtFirstNumber", "8");
                 child<QComboBox>(p, "cboNumberFormat")->setCurrentIndex(1);
                 type(p, "Text1", "No. ");
                 click(p, "cmdNext");
             })
-            .on("frmAutoRepWiz2a", [](QDialog *p) { click(p, "cmdFieldB"); })
-            .on("frmAutoRepWiz2b", [](QDialog *p) {
+            .on(Pages::Hub, [](QDialog *p) { click(p, "cmdFieldB"); })
+            .on(Pages::Type, [](QDialog *p) {
                 QCOMPARE(label(p, "lblAutoRepWiz2"), QStringLiteral("Field B can be set to one of four type of settings."));
                 click(p, "optNum");
                 click(p, "cmdNext");
             })
-            .on("frmAutoRepWiz5a", [](QDialog *p) {
+            .on(Pages::Numbering, [](QDialog *p) {
                 QCOMPARE(child<QLineEdit>(p, "txtFirstNumber")->text(), QStringLiteral("8"));
                 QCOMPARE(child<QLineEdit>(p, "Text1")->text(), QStringLiteral("No. "));
                 QCOMPARE(child<QComboBox>(p, "cboNumberFormat")->currentIndex(), 1);
@@ -728,17 +750,17 @@ private slots:
                 QCOMPARE(TextColour(child(p, "lblAutoRepWiz1")), QColor(0, 192, 0));
                 click(p, "cmdNext");
             })
-            .on("frmAutoRepWiz2a", [](QDialog *p) { click(p, "cmdFieldA"); })
-            .on("frmAutoRepWiz2b", [](QDialog *p) {
+            .on(Pages::Hub, [](QDialog *p) { click(p, "cmdFieldA"); })
+            .on(Pages::Type, [](QDialog *p) {
                 click(p, "optText");
                 click(p, "cmdNext");
             })
-            .on("frmAutoRepWiz5d", [](QDialog *p) {
+            .on(Pages::Text, [](QDialog *p) {
                 QCOMPARE(child<QLineEdit>(p, "txtInput")->text(), QStringLiteral("12345678901234567890"));
                 child<QLineEdit>(p, "txtInput")->setText(QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
                 click(p, "cmdPrevious");
             })
-            .on("frmAutoRepWiz2b", [this](QDialog *p) {
+            .on(Pages::Type, [this](QDialog *p) {
                 env.messages.queue({Msg::Yes});
                 click(p, "cmdCancel");
             });
@@ -747,26 +769,26 @@ private slots:
         // The next run meets the same hub, with fields A and B marked; field C's text page
         // comes back with the earlier text, cut to ten characters.
         PageScript again;
-        again.on("frmAutoRepWiz1", [](QDialog *p) { click(p, "cmdNext"); })
-            .on("frmAutoRepWiz2", [](QDialog *p) { click(p, "cmdNext"); })
-            .on("frmAutoRepWiz2a", [](QDialog *p) {
+        again.on(Pages::Intro, [](QDialog *p) { click(p, "cmdNext"); })
+            .on(Pages::Count, [](QDialog *p) { click(p, "cmdNext"); })
+            .on(Pages::Hub, [](QDialog *p) {
                 QCOMPARE(child<QPushButton>(p, "cmdFieldA")->palette().color(QPalette::Button), QColor(255, 0, 255));
                 QCOMPARE(child<QPushButton>(p, "cmdFieldB")->palette().color(QPalette::Button), QColor(255, 0, 255));
                 click(p, "cmdFieldC");
             })
-            .on("frmAutoRepWiz2b", [](QDialog *p) {
+            .on(Pages::Type, [](QDialog *p) {
                 QVERIFY(!child<QRadioButton>(p, "optText")->isChecked()); // made anew
                 click(p, "optText");
                 click(p, "cmdNext");
             })
-            .on("frmAutoRepWiz5d", [](QDialog *p) {
+            .on(Pages::Text, [](QDialog *p) {
                 QCOMPARE(child<QLineEdit>(p, "txtInput")->text(), QStringLiteral("ABCDEFGHIJ"));
                 QCOMPARE(label(p, "Label4"), QStringLiteral("Field C will be set to a LIMITED amount of 10 characters."));
                 click(p, "cmdNext");
             })
             // Every field is marked now: the font page, then the hub.
-            .on("frmAutoRepWiz7", [](QDialog *p) { click(p, "cmdNext"); })
-            .on("frmAutoRepWiz2a", [](QDialog *p) { click(p, "cmdFinish"); });
+            .on(Pages::Fonts, [](QDialog *p) { click(p, "cmdNext"); })
+            .on(Pages::Hub, [](QDialog *p) { click(p, "cmdFinish"); });
         RUN_WIZARD(again);
         // The intro page cleared the earlier run's flags: only field C takes part, and
         // fields A and B of the run's labels are emptied; the label after the run keeps its text.
@@ -781,7 +803,7 @@ private slots:
         document(3, 1, 1);
         PageScript script;
         toType(script, "2", "C", "optText");
-        script.on("frmAutoRepWiz5d", [this](QDialog *p) {
+        script.on(Pages::Text, [this](QDialog *p) {
             env.messages.queue({Msg::Yes});
             click(p, "cmdCancel");
         });
@@ -789,13 +811,13 @@ private slots:
 
         document(1, 1, 1);
         PageScript again;
-        again.on("frmAutoRepWiz1", [](QDialog *p) { click(p, "cmdNext"); })
-            .on("frmAutoRepWiz2", [](QDialog *p) {
+        again.on(Pages::Intro, [](QDialog *p) { click(p, "cmdNext"); })
+            .on(Pages::Count, [](QDialog *p) {
                 QVERIFY(!child(p, "lblFieldB")->isVisible());
                 QVERIFY(!child(p, "Line5")->isVisible());
                 click(p, "cmdNext");
             })
-            .on("frmAutoRepWiz2a", [](QDialog *p) {
+            .on(Pages::Hub, [](QDialog *p) {
                 QVERIFY(child<QPushButton>(p, "cmdFieldA")->isEnabled());
                 QVERIFY(!child<QPushButton>(p, "cmdFieldB")->isEnabled());
                 QVERIFY(!child<QPushButton>(p, "cmdFieldC")->isEnabled());
@@ -809,10 +831,10 @@ private slots:
     {
         document(2, 1, 1);
         PageScript script;
-        script.on("frmAutoRepWiz1", [](QDialog *p) { click(p, "cmdNext"); })
-            .on("frmAutoRepWiz2", [](QDialog *p) { click(p, "cmdNext"); })
-            .on("frmAutoRepWiz2a", [](QDialog *p) { click(p, "cmdFieldB"); })
-            .on("frmAutoRepWiz2b", [](QDialog *p) {
+        script.on(Pages::Intro, [](QDialog *p) { click(p, "cmdNext"); })
+            .on(Pages::Count, [](QDialog *p) { click(p, "cmdNext"); })
+            .on(Pages::Hub, [](QDialog *p) { click(p, "cmdFieldB"); })
+            .on(Pages::Type, [](QDialog *p) {
                 QVERIFY(!child<QPushButton>(p, "cmdNext")->isEnabled());
                 QVERIFY(!child<QPushButton>(p, "cmdFinish")->isEnabled());
                 QCOMPARE(TextColour(child(p, "lblFieldB")), QColor(255, 0, 0));
@@ -821,14 +843,14 @@ private slots:
                 QVERIFY(child<QPushButton>(p, "cmdNext")->isEnabled());
                 click(p, "cmdNext");
             })
-            .on("frmAutoRepWiz5b", [](QDialog *p) {
+            .on(Pages::Style, [](QDialog *p) {
                 QCOMPARE(label(p, "lblAutoRepWiz1"), QStringLiteral("DAY SETTINGS"));
                 QCOMPARE(label(p, "lblAutoRepWiz2"),
                          QStringLiteral("Field B can be set to one of two LANGUAGE and STYLES selections."));
                 QCOMPARE(child<QRadioButton>(p, "OptDayMon(3)")->text(), QStringLiteral("English Abbreviated"));
                 click(p, "cmdPrevious");
             })
-            .on("frmAutoRepWiz2b", [](QDialog *p) {
+            .on(Pages::Type, [](QDialog *p) {
                 QVERIFY(!child<QRadioButton>(p, "optDay")->isChecked());
                 p->done(0);
             });
@@ -845,11 +867,11 @@ private slots:
         PageScript script;
         toType(script, "2", "A", "optMth");
         script
-            .on("frmAutoRepWiz5b", [](QDialog *p) {
+            .on(Pages::Style, [](QDialog *p) {
                 click(p, "OptDayMon(2)");
                 click(p, "cmdNext");
             })
-            .on("frmAutoRepWiz6a", [this](QDialog *p) {
+            .on(Pages::Names, [this](QDialog *p) {
                 click(p, "cmdNext");
                 QVERIFY(p->isVisible());
                 QCOMPARE(env.messages.boxes.size(), 1);
@@ -887,17 +909,17 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("typed");
-        QTest::newRow("intro") << "frmAutoRepWiz1" << 1 << "A" << "cmdNext" << "";
-        QTest::newRow("count") << "frmAutoRepWiz2" << 1 << "A" << "txtNoOfPages" << "25";
-        QTest::newRow("hub") << "frmAutoRepWiz2a" << 1 << "A" << "cmdFieldA" << "";
-        QTest::newRow("type") << "frmAutoRepWiz2b" << 1 << "A" << "optText" << " ";
-        QTest::newRow("numbering") << "frmAutoRepWiz5a" << 1 << "A" << "txtFirstNumber" << "8";
-        QTest::newRow("style") << "frmAutoRepWiz5b" << 1 << "A" << "OptDayMon(1)" << " ";
-        QTest::newRow("names") << "frmAutoRepWiz6a" << 1 << "A" << "chkMonth(1)" << " ";
-        QTest::newRow("text") << "frmAutoRepWiz5d" << 1 << "A" << "txtInput" << "Annual";
+        QTest::newRow("intro") << Pages::Intro << 1 << "A" << "cmdNext" << "";
+        QTest::newRow("count") << Pages::Count << 1 << "A" << "txtNoOfPages" << "25";
+        QTest::newRow("hub") << Pages::Hub << 1 << "A" << "cmdFieldA" << "";
+        QTest::newRow("type") << Pages::Type << 1 << "A" << "optText" << " ";
+        QTest::newRow("numbering") << Pages::Numbering << 1 << "A" << "txtFirstNumber" << "8";
+        QTest::newRow("style") << Pages::Style << 1 << "A" << "OptDayMon(1)" << " ";
+        QTest::newRow("names") << Pages::Names << 1 << "A" << "chkMonth(1)" << " ";
+        QTest::newRow("text") << Pages::Text << 1 << "A" << "txtInput" << "Annual";
         // The text is cut to field C's ten characters when the page is shown, and still
         // selected whole.
-        QTest::newRow("text, field C") << "frmAutoRepWiz5d" << 3 << "C" << "txtInput" << "Annual";
+        QTest::newRow("text, field C") << Pages::Text << 3 << "C" << "txtInput" << "Annual";
     }
     void pagesTakeTheFocus()
     {
@@ -943,8 +965,8 @@ private slots:
         QFETCH(int, fields);
         document(int16_t(fields), 1, 1);
         PageScript script;
-        script.on("frmAutoRepWiz1", [](QDialog *p) { click(p, "cmdNext"); })
-            .on("frmAutoRepWiz2", [fields](QDialog *p) {
+        script.on(Pages::Intro, [](QDialog *p) { click(p, "cmdNext"); })
+            .on(Pages::Count, [fields](QDialog *p) {
                 const auto middle = [p](const char *name) { return child(p, name)->geometry().center().x(); };
                 const int left = child(p, "Line3")->geometry().center().x();
                 const int right = child(p, "Line4")->geometry().center().x();
@@ -971,23 +993,23 @@ private slots:
         document(2, 2, 3);
         PageScript script;
         toType(script, "3", "A", "optNum");
-        script.on("frmAutoRepWiz5a", [](QDialog *p) { click(p, "cmdNext"); })
-            .on("frmAutoRepWiz2a", [](QDialog *p) {
+        script.on(Pages::Numbering, [](QDialog *p) { click(p, "cmdNext"); })
+            .on(Pages::Hub, [](QDialog *p) {
                 QCOMPARE(child<QPushButton>(p, "cmdFieldA")->palette().color(QPalette::Button), QColor(255, 0, 255));
                 QVERIFY(child<QPushButton>(p, "cmdFieldB")->palette().color(QPalette::Button) != QColor(255, 0, 255));
                 click(p, "cmdFieldB");
             })
-            .on("frmAutoRepWiz2b", [](QDialog *p) {
+            .on(Pages::Type, [](QDialog *p) {
                 click(p, "optText");
                 click(p, "cmdNext");
             })
-            .on("frmAutoRepWiz5d", [](QDialog *p) {
+            .on(Pages::Text, [](QDialog *p) {
                 QCOMPARE(child<QLineEdit>(p, "txtInput")->maxLength(), 20); // field B of two fields
                 type(p, "txtInput", "Box");
                 click(p, "cmdNext");
             })
-            .on("frmAutoRepWiz7", [](QDialog *p) { click(p, "cmdNext"); })
-            .on("frmAutoRepWiz2a", [](QDialog *p) { click(p, "cmdFinish"); });
+            .on(Pages::Fonts, [](QDialog *p) { click(p, "cmdNext"); })
+            .on(Pages::Hub, [](QDialog *p) { click(p, "cmdFinish"); });
         RUN_WIZARD(script);
         verifyRun(g_asFieldA, "a", 3, {"1", "2", "3"});
         verifyRun(g_asFieldB, "b", 3, {"Box", "Box", "Box"});
@@ -1010,7 +1032,7 @@ private slots:
         document(int16_t(fields), 1, 1);
         PageScript script;
         toType(script, "2", "A", "optText");
-        script.on("frmAutoRepWiz5d", [=](QDialog *p) {
+        script.on(Pages::Text, [=](QDialog *p) {
             QCOMPARE(label(p, "Label2"), QStringLiteral("Field A will be set to a LIMITED amount of 20 characters."));
             QCOMPARE(child(p, "Label1")->isVisible(), fields >= 2);
             if (fields >= 2)

@@ -1,4 +1,11 @@
 #include "services/FormPosition.h"
+#include "core/MainWindow.h"
+#include "core/SettingsEditorDialog.h"
+#include "document/DocumentWindow.h"
+#include "document/FindFileWindow.h"
+#include "document/FindPathWindow.h"
+#include "files/ProgressWindowWidget.h"
+#include "files/SheetChooser.h"
 #include "platform/Screen.h"
 #include "support/TestEnvironment.h"
 
@@ -146,15 +153,15 @@ private slots:
     void tagNamesTheKey()
     {
         QWidget search, path;
-        search.setObjectName(QStringLiteral("frmFindFile"));
-        path.setObjectName(QStringLiteral("frmFindPath"));
+        search.setObjectName(FindFileWindow::kObjectName);
+        path.setObjectName(FindPathWindow::kObjectName);
         search.setProperty("tag", QStringLiteral("SearchFile"));
         path.setProperty("tag", QStringLiteral("SearchFile"));
         search.move(150, 75);
         search.resize(200, 100);
         SaveFormPosition(&search);
         QCOMPARE(positionSetting(QStringLiteral("SearchFile")), QStringLiteral("2250,1125,3000,1500"));
-        QCOMPARE(positionSetting(QStringLiteral("frmFindFile")), QString());
+        QCOMPARE(positionSetting(FindFileWindow::kObjectName), QString());
 
         LoadFormPosition(&path);
         QCOMPARE(path.pos(), QPoint(150, 75));
@@ -164,9 +171,9 @@ private slots:
     void reset()
     {
         const QStringList cleared = {"about", "PrtWiz1", "PrtWiz5", "autowiz2b", "autowiz6a", "Font Settings",
-                                     "SearchFile", "Fix1", "Fix3", "frmGrid2a4", "Options", "Page Setup Wiz",
-                                     "frmSettings", "mdiVandrels"};
-        const QStringList kept = {"autowiz5d", "frmSelectSheet", "frmProgress", "2"};
+                                     "SearchFile", "Fix1", "Fix3", DocumentWindow::kObjectName, "Options",
+                                     "Page Setup Wiz", SettingsEditorDialog::kObjectName, MainWindow::kObjectName};
+        const QStringList kept = {"autowiz5d", SheetChooser::kObjectName, ProgressWindowWidget::kObjectName, "2"};
         for (const QString &key : cleared + kept)
             storePosition(key, QStringLiteral("1,2,3,4"));
 

@@ -1,6 +1,7 @@
 #include "core/Main.h"
 #include "core/MainWindow.h"
 #include "platform/IniFile.h"
+#include "printing/PageSetupDialog.h"
 #include "support/ModalCloser.h"
 #include "support/TestEnvironment.h"
 
@@ -46,7 +47,7 @@ private slots:
         QVERIFY(QFileInfo(env.programFolder() + u"Images"_qs).isDir());
         QVERIFY(QFileInfo(env.programFolder() + u"Tabs"_qs).isDir());
         QVERIFY(MainWindowWidget() && MainWindowWidget()->isVisible());
-        QCOMPARE(closer.closed, QStringList{u"frmPageSetUp"_qs}); // "Start with setup" is on in a fresh file
+        QCOMPARE(closer.closed, QStringList{PageSetupDialog::kObjectName}); // "Start with setup" is on in a fresh file
         // No default margins yet: asked for, and asking stores none.
         QStringList prompts;
         for (const MsgBoxRecord &box : env.messages.boxes)

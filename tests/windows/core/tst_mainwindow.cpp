@@ -7,6 +7,7 @@
 #include "platform/FileDialog.h"
 #include "platform/Help.h"
 #include "printing/FontPage.h"
+#include "printing/MarginSetupDialog.h"
 #include "printing/PrintTarget.h"
 #include "support/ModalScript.h"
 #include "support/TestEnvironment.h"
@@ -674,11 +675,11 @@ private slots:
         const bool change = way.startsWith(QStringLiteral("change")) || way.startsWith(QStringLiteral("bold"));
         const char *close = way.endsWith(QStringLiteral("cancel")) ? "cmdCancel" : "cmdOk";
         ModalScript script({[&](QDialog &d) {
-            if (d.objectName() == QStringLiteral("frmAutoRepWiz7")) {
+            if (d.objectName() == FontPage::kObjectName) {
                 if (change)
                     static_cast<FontPage &>(d).styleToolbars[0]->actions().at(2)->trigger();
                 clickIn(d, close == QByteArrayView("cmdOk") ? "cmdFinish" : "cmdCancel");
-            } else if (d.objectName() == QStringLiteral("frmFix3")) {
+            } else if (d.objectName() == MarginSetupDialog::kObjectName) {
                 if (change)
                     Child<QLineEdit>(d, QStringLiteral("txtMarLeft"))->setText(QStringLiteral("7"));
                 clickIn(d, close);

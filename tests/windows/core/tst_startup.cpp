@@ -1,5 +1,9 @@
 #include "core/Main.h"
 #include "core/MainWindow.h"
+#include "core/SettingsEditorDialog.h"
+#include "printing/MarginSetupDialog.h"
+#include "printing/PageSetupDialog.h"
+#include "printing/PrinterWizardPage.h"
 #include "support/ModalCloser.h"
 #include "support/FileBytes.h"
 #include "support/ModalScript.h"
@@ -181,7 +185,7 @@ private slots:
             // The editor alone, and the program ends when it closes: nothing of the normal
             // start-up runs (loading would have stored the global settings).
             QCOMPARE(status, 0);
-            QCOMPARE(closer.closed, QStringList{u"frmSettings"_qs});
+            QCOMPARE(closer.closed, QStringList{SettingsEditorDialog::kObjectName});
             QVERIFY(s.env.iniText().contains(u"LastSection=Section"_qs));
             QVERIFY(!s.env.iniText().contains(u"OptType"_qs));
             QVERIFY(!mainWindowShown());
@@ -381,12 +385,13 @@ private slots:
         QTest::addColumn<QStringList>("windows");
         QTest::addColumn<bool>("marginsSet");
         QTest::newRow("printer") << kMargins + u"[Settings]\nStart with setup=False\nPage Size=\n"_qs
-                                 << QStringList{kPrinterQuestion} << QStringList{u"frmAutoPrtWiz1"_qs} << true;
+                                 << QStringList{kPrinterQuestion} << QStringList{PrinterWizardPage::ObjectName(1)}
+                                 << true;
         QTest::newRow("margins") << u"[Settings]\nStart with setup=False\n"_qs << QStringList{kMarginQuestion}
-                                 << QStringList{u"frmFix3"_qs} << false;
+                                 << QStringList{MarginSetupDialog::kObjectName} << false;
         QTest::newRow("other stationery's margins")
             << kMargins + u"[Settings]\nStart with setup=False\nOptType=3\n"_qs << QStringList{kMarginQuestion}
-            << QStringList{u"frmFix3"_qs} << false;
+            << QStringList{MarginSetupDialog::kObjectName} << false;
     }
     void setUpQuestionsOpenTheirWindows()
     {
@@ -418,7 +423,7 @@ private slots:
         s.env.messages.queue(Msg::Yes);
         ModalScript script({[](QDialog &page) { Child<QPushButton>(page, u"cmdNext"_qs)->click(); }});
         QCOMPARE(s.run(), 1);
-        QCOMPARE(script.met, QStringList{u"frmAutoPrtWiz1"_qs});
+        QCOMPARE(script.met, QStringList{PrinterWizardPage::ObjectName(1)});
         QCOMPARE(s.env.messages.boxes.size(), 2);
         QCOMPARE(s.env.messages.boxes[1].prompt,
                  u"You must have access to a printer before you can run the Printer Setup.\n"
@@ -442,7 +447,7 @@ private slots:
         s.env.writeIni(kMargins + u"[Settings]\nStart with setup="_qs + startWithSetup + u'\n');
         ModalCloser closer;
         QCOMPARE(s.run(), -1);
-        QCOMPARE(closer.closed, shown ? QStringList{u"frmPageSetUp"_qs} : QStringList());
+        QCOMPARE(closer.closed, shown ? QStringList{PageSetupDialog::kObjectName} : QStringList());
         QVERIFY(mainWindowShown());
     }
 };

@@ -9,6 +9,7 @@
 #include "core/Stationery.h"
 #include "core/FieldLimits.h"
 #include "printing/PageSetupChoices.h"
+#include "printing/PageSetupDialog.h"
 #include "support/ModalScript.h"
 #include "support/TestEnvironment.h"
 
@@ -383,8 +384,8 @@ private slots:
         QVERIFY(window->labelBoxIndexes().isEmpty());
 
         // The position goes under the window's one key, never under the page number.
-        const QStringList stored =
-            ReadSetting(g_sAppName, QStringLiteral("Form Position"), QStringLiteral("frmGrid2a4"), QString()).split(u',');
+        const QStringList stored = ReadSetting(g_sAppName, QStringLiteral("Form Position"), DocumentWindow::kObjectName,
+                                               QString()).split(u',');
         QCOMPARE(stored.size(), 4);
         QCOMPARE(ReadSetting(g_sAppName, QStringLiteral("Form Position"), QStringLiteral("2"), QString()), QString());
         QCOMPARE(main()->windowTitle(), QStringLiteral("Vandrels"));
@@ -427,7 +428,7 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(int, layout);
         main()->resize(mainSize);
-        SaveSetting(g_sAppName, QStringLiteral("Form Position"), QStringLiteral("frmGrid2a4"), stored);
+        SaveSetting(g_sAppName, QStringLiteral("Form Position"), DocumentWindow::kObjectName, stored);
         DocumentWindow *window = show(int16_t(layout), 2);
         const QRect room = main()->documentArea()->viewport()->rect();
         QVERIFY2(room.contains(window->geometry()), "the whole window in the document area");
@@ -526,7 +527,7 @@ private slots:
             Child<QPushButton>(setup, QStringLiteral("cmdOk"))->click();
         }});
         main()->findChild<QAction *>(QStringLiteral("mnuPgSetup"))->trigger();
-        QCOMPARE(script.met, QStringList({"frmPageSetUp"}));
+        QCOMPARE(script.met, QStringList({PageSetupDialog::kObjectName}));
         QCOMPARE(int(g_iOptType), to);
 
         QStringList expected;

@@ -21,7 +21,7 @@ void TestProgress::windowShowsTextAndBarAndKeepsItsPlace()
 {
     TestEnvironment env;
     auto &window = dynamic_cast<ProgressWindowWidget &>(ProgressWindow());
-    QCOMPARE(window.objectName(), QStringLiteral("frmProgress"));
+    QCOMPARE(window.objectName(), ProgressWindowWidget::kObjectName);
     {
         ProgressTask task(QStringLiteral("Saving file.  Please standby..."), 1, 500, 1);
         QVERIFY(window.isVisible());
@@ -38,7 +38,7 @@ void TestProgress::windowShowsTextAndBarAndKeepsItsPlace()
     }
     QVERIFY(!window.isVisible());
     QVERIFY(env.iniText().contains(QStringLiteral("[Form Position]")));
-    QVERIFY(env.iniText().contains(QStringLiteral("frmProgress=")));
+    QVERIFY(env.iniText().contains(QString(ProgressWindowWidget::kObjectName) + u'='));
 
     {
         ProgressTask task(QStringLiteral("Calculating the number of labels.  Please standby..."));

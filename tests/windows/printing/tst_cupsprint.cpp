@@ -3,7 +3,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Printers.h"
 #include "printing/CurrentPrinter.h"
-#include "printing/PrintPreview.h"
+#include "printing/ReportPreviewDialog.h"
 #include "printing/PrintReport.h"
 #include "printing/ReportPreviewView.h"
 #include "printing/PrintState.h"

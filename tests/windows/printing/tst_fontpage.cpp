@@ -240,7 +240,7 @@ private slots:
 
         storeFonts(*env, tagged);
         PageScript script;
-        script.on("frmAutoRepWiz7", [&](QDialog *p) {
+        script.on(FontPage::kObjectName, [&](QDialog *p) {
             auto *page = static_cast<FontPage *>(p);
             QStringList listed;
             for (int row = 0; row < page->fontLists[0]->count(); ++row)
@@ -284,7 +284,7 @@ private slots:
 
         // Confirmed without a click: nothing changes.
         PageScript untouched;
-        untouched.on("frmAutoRepWiz7", [&](QDialog *p) {
+        untouched.on(FontPage::kObjectName, [&](QDialog *p) {
             if (way == "cmdCancel")
                 env->messages.queue({Msg::Yes});
             QTest::mouseClick(p->findChild<QPushButton *>(way), Qt::LeftButton);
@@ -297,7 +297,7 @@ private slots:
         // With a new font, size and style for field B.
         env->messages.boxes.clear();
         PageScript changed;
-        changed.on("frmAutoRepWiz7", [&](QDialog *p) {
+        changed.on(FontPage::kObjectName, [&](QDialog *p) {
             auto *page = static_cast<FontPage *>(p);
             QCOMPARE(page->nextButton->isEnabled(), !dialog);
             QCOMPARE(page->previousButton->isEnabled(), !dialog);
@@ -357,7 +357,7 @@ private slots:
         const FieldStyle before = g_state.style;
 
         PageScript script;
-        script.on("frmAutoRepWiz7", [&](QDialog *p) {
+        script.on(FontPage::kObjectName, [&](QDialog *p) {
             auto *page = static_cast<FontPage *>(p);
             button(page->styleToolbars[0], 3)->trigger(); // field A: bold off
             button(page->styleToolbars[2], 4)->trigger(); // field C: italic on
@@ -425,7 +425,7 @@ private slots:
         LoadDocumentWindow();
 
         PageScript script;
-        script.on("frmAutoRepWiz7", [](QDialog *p) {
+        script.on(FontPage::kObjectName, [](QDialog *p) {
             auto *page = static_cast<FontPage *>(p);
             QVERIFY(page->finishButton->isEnabled());
             QVERIFY(!page->nextButton->isEnabled());

@@ -265,7 +265,7 @@ private slots:
         start(env, QString());
         ModalScript script({[](QDialog &d) { Child<QPushButton>(d, u"cmdCancel"_qs)->click(); }});
         ShowMarginSetup();
-        QCOMPARE(script.met, QStringList{u"frmFix3"_qs});
+        QCOMPARE(script.met, QStringList{MarginSetupDialog::kObjectName});
     }
 };
 

@@ -2,10 +2,12 @@
 #include "document/LabelDocument.h"
 #include "platform/IniFile.h"
 #include "printing/CurrentPrinter.h"
+#include "printing/MarginSetupDialog.h"
 #include "printing/PrintTarget.h"
 #include "printing/PrinterWizard.h"
 #include "printing/TestResultsPage.h"
 #include "platform/Screen.h"
+#include "printing/TroubleshootingDialogs.h"
 #include "settings/SettingsStore.h"
 #include "support/CupsQueue.h"
 #include "support/DocumentFixture.h"
@@ -27,6 +29,8 @@
 #include <memory>
 
 namespace {
+
+QString wizardPage(int page) { return PrinterWizardPage::ObjectName(page); }
 
 // The PDF cups-pdf made of the wizard's test page ("TestPage" in its name) after `since`.
 QString waitForTestPage(const QDateTime &since)
@@ -135,8 +139,7 @@ private slots:
         const QDateTime since = QDateTime::currentDateTime().addSecs(-1);
         ShowPrinterSetupWizard();
 
-        QCOMPARE(script.met, (QStringList{"frmAutoPrtWiz1", "frmAutoPrtWiz2", "frmAutoPrtWiz3", "frmAutoPrtWiz4",
-                                          "frmAutoPrtWiz5"}));
+        QCOMPARE(script.met, (QStringList{wizardPage(1), wizardPage(2), wizardPage(3), wizardPage(4), wizardPage(5)}));
         QVERIFY(printers.contains("PDF") && printers.contains("Office"));
         QCOMPARE(printers.value(selected), u"Office"_qs); // the stored printer, not the default
         QCOMPARE(shown, (QList<bool>{true, false, true, false, true}));
@@ -182,8 +185,7 @@ private slots:
         LoadGlobals(); // what loading adds to the file is not the wizard's
         const QString before = env.iniText();
         ShowPrinterSetupWizard();
-        QCOMPARE(script.met, (QStringList{"frmAutoPrtWiz1", "frmAutoPrtWiz2", "frmAutoPrtWiz1", "frmAutoPrtWiz2",
-                                          "frmAutoPrtWiz3"}));
+        QCOMPARE(script.met, (QStringList{wizardPage(1), wizardPage(2), wizardPage(1), wizardPage(2), wizardPage(3)}));
         QCOMPARE(env.messages.boxes.size(), 1);
         QCOMPARE(Msg::iconOf(env.messages.boxes[0].style), int(Msg::Exclamation));
         QByteArray beforeBytes = before.toUtf8();
@@ -215,7 +217,7 @@ private slots:
         }
         ModalScript script({press("cmdNext")});
         ShowPrinterSetupWizard(); // would throw ProgramEnded if it ended the program
-        QCOMPARE(script.met, QStringList{u"frmAutoPrtWiz1"_qs});
+        QCOMPARE(script.met, QStringList{wizardPage(1)});
         QCOMPARE(prompts(env), QStringList{u"You must have access to a printer before you can run the Printer Setup."_qs});
         QCOMPARE(env.messages.boxes[0].style, int(Msg::Critical));
         if (documentOpen)
@@ -301,10 +303,14 @@ private slots:
                 return int(Msg::OK);
             return ++finishQuestions == 1 ? int(Msg::No) : int(Msg::Yes);
         };
-        QCOMPARE(page->Run(), WizardPage::Action::Finished);
+        QCOMPARE(page->Run(), PrinterWizardPage::Action::Finished);
 
-        QCOMPARE(script.met, (QStringList{"frmAutoPrtWiz5", "frmFix1", "frmAutoPrtWiz5", "frmFix2", "frmAutoPrtWiz5",
-                                          "frmFix2", "frmAutoPrtWiz5", "frmFix3", "frmAutoPrtWiz5"}));
+        const QString results = wizardPage(5);
+        const QString nothingPrinted = NothingPrintedDialog::kObjectName;
+        const QString fixedOrientation = FixedOrientationDialog::kObjectName;
+        const QString margins = MarginSetupDialog::kObjectName;
+        QCOMPARE(script.met, (QStringList{results, nothingPrinted, results, fixedOrientation, results, fixedOrientation,
+                                          results, margins, results}));
         QCOMPARE(seen, (QStringList{"tick - - -", "tick - cross -", "tick - tick -", "tick tick tick -",
                                     "tick tick tick tick"}));
         QVERIFY(fix1StayedOpen);

@@ -1,6 +1,6 @@
-#include "printing/PrintPreview.h"
+#include "printing/ReportPreviewDialog.h"
 #include "printing/ReportPreviewView.h"
-#include "printing/ReportRenderer.h"
+#include "printing/ReportSheetPainter.h"
 #include "printing/TabReport.h"
 #include "support/CupsQueue.h"
 #include "support/ModalScript.h"

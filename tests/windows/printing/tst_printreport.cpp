@@ -4,7 +4,7 @@
 #include "document/SheetLayout.h"
 #include "files/OpenRoad.h"
 #include "printing/CurrentPrinter.h"
-#include "printing/PrintPreview.h"
+#include "printing/ReportPreviewDialog.h"
 #include "printing/PageSetupChoices.h"
 #include "printing/PrintReport.h"
 #include "printing/PrintState.h"

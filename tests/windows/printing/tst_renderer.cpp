@@ -1,7 +1,7 @@
 #include "document/LabelDocument.h"
 #include "printing/CurrentPrinter.h"
 #include "core/FieldStyle.h"
-#include "printing/ReportRenderer.h"
+#include "printing/ReportSheetPainter.h"
 #include "printing/TabReport.h"
 #include "support/DocumentFixture.h"
 #include "support/TestEnvironment.h"

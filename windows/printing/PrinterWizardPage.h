@@ -7,7 +7,7 @@ class QPushButton;
 // One page of the printer set-up wizard: caption, window position and the four buttons
 // Previous, Next, Finish and Cancel. A page is shown once and then destroyed; the wizard's
 // controller shows the page its action asks for as a fresh window.
-class WizardPage : public QDialog
+class PrinterWizardPage : public QDialog
 {
     Q_OBJECT
 public:
@@ -20,12 +20,15 @@ public:
         Left,      // the page could not work (no printer): the wizard ends
     };
 
+    // The name page 1 to 5 is stored and found under.
+    static QString ObjectName(int page) { return QStringLiteral("frmAutoPrtWiz%1").arg(page); }
+
     int Page() const { return m_page; }
     // Shows the page modally; its action once it has closed.
     Action Run();
 
 protected:
-    WizardPage(int page, const QString &caption, QWidget *parent);
+    PrinterWizardPage(int page, const QString &caption, QWidget *parent);
 
     // The designed size of the page's own part above the buttons, in twips.
     void setBodyHeight(int twips);
@@ -51,4 +54,4 @@ private:
 };
 
 // The width of a page in twips; the pages' own controls stay inside it.
-constexpr int WizardPageWidth = 7800;
+constexpr int PrinterWizardPageWidth = 7800;

@@ -1,4 +1,4 @@
-#include "printing/WizardPage.h"
+#include "printing/PrinterWizardPage.h"
 
 #include "printing/PrinterWizard.h"
 #include "services/FormPosition.h"
@@ -7,9 +7,9 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-WizardPage::WizardPage(int page, const QString &caption, QWidget *parent) : QDialog(parent), m_page(page)
+PrinterWizardPage::PrinterWizardPage(int page, const QString &caption, QWidget *parent) : QDialog(parent), m_page(page)
 {
-    setObjectName(QStringLiteral("frmAutoPrtWiz%1").arg(page));
+    setObjectName(ObjectName(page));
     setProperty("tag", QStringLiteral("PrtWiz%1").arg(page));
     setWindowTitle(caption);
     setModal(true);
@@ -29,21 +29,21 @@ WizardPage::WizardPage(int page, const QString &caption, QWidget *parent) : QDia
     connect(previousButton, &QPushButton::clicked, this, [this] { previousClicked(); });
     connect(nextButton, &QPushButton::clicked, this, [this] { nextClicked(); });
     connect(finishButton, &QPushButton::clicked, this, [this] { finishClicked(); });
-    connect(cancelButton, &QPushButton::clicked, this, &WizardPage::cancelClicked);
+    connect(cancelButton, &QPushButton::clicked, this, &PrinterWizardPage::cancelClicked);
     setBodyHeight(3600);
 }
 
-void WizardPage::setBodyHeight(int twips)
+void PrinterWizardPage::setBodyHeight(int twips)
 {
     const int top = twips + 120;
     PlaceTwips(cancelButton, 120, top, 1095, 375);
-    PlaceTwips(previousButton, WizardPageWidth - 3 * 1215, top, 1095, 375);
-    PlaceTwips(nextButton, WizardPageWidth - 2 * 1215, top, 1095, 375);
-    PlaceTwips(finishButton, WizardPageWidth - 1215, top, 1095, 375);
-    setFixedSize(TwipsRect(0, 0, WizardPageWidth, top + 495).size());
+    PlaceTwips(previousButton, PrinterWizardPageWidth - 3 * 1215, top, 1095, 375);
+    PlaceTwips(nextButton, PrinterWizardPageWidth - 2 * 1215, top, 1095, 375);
+    PlaceTwips(finishButton, PrinterWizardPageWidth - 1215, top, 1095, 375);
+    setFixedSize(TwipsRect(0, 0, PrinterWizardPageWidth, top + 495).size());
 }
 
-WizardPage::Action WizardPage::Run()
+PrinterWizardPage::Action PrinterWizardPage::Run()
 {
     if (!m_left) {
         LoadFormPosition(this);
@@ -52,7 +52,7 @@ WizardPage::Action WizardPage::Run()
     return m_action;
 }
 
-void WizardPage::leave(Action action)
+void PrinterWizardPage::leave(Action action)
 {
     m_action = action;
     m_left = true;
@@ -62,13 +62,13 @@ void WizardPage::leave(Action action)
     }
 }
 
-void WizardPage::cancelClicked()
+void PrinterWizardPage::cancelClicked()
 {
     if (ConfirmWizardCancel(m_page))
         leave(Action::Cancelled);
 }
 
-void WizardPage::keyPressEvent(QKeyEvent *event)
+void PrinterWizardPage::keyPressEvent(QKeyEvent *event)
 {
     // Escape is the Cancel button, question included.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
@@ -78,7 +78,7 @@ void WizardPage::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void WizardPage::reject()
+void PrinterWizardPage::reject()
 {
     // The close box: no question, nothing reloaded.
     leave(Action::Closed);

@@ -1,8 +1,8 @@
-#include "printing/PrintPreview.h"
+#include "printing/ReportPreviewDialog.h"
 
 #include "printing/PageList.h"
 #include "printing/ReportPreviewView.h"
-#include "printing/ReportRenderer.h"
+#include "printing/ReportSheetPainter.h"
 #include "printing/TabReport.h"
 
 #include <QAction>

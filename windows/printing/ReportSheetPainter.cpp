@@ -1,4 +1,4 @@
-#include "printing/ReportRenderer.h"
+#include "printing/ReportSheetPainter.h"
 
 #include "core/Alignment.h"
 #include "core/OutOfMemory.h"
