@@ -1,6 +1,7 @@
 #include "core/Main.h"
 #include "core/OutOfMemory.h"
 #include "core/VandrelApplication.h"
+#include "support/Sanitizers.h"
 #include "support/TestEnvironment.h"
 #include "support/ThrownThroughQt.h"
 
@@ -226,6 +227,8 @@ private slots:
     // the box needs was kept aside for it.
     void memoryMessageWithNoMemoryLeft()
     {
+        if constexpr (kAddressSanitizer)
+            QSKIP("an address-space limit leaves AddressSanitizer no room for its shadow memory");
         const Child child = runChild(QStringLiteral("--memory-message-with-no-memory-left"), false);
         QVERIFY2(child.finished, "the message hung");
         QVERIFY2(child.exitCode == 0, qPrintable(QStringLiteral("exit %1: %2").arg(child.exitCode).arg(child.errors)));
@@ -236,6 +239,8 @@ private slots:
     // waiting for them.
     void startWithoutThreadsEndsWithAMessage()
     {
+        if constexpr (kAddressSanitizer)
+            QSKIP("an address-space limit leaves AddressSanitizer no room for its shadow memory");
         const Child child = runChild(QStringLiteral("--start-without-threads"), true);
         QVERIFY2(child.finished, "the start hung");
         QCOMPARE(child.exitCode, 1);
