@@ -1,4 +1,5 @@
 #include "bench/Bench.h"
+#include "core/Main.h"
 #include "core/WindowServices.h"
 #include "platform/Allocator.h"
 
@@ -50,6 +51,7 @@ static void quietPlatformWarnings(QtMsgType type, const QMessageLogContext &, co
 int main(int argc, char *argv[])
 {
     SetUpAllocator();
+    KeepWindowPixelsInOwnMemory(); // as the program does
     qInstallMessageHandler(quietPlatformWarnings);
     QApplication app(argc, argv);
     InstallWindowServices();

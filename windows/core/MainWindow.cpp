@@ -296,8 +296,18 @@ bool MainWindow::isDocumentWindowLoaded() const { return m_document && m_documen
 
 void MainWindow::unloadDocumentWindow()
 {
-    if (isDocumentWindowLoaded())
-        m_document->close();
+    if (!isDocumentWindowLoaded())
+        return;
+    // A page change loads the window again at once: it closes only when it is still empty once
+    // the events come round, so that the document area and the menu bar behind it are not
+    // drawn again for nothing.
+    m_document->Unload();
+    QMetaObject::invokeMethod(
+        m_document, [window = m_document] {
+            if (!window->isLoaded())
+                window->close();
+        },
+        Qt::QueuedConnection);
 }
 
 void MainWindow::loadDocumentWindow()

@@ -437,18 +437,21 @@ void DocumentWindow::dropSpareBoxes()
     }
 }
 
-void DocumentWindow::closeEvent(QCloseEvent *event)
+void DocumentWindow::Unload()
 {
-    if (!m_loaded) {
-        QMdiSubWindow::closeEvent(event);
+    if (!m_loaded)
         return;
-    }
     SaveLabels(this, g_iCurrentPage, g_iLabelsPerPage, false);
     if (!isMaximized())
         SaveFormPosition(this, PositionKey);
     LabelPageClosed();
     removePageBoxes();
     m_loaded = false;
+}
+
+void DocumentWindow::closeEvent(QCloseEvent *event)
+{
+    Unload();
     QMdiSubWindow::closeEvent(event);
 }
 

@@ -30,6 +30,9 @@ public:
 
     // The window's load: position, fonts, layout, the boxes of the current page, status bar.
     void Load();
+    // Copies the boxes back into the document and empties the page; the window stays on
+    // screen (closing it does this first).
+    void Unload();
     // Runs when the window is shown or brought back by the user.
     void Activate();
     // Gives the focus to the box of the focused label when it is on this page, else to the

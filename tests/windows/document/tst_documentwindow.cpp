@@ -17,11 +17,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenuBar>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolBar>
 
 using Texts = QList<QStringList>; // per label: fields A, B, C
 
@@ -611,6 +614,71 @@ private slots:
         // No higher than 1000 twips: the page area keeps its height.
         window->resize(Twips::ToPixelsX(13000), Twips::ToPixelsY(900));
         QCOMPARE(page->height(), Twips::ToPixelsY(5000));
+    }
+
+    // A page change draws the new page once, and nothing the page change leaves as it was: not
+    // the menu bar or the toolbar, not the document area behind the window. (The status bar's
+    // page panel is left out: Qt draws the whole bar again once its layout has been asked for.)
+    void pageChangeDrawsOnce_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("next") << 1 << 2;
+        QTest::newRow("previous") << 3 << 2;
+        QTest::newRow("last") << 1 << 9;
+        QTest::newRow("first") << 9 << 1;
+    }
+    void pageChangeDrawsOnce()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        struct Paints : QObject
+        {
+            QHash<QWidget *, int> count;
+            QRegion area; // of the document area's own background
+            QWidget *areaViewport = nullptr;
+            bool eventFilter(QObject *object, QEvent *event) override
+            {
+                if (event->type() == QEvent::Paint && object->isWidgetType()) {
+                    ++count[static_cast<QWidget *>(object)];
+                    if (object == areaViewport)
+                        area += static_cast<QPaintEvent *>(event)->region();
+                }
+                return false;
+            }
+        } paints;
+        paints.areaViewport = main()->documentArea()->viewport();
+        show(3, 3, 9, int16_t(from), {{QStringLiteral("A1"), QStringLiteral("B1"), QStringLiteral("C1")}});
+        QTest::qWait(50); // the first drawing and whatever follows it
+        qApp->installEventFilter(&paints);
+        if (to == from + 1)
+            NextPage();
+        else if (to == from - 1)
+            PreviousPage();
+        else if (to == 1)
+            FirstPage();
+        else
+            LastPage();
+        QTest::qWait(100); // a second drawing would come within this
+        qApp->removeEventFilter(&paints);
+        QCOMPARE(doc()->objectName(), QString::number(to));
+
+        QVERIFY2(paints.count.contains(doc()->box(1, 1)), "the new page was not drawn");
+        for (auto it = paints.count.cbegin(); it != paints.count.cend(); ++it)
+            QVERIFY2(it.value() == 1 || InstalledStatusBar()->isAncestorOf(it.key()) || it.key() == InstalledStatusBar() ||
+                         it.key() == main(), qPrintable(QStringLiteral("%1 %2 drawn %3 times")
+                                                     .arg(QString::fromLatin1(it.key()->metaObject()->className()),
+                                                          it.key()->objectName())
+                                                     .arg(it.value())));
+        for (QWidget *still : main()->findChildren<QWidget *>())
+            if (qobject_cast<QMenuBar *>(still) || qobject_cast<QToolBar *>(still) ||
+                (still->parentWidget() && qobject_cast<QToolBar *>(still->parentWidget())))
+                QVERIFY2(!paints.count.contains(still),
+                         qPrintable(QString::fromLatin1(still->metaObject()->className()) + " drawn again"));
+        // Behind the window only what its rounded corners leave open.
+        const QRect window = doc()->geometry();
+        QVERIFY2(!paints.area.intersects(window.adjusted(0, 8, 0, 0)) && paints.area.boundingRect().height() <= 8,
+                 "the document area behind the window was drawn");
     }
 
     void activationSetsTheCaptions_data()
