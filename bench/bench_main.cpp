@@ -1,5 +1,4 @@
 #include "bench/Bench.h"
-#include "core/Main.h"
 #include "core/WindowServices.h"
 #include "platform/Allocator.h"
 
@@ -51,7 +50,6 @@ static void quietPlatformWarnings(QtMsgType type, const QMessageLogContext &, co
 int main(int argc, char *argv[])
 {
     SetUpAllocator();
-    KeepWindowPixelsInOwnMemory(); // as the program does
     qInstallMessageHandler(quietPlatformWarnings);
     QApplication app(argc, argv);
     InstallWindowServices();

@@ -245,16 +245,9 @@ bool sessionBusAnswers()
 
 } // namespace
 
-void KeepWindowPixelsInOwnMemory()
-{
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
-        qputenv("QT_XCB_NO_MITSHM", "1");
-}
-
 int Main(int argc, char *argv[])
 {
     SetUpAllocator();
-    KeepWindowPixelsInOwnMemory();
     // The window system's connection and the painting need threads; without memory for their
     // stacks, parts of Qt would wait for them forever.
     if (!threadCanStart())

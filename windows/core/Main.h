@@ -6,11 +6,6 @@
 // The program: creates the application, runs the start-up sequence and the event loop.
 int Main(int argc, char *argv[]);
 
-// Before the application object is made: the windows' pixels are kept in the program's own
-// memory, not in shared-memory segments of the X server, which cannot be mapped once memory
-// runs short (Qt would then paint into an empty image). A setting of the user's own stays.
-void KeepWindowPixelsInOwnMemory();
-
 // The start-up sequence, before the event loop.
 void Main();
 void SetAppTitle();
