@@ -40,10 +40,9 @@ public:
     // temporary file in its folder; Access: whether the existing file may be written.
     enum class Step { Open, Write, Sync, Close, Rename, Access };
 
-    // The errno of the step that failed (0 when none did), its text, and the step.
+    // The errno of the step that failed (0 when none did) and its text.
     int error() const { return m_error; }
     QString errorString() const;
-    Step failedStep() const { return m_failedStep; }
     // The failure as one sentence naming what could not be written: the file, or its
     // folder when no new file could be made there.
     QString failureText() const;

@@ -18,7 +18,6 @@ public:
     // Throws RuntimeError 5 for a name the format refuses (empty, over 31 characters, or
     // holding one of : \ / ? * [ ]).
     void setSheetName(const QString &name);
-    const QString &sheetName() const { return m_sheetName; }
 
     // Room for this many cells, when the caller knows.
     void reserve(std::size_t cells);

@@ -35,7 +35,6 @@ public:
     bool recurse() const;
     QString searchFor() const;
     QStringList results() const;
-    bool isSearching() const { return m_searching; }
 
     // Leaving the window asked the program to end (the folder search left without a pick).
     bool endRequested() const { return m_endRequested; }

@@ -19,7 +19,6 @@ public:
 
     QListWidget *sheetList() const { return m_list; }
     QPushButton *cancelButton() const { return m_cancel; }
-    QTimer *pickTimer() const { return m_timer; }
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -18,8 +18,6 @@ public:
 
     explicit MarginSetupDialog(QWidget *parent = nullptr);
 
-    const MarginPreview &Preview() const { return m_preview; }
-
 protected:
     // The close box and Escape: nothing saved, nothing marked.
     void reject() override;
