@@ -87,16 +87,7 @@ int16_t CInt(double value)
     return *r;
 }
 
-int32_t CLng(double value)
-{
-    const auto r = ToInt32(value);
-    if (!r)
-        throw RuntimeError(ErrorNumber::Overflow, QStringLiteral("Overflow"));
-    return *r;
-}
-
 int16_t CInt(const QString &text) { return CInt(numericOrThrow(text)); }
-int32_t CLng(const QString &text) { return CLng(numericOrThrow(text)); }
 
 QString LTrim(const QString &text)
 {

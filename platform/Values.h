@@ -16,12 +16,10 @@ std::optional<double> NumericValue(const QString &text);
 std::optional<int16_t> ToInt16(double value);
 std::optional<int32_t> ToInt32(double value);
 
-// Numeric text or number to a 16/32-bit integer; throws RuntimeError 13 (not numeric) or
+// Numeric text or number to a 16-bit integer; throws RuntimeError 13 (not numeric) or
 // 6 (overflow), as the conversions of the old program raised.
 int16_t CInt(const QString &text);
 int16_t CInt(double value);
-int32_t CLng(const QString &text);
-int32_t CLng(double value);
 
 // Blanks (spaces) only, not all white space.
 QString Trim(const QString &text);

@@ -74,7 +74,7 @@ private slots:
             QCOMPARE(e.number, ErrorNumber::Overflow);
         }
         try {
-            CLng(QStringLiteral("abc"));
+            CInt(QStringLiteral("abc"));
             QFAIL("no type mismatch reported");
         } catch (const RuntimeError &e) {
             QCOMPARE(e.number, ErrorNumber::TypeMismatch);
