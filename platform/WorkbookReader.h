@@ -26,7 +26,6 @@ public:
     // The same for a workbook file's bytes already in memory; `path` names it in messages.
     void openBytes(const QByteArray &bytes, const QString &path);
     void close();
-    bool isOpen() const { return m_book != nullptr; }
     const QString &path() const { return m_path; }
 
     // Worksheet names in workbook order.

@@ -319,26 +319,6 @@ QStringList SplitFields(const QString &line, int count)
     return splitFields(line, count, std::numeric_limits<qsizetype>::max() - 1);
 }
 
-QStringList SplitLines(const QString &text)
-{
-    QStringList lines;
-    const QChar *d = text.constData();
-    const qsizetype n = text.size();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = d[i];
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < n && d[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines.append(text.mid(start));
-    return lines;
-}
-
 TextFile ReadTextFile(const QString &path, bool keepBytes)
 {
     TextFile result;

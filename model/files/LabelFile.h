@@ -27,10 +27,6 @@ int16_t CountFields(const QString &p_sLine);
 // The first `count` values of a line, missing ones empty.
 QStringList SplitFields(const QString &line, int count);
 
-// The lines of a text: CR LF, CR and LF each end a line; the end of the text ends the
-// last line, and a text ending in a line end has no empty line after it.
-QStringList SplitLines(const QString &text);
-
 // The lines of an open text file, read front to back. Only the file's bytes are held;
 // each line is decoded when it is taken (UTF-8 when valid, else Windows-1252), so that
 // reading costs memory in proportion to the file, whatever its number of lines.

@@ -1,3 +1,4 @@
+#include "ReaderHoldsNoBook.h"
 #include "XlsBuilder.h"
 
 #include "platform/RuntimeError.h"
@@ -769,7 +770,7 @@ void TestWorkbookReader::tellsWhyAWorkbookCannotBeRead()
     } catch (const RuntimeError &e) {
         QCOMPARE(e.number, 1004L);
         QCOMPARE(e.description, QStringLiteral("The workbook [%1] cannot be read: %2.").arg(path, reason));
-        QVERIFY(!reader.isOpen());
+        QVERIFY(holdsNoBook(reader));
     }
 }
 

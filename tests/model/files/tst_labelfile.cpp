@@ -2,6 +2,7 @@
 #include "files/LabelFile.h"
 #include "platform/RuntimeError.h"
 #include "printing/Margins.h"
+#include "support/ReaderLines.h"
 #include "support/TestEnvironment.h"
 
 #include <QTest>
@@ -201,7 +202,8 @@ void TestLabelFile::splitLines()
 {
     QFETCH(QString, text);
     QFETCH(QStringList, lines);
-    QCOMPARE(SplitLines(text), lines);
+    QCOMPARE(readerLines(text), lines);
+    QCOMPARE(LineReader(text.toUtf8()).lineCount(), int32_t(lines.size()));
 }
 
 void TestLabelFile::readTextFile_data()
@@ -490,7 +492,7 @@ void TestLabelFile::getSettingsReplacesBadValues()
                                 "Horizontal Alignment 2=4\n"));
     QString text;
     GetSettings(text);
-    const QStringList lines = SplitLines(text);
+    const QStringList lines = readerLines(text);
     QCOMPARE(lines.size(), 6);
     QCOMPARE(lines[0], QStringLiteral("Version 8"));
     QCOMPARE(lines[1], QStringLiteral("\"HP, floor \"\"2\"\"\",,,2"));
@@ -607,7 +609,7 @@ void TestLabelFile::emptyDocumentIsTheFormatByteForByte()
     for (int i = 0; i < 24; ++i)
         expected += ",,\r\n";
     QCOMPARE(text.toUtf8(), expected);
-    QCOMPARE(SplitLines(text).size(), 30);
+    QCOMPARE(readerLines(text).size(), 30);
 }
 
 void TestLabelFile::numberOfLabels_data()

@@ -5,6 +5,8 @@
 #include <gsf/gsf-utils.h>
 
 #include "files/LabelFile.h"
+#include "support/ReaderLines.h"
+#include "platform/ReaderHoldsNoBook.h"
 #include "platform/XlsBuilder.h"
 #include "platform/RuntimeError.h"
 #include "platform/WorkbookReader.h"
@@ -72,7 +74,7 @@ void TestWorkbook::readsSheetNamesInOrder()
     reader.open(fixture("workbook.xls"));
     QCOMPARE(reader.sheetNames(), (QStringList{"Labels", "Gaps", "ColumnD", "Row9"}));
     reader.close();
-    QVERIFY(!reader.isOpen());
+    QVERIFY(holdsNoBook(reader));
     QVERIFY(reader.sheetNames().isEmpty());
 }
 
@@ -199,7 +201,7 @@ void TestWorkbook::refusesWhatIsNoWorkbook()
     } catch (const RuntimeError &e) {
         QCOMPARE(e.number, number);
         QVERIFY(!e.description.isEmpty());
-        QVERIFY(!reader.isOpen());
+        QVERIFY(holdsNoBook(reader));
     }
 }
 
@@ -329,7 +331,7 @@ void TestWorkbook::spreadsheetProgramReadsEveryLabel()
     QVERIFY(convert.waitForFinished(180000));
     QFile csv(dir.filePath(QStringLiteral("export.csv")));
     QVERIFY2(csv.open(QIODevice::ReadOnly), qPrintable(QString::fromLocal8Bit(convert.readAllStandardError())));
-    const QStringList lines = SplitLines(QString::fromUtf8(csv.readAll()));
+    const QStringList lines = readerLines(QString::fromUtf8(csv.readAll()));
     QCOMPARE(lines.size(), rows.size());
     for (int r = 0; r < rows.size(); ++r)
         QCOMPARE(SplitFields(lines[r], 3), rows[r]);
