@@ -212,7 +212,6 @@ bool MatchesPattern(const QString &name, const QString &pattern)
 }
 
 void SetStopSearch(bool stop) { g_bStopSearch = stop; }
-bool IsSearchRunning() { return g_searchRunning; }
 
 int32_t FindFiles(const QString &folder, const QString &pattern, QStringList &foundFiles, bool recurse,
                   const FoundFileHandler &onFound)

@@ -45,7 +45,6 @@ using FoundFileHandler = std::function<void(const QString &file, int32_t filesFo
 
 // The stop request for the running search; it is read as each folder is entered.
 void SetStopSearch(bool stop);
-bool IsSearchRunning();
 
 // Searches the folder (and, when asked, its subfolders, depth first in name order) for
 // normal files whose names match the pattern. Names beginning with "." are skipped, links to

@@ -33,6 +33,19 @@ void makeTree(const QString &root)
     QVERIFY(QFile::link(root + "/b", root + "/link-to-b"));
 }
 
+// What the program sees once a search has ended: the next one is not refused.
+bool nextSearchRuns()
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("one.csv")));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.close();
+    QStringList found;
+    SetStopSearch(false); // as each search of the program starts
+    return FindFiles(dir.path() + u'/', QStringLiteral("*.csv"), found, false) == 1;
+}
+
 QStringList inTree(const QString &root, const QStringList &relative)
 {
     QStringList paths;
@@ -115,7 +128,7 @@ private slots:
         QCOMPARE(found, inTree(m_tree.path(), expected));
         QCOMPARE(told, found);
         QCOMPARE(count, int32_t(expected.size()));
-        QVERIFY(!IsSearchRunning());
+        QVERIFY(nextSearchRuns());
     }
 
     void stopKeepsTheFolderBeingListed()
@@ -214,7 +227,7 @@ private slots:
         QVERIFY(!window->isVisible());
         QVERIFY(window->results().isEmpty()); // stopped before the first folder was listed
         QVERIFY(env.messages.boxes.isEmpty());
-        QVERIFY(!IsSearchRunning());
+        QVERIFY(nextSearchRuns());
     }
 
     void folderSearchLeftWithoutAPickEndsTheProgram()
