@@ -110,15 +110,6 @@ void AutoRepeatWizard::deleteClosed()
     m_closed.clear();
 }
 
-void AutoRepeatWizard::Reset()
-{
-    for (auto &[step, page] : m_pages)
-        m_closed.push_back(page);
-    m_pages.clear();
-    deleteClosed();
-    m_next = AutoRepeatStep::None;
-}
-
 void ShowAutoRepeatWizard() { AutoRepeatWizard::Instance().Run(); }
 
 void SetFieldPreview(QWidget *page, const QString &field, int16_t noOfFields, bool highlight)

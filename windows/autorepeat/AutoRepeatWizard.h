@@ -32,9 +32,6 @@ public:
     // A page leaves: closed (made anew next time) or hidden; next is shown after it.
     void Leave(AutoRepeatPage *page, bool close, AutoRepeatStep next);
 
-    // Drops every page, hidden ones included (the program's end; tests).
-    void Reset();
-
 private:
     AutoRepeatPage *pageFor(AutoRepeatStep step);
 

@@ -231,7 +231,10 @@ private slots:
 
     void init()
     {
-        AutoRepeatWizard::Instance().Reset();
+        // Every page, hidden ones included, goes: the wizard holds them by QPointer and makes
+        // a step's page anew when it has none.
+        for (QWidget *window : QApplication::topLevelWidgets())
+            delete dynamic_cast<AutoRepeatPage *>(window);
         env.messages.boxes.clear();
         env.messages.beeps = 0;
         env.messages.answerer = {};
