@@ -15,7 +15,7 @@ using SettingPairs = QList<QPair<QString, QString>>;
 // The settings store over its two back ends: the INI file (SaveMode non-zero) and the
 // registry store (SaveMode 0). Values are addressed under g_sAppName.
 //
-// Every operation but Init and SaveMode raises RuntimeError on failure, numbered from the
+// Every operation but Init and SetSaveMode raises RuntimeError on failure, numbered from the
 // object-error base (CSettingError), its description wrapping the failure's own number
 // and text. The rest of the program goes through SaveSetting / ReadSetting /
 // DeleteSetting (SettingsStore.h), which report those errors.
@@ -44,7 +44,6 @@ public:
     // INI file only; an empty KeyName deletes the whole section.
     void DeleteKey(const QString &Section, const QString &KeyName);
 
-    int32_t SaveMode() const { return m_saveMode; }
     void SetSaveMode(int32_t Mode) { m_saveMode = Mode; }
 
 private:

@@ -268,13 +268,16 @@ private slots:
             window.close();
             QVERIFY(!window.isVisible());
         }
-        QCOMPARE(g_oSetting.SaveMode(), 0);
         const RegistryValues expected{{u"MainTop"_qs, top},          {u"MainLeft"_qs, left},
                                       {u"SaveMode"_qs, u"1"_qs},     {u"SettingType"_qs, u"0"_qs},
                                       {u"LastSection"_qs, u"Paths"_qs}, {u"LastKeyName"_qs, u"Images"_qs},
                                       {u"LastDefault"_qs, u"/i/"_qs}, {u"LastKeyValue"_qs, u"/j/"_qs}};
         QCOMPARE(registrySection(u"Settings"_qs), expected);
         QVERIFY(env.messages.boxes.isEmpty());
+        // The store itself writes to the registry store from now on.
+        g_oSetting.SaveSettingStr(u"Probe"_qs, u"Key"_qs, u"x"_qs);
+        QCOMPARE(registrySection(u"Probe"_qs), (RegistryValues{{u"Key"_qs, u"x"_qs}}));
+        QVERIFY(!env.iniText().contains(u"[Probe]"_qs));
     }
 
     // Another program holds a settings file's lock and does not let go: the first change of
