@@ -22,12 +22,12 @@ OptionsDialog::OptionsDialog(QWidget *parent) : QDialog(parent)
     auto *options = new QGroupBox(this);
     options->setObjectName(QStringLiteral("Frame1"));
     PlaceTwips(options, 120, 120, 6840, 1980);
-    auto *label1 = new QLabel(QStringLiteral("Here are two options that you can set. This will not effect the running "
-                                             "of the program and can be changed at any time."),
-                              options);
-    label1->setObjectName(QStringLiteral("Label1"));
-    label1->setWordWrap(true);
-    PlaceTwips(label1, 120, 180, 6600, 600);
+    auto *introduction = new QLabel(QStringLiteral("Here are two options that you can set. This will not effect the "
+                                                   "running of the program and can be changed at any time."),
+                                    options);
+    introduction->setObjectName(QStringLiteral("Label1"));
+    introduction->setWordWrap(true);
+    PlaceTwips(introduction, 120, 180, 6600, 600);
     m_delete = new QCheckBox(QStringLiteral("When I delete a label page, ask me whether I'm sure or not."), options);
     m_delete->setObjectName(QStringLiteral("chkDelete"));
     PlaceTwips(m_delete, 120, 900, 6600, 420);
@@ -38,16 +38,16 @@ OptionsDialog::OptionsDialog(QWidget *parent) : QDialog(parent)
     auto *reset = new QGroupBox(this);
     reset->setObjectName(QStringLiteral("Frame2"));
     PlaceTwips(reset, 120, 2220, 6840, 1560);
-    auto *command1 = new QPushButton(QStringLiteral("&Reset all Defaults"), reset);
-    command1->setObjectName(QStringLiteral("Command1"));
-    PlaceTwips(command1, 120, 240, 1800, 375);
-    auto *label2 = new QLabel(QStringLiteral("This opton should only be selected if you changed something and the "
-                                             "printing is not working and you are not sure of what you changed. This "
-                                             "will reset everything to defaults."),
-                              reset);
-    label2->setObjectName(QStringLiteral("Label2"));
-    label2->setWordWrap(true);
-    PlaceTwips(label2, 2040, 180, 4680, 1260);
+    auto *resetButton = new QPushButton(QStringLiteral("&Reset all Defaults"), reset);
+    resetButton->setObjectName(QStringLiteral("Command1"));
+    PlaceTwips(resetButton, 120, 240, 1800, 375);
+    auto *resetNote = new QLabel(QStringLiteral("This opton should only be selected if you changed something and the "
+                                                "printing is not working and you are not sure of what you changed. "
+                                                "This will reset everything to defaults."),
+                                 reset);
+    resetNote->setObjectName(QStringLiteral("Label2"));
+    resetNote->setWordWrap(true);
+    PlaceTwips(resetNote, 2040, 180, 4680, 1260);
 
     auto *ok = new QPushButton(QStringLiteral("&Ok"), this);
     ok->setObjectName(QStringLiteral("cmdOk"));
@@ -60,7 +60,7 @@ OptionsDialog::OptionsDialog(QWidget *parent) : QDialog(parent)
 
     connect(ok, &QPushButton::clicked, this, &OptionsDialog::okClicked);
     connect(cancel, &QPushButton::clicked, this, &OptionsDialog::reject);
-    connect(command1, &QPushButton::clicked, this, &OptionsDialog::resetClicked);
+    connect(resetButton, &QPushButton::clicked, this, &OptionsDialog::resetClicked);
 
     LoadFormPosition(this);
 }
