@@ -6,7 +6,6 @@
 #include "document/LabelDocument.h"
 #include "document/PageOperations.h"
 #include "document/SheetLayout.h"
-#include "platform/MessageBox.h"
 #include "settings/SettingsStore.h"
 
 #include <cmath>
@@ -68,9 +67,7 @@ void SetGridLayout()
         const int16_t maxPages = MaxPagesOf(int16_t(perPage));
         const int16_t previous = layoutWithLabelsPerPage(g_iLabelsPerPage);
         if (LastLabelWithText() > maxPages * perPage && previous >= 0 && previous != g_iOptType) {
-            Beep();
-            MsgBox(QStringLiteral("The maximum number of pages for this type on label is:") + QString::number(maxPages),
-                   Msg::OKOnly);
+            TellMaximumPages(maxPages);
             takeLayout(previous);
             SetGridLayout();
             return;

@@ -130,6 +130,13 @@ int32_t LastLabelWithText()
     return 0;
 }
 
+void TellMaximumPages(int16_t maxPages)
+{
+    Beep();
+    MsgBox(QStringLiteral("The maximum number of pages for this type on label is:") + QString::number(maxPages),
+           Msg::OKOnly);
+}
+
 void SaveLabel(const LabelBoxes *window, int16_t noOfFields, int32_t boxIndex, int32_t labelNo, bool currentPageFlag)
 {
     TextArray *targets[3] = {&g_asFieldA, &g_asFieldB, &g_asFieldC};
@@ -202,9 +209,7 @@ void AddPage(int16_t labelsPerPageForLimit, int16_t labelsPerPage)
 
     const int16_t maxPages = MaxPagesOf(labelsPerPageForLimit);
     if (g_iNoOfPages >= maxPages) {
-        Beep();
-        MsgBox(QStringLiteral("The maximum number of pages for this type on label is:") + QString::number(maxPages),
-               Msg::OKOnly);
+        TellMaximumPages(maxPages);
         return;
     }
 

@@ -23,6 +23,8 @@ void ResizeDocument(int32_t kept, int32_t total);
 bool LabelHoldsText(int32_t label);
 // The last label that holds text in any field; 0 when none does.
 int32_t LastLabelWithText();
+// Beeps and says that a document of this layout holds at most maxPages pages.
+void TellMaximumPages(int16_t maxPages);
 void SaveLabels(const LabelBoxes *window, int16_t currentPage, int16_t labelsPerPage, bool currentPageFlag);
 void SaveLabel(const LabelBoxes *window, int16_t noOfFields, int32_t boxIndex, int32_t labelNo,
                bool currentPageFlag);
