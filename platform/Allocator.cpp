@@ -22,8 +22,15 @@ void SetUpAllocator()
     // The top of the heap is given back only once this much lies free there: in effect
     // never, so the heap stays at its peak instead of shrinking and growing page by page.
     constexpr int kTrimThreshold = 1024 * 1024 * 1024;
+    // Every thread that allocates would otherwise reserve 64 MB of address space for a heap
+    // of its own, most of it never used; under an address-space limit those reservations
+    // leave the main thread short long before memory is. One heap is shared by the other
+    // threads, which allocate little, so the main thread and the print's shaping thread
+    // still do not wait for each other.
+    constexpr int kArenas = 2;
     mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
     mallopt(M_TRIM_THRESHOLD, kTrimThreshold);
+    mallopt(M_ARENA_MAX, kArenas);
 #endif
 }
 
@@ -45,4 +52,13 @@ void ReleaseMemoryReserve()
     g_reserve = nullptr;
 }
 
-bool MemoryReserveKept() { return g_reserve != nullptr; }
+bool AddressSpaceFree(size_t bytes)
+{
+    if (bytes == 0)
+        return true;
+    void *room = mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (room == MAP_FAILED)
+        return false;
+    munmap(room, bytes);
+    return true;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 // Tells the C library's allocator to keep freed memory for reuse instead of handing it back
 // to the kernel at every free. Without it, painting a long report spends most of its time
 // taking the same pages from the kernel again, and how long depends on where the heap
@@ -14,4 +16,7 @@ void SetUpAllocator();
 // next big use of memory keeps it again where there is room (a no-op while it is kept).
 void KeepMemoryReserve();
 void ReleaseMemoryReserve();
-bool MemoryReserveKept();
+
+// Whether this much address space could be had now, besides the reserve. Nothing is kept:
+// a road that would run short halfway asks first, while stopping is still clean.
+bool AddressSpaceFree(size_t bytes);

@@ -161,15 +161,16 @@ bool PrintReport(QString title, const QString &mode, int16_t layoutType, int32_t
     // preview and the print dialogs it opens ask again for themselves.
     std::optional<Printers::OneQuery> oneQuery(std::in_place);
 
-    if (CurrentPrinterName().isEmpty()) {
-        // Without a printer only this print stops; the program and its document stay.
-        g_bPrinterError = true;
-        MsgBox(QStringLiteral("You must have access to a printer before you can run the printer."), Msg::Critical,
-               g_sAppName);
-        return false;
-    }
-
     try {
+        MemoryCheckpoint(MemoryUse::PrintingStart);
+        if (CurrentPrinterName().isEmpty()) {
+            // Without a printer only this print stops; the program and its document stay.
+            g_bPrinterError = true;
+            MsgBox(QStringLiteral("You must have access to a printer before you can run the printer."),
+                   Msg::Critical, g_sAppName);
+            return false;
+        }
+
         TabReport report;
         SetupPrinter(report);
         if (g_bPrinterError) {

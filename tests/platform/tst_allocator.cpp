@@ -1,8 +1,14 @@
 #include "platform/Allocator.h"
+#include "support/AddressSpace.h"
 
 #include <QTest>
+#include <array>
+#include <condition_variable>
 #include <cstdlib>
 #include <malloc.h>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VANDREL_OWN_ALLOCATOR 1
@@ -36,6 +42,59 @@ private slots:
         const size_t heap = mallinfo2().arena;
         std::free(block);
         QCOMPARE(mallinfo2().arena, heap);
+#endif
+    }
+
+    // Threads that allocate at the same time do not each reserve a heap's address space of
+    // their own (64 MB apiece), which under an address-space limit leaves the main thread short.
+    void threadsShareAHeap()
+    {
+#if defined(VANDREL_OWN_ALLOCATOR)
+        QSKIP("the sanitizer's allocator replaces the C library's");
+#else
+        SetUpAllocator();
+        constexpr int kThreads = 4;
+        std::mutex mutex;
+        std::condition_variable changed;
+        int ready = 0, allocated = 0;
+        bool measured = false;
+        const auto waitFor = [&](std::unique_lock<std::mutex> &lock, const auto &condition) {
+            changed.notify_all();
+            changed.wait(lock, condition);
+        };
+        const size_t before = HeldAddressSpace();
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back([&] {
+                {
+                    std::unique_lock lock(mutex);
+                    ++ready;
+                    waitFor(lock, [&] { return ready == kThreads; });
+                }
+                // All at once, as a print's threads do.
+                std::array<void *, 64> blocks {};
+                for (int round = 0; round < 2000; ++round) {
+                    for (size_t i = 0; i < blocks.size(); ++i)
+                        blocks[i] = std::malloc(64 + i * 16);
+                    for (void *block : blocks)
+                        std::free(block);
+                }
+                std::unique_lock lock(mutex);
+                ++allocated;
+                waitFor(lock, [&] { return measured; });
+            });
+        size_t grown = 0;
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return allocated == kThreads; });
+            grown = HeldAddressSpace() - before;
+            measured = true;
+        }
+        changed.notify_all();
+        for (std::thread &thread : threads)
+            thread.join();
+        // Their stacks and one shared heap at most.
+        QVERIFY2(grown < (size_t(128) << 20), qPrintable(QStringLiteral("%1 MB").arg(grown >> 20)));
 #endif
     }
 };

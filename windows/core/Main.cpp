@@ -2,6 +2,7 @@
 #include "core/GlobalSettings.h"
 #include "core/VandrelApplication.h"
 #include "core/MainWindow.h"
+#include "core/OutOfMemory.h"
 #include "core/SettingsKeys.h"
 #include "printing/Margins.h"
 #include "printing/PrinterSetupWizard.h"
@@ -257,6 +258,7 @@ int Main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     std::optional<VandrelApplication> app;
     try {
+        MemoryCheckpoint(MemoryUse::Starting);
         app.emplace(argc, argv);
         if (!app->threadsStarted() || !sessionBusAnswers())
             endStart(kNoThread);

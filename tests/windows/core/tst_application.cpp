@@ -1,6 +1,7 @@
 #include "core/Main.h"
 #include "core/OutOfMemory.h"
 #include "core/VandrelApplication.h"
+#include "support/AddressSpace.h"
 #include "support/Sanitizers.h"
 #include "support/TestEnvironment.h"
 #include "support/ThrownThroughQt.h"
@@ -52,14 +53,7 @@ protected:
 // process holds now) and keeps it: nothing is freed when the shortage is told.
 void useUpMemory()
 {
-    long pages = 0;
-    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld", &pages) != 1)
-            pages = 0;
-        std::fclose(statm);
-    }
-    const rlim_t held = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE));
-    const rlimit limit {held + (1 << 20), RLIM_INFINITY};
+    const rlimit limit {rlim_t(HeldAddressSpace() + (1 << 20)), RLIM_INFINITY};
     setrlimit(RLIMIT_AS, &limit);
     void *kept = nullptr; // the blocks hold the list of themselves
     // Until nothing at all is had: a failed block moves the allocator on to another arena.
@@ -103,6 +97,15 @@ int showMessageWithNoMemoryLeft(int argc, char **argv)
     QCoreApplication::sendPostedEvents(&box, QEvent::User);
     std::fflush(stdout);
     std::_Exit(box.handled == 1 ? 0 : 3); // nothing to tear down without memory
+}
+
+// In a process of its own with less room than a start needs (a thread still has room):
+// the program's start.
+int startWithLittleRoom(int argc, char **argv)
+{
+    const rlimit limit {rlim_t(HeldAddressSpace() + (size_t(52) << 20)), RLIM_INFINITY};
+    setrlimit(RLIMIT_AS, &limit);
+    return Main(argc, argv);
 }
 
 // In a process of its own whose threads cannot have a stack: the program's start.
@@ -235,17 +238,31 @@ private slots:
         QCOMPARE(child.output.trimmed(), QStringLiteral("shown: ") + NotEnoughMemoryMessage() + QStringLiteral("\nroom: yes"));
     }
 
-    // A start whose threads cannot start ends with a message on standard error instead of
-    // waiting for them.
-    void startWithoutThreadsEndsWithAMessage()
+    // A start that cannot have its threads, or the room that it needs, ends with a message on
+    // standard error before the window system is reached, instead of waiting for threads that
+    // never start or running short inside Qt, which cannot stop cleanly.
+    void startWithoutWhatItNeedsEndsWithAMessage_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("noThreadStacks");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no thread can start")
+            << "--start-without-threads" << true
+            << "Vandrels cannot start: there is not enough memory to start a thread.";
+        QTest::newRow("little room") << "--start-with-little-room" << false
+                                     << "Vandrels cannot start: there is not enough memory.";
+    }
+    void startWithoutWhatItNeedsEndsWithAMessage()
     {
         if constexpr (kAddressSanitizer)
             QSKIP("an address-space limit leaves AddressSanitizer no room for its shadow memory");
-        const Child child = runChild(QStringLiteral("--start-without-threads"), true);
+        QFETCH(QString, mode);
+        QFETCH(bool, noThreadStacks);
+        QFETCH(QString, message);
+        const Child child = runChild(mode, noThreadStacks);
         QVERIFY2(child.finished, "the start hung");
         QCOMPARE(child.exitCode, 1);
-        QCOMPARE(child.errors.trimmed().split(u'\n').constLast(),
-                 QStringLiteral("Vandrels cannot start: there is not enough memory to start a thread."));
+        QCOMPARE(child.errors.trimmed().split(u'\n').constLast(), message);
         QVERIFY(child.output.isEmpty());
     }
 };
@@ -254,6 +271,8 @@ int main(int argc, char **argv)
 {
     if (argc > 1 && qstrcmp(argv[1], "--memory-message-with-no-memory-left") == 0)
         return showMessageWithNoMemoryLeft(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "--start-with-little-room") == 0)
+        return startWithLittleRoom(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], "--start-without-threads") == 0)
         return startWithoutThreads(argc, argv);
     VandrelApplication app(argc, argv);

@@ -11,7 +11,10 @@
 #include "printing/PrintTarget.h"
 #include "printing/TabReport.h"
 #include "services/SystemPrinters.h"
+#include "platform/Allocator.h"
+#include "support/AddressSpace.h"
 #include "support/DocumentFixture.h"
+#include "support/Sanitizers.h"
 #include "support/TestEnvironment.h"
 #include "support/ThrownThroughQt.h"
 
@@ -432,6 +435,46 @@ private slots:
         QVERIFY(PrintReport("Tabs.csv", mode, 0, 48, 3, 8, 3, false));
         QCOMPARE(pdfPages(pdf), 2);
         QVERIFY(env->messages.boxes.isEmpty());
+    }
+
+    // A print starts only where there is room for all of it: with less, it stops at once with
+    // the memory message, before Qt runs short inside (where it cannot stop cleanly); with
+    // room, it prints. Under a real address-space limit, just above what the test holds.
+    void printStartsOnlyWithRoomForAllOfIt_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("roomMegabytes");
+        QTest::addColumn<bool>("prints");
+        QTest::newRow("print, little room") << "PRINT" << 16 << false;
+        QTest::newRow("preview, little room") << "VIEW" << 16 << false;
+        QTest::newRow("test page, little room") << "TEST" << 16 << false;
+        QTest::newRow("print, room") << "PRINT" << 96 << true;
+    }
+    void printStartsOnlyWithRoomForAllOfIt()
+    {
+        if constexpr (kAddressSanitizer)
+            QSKIP("an address-space limit leaves AddressSanitizer no room for its shadow memory");
+        QFETCH(QString, mode);
+        QFETCH(int, roomMegabytes);
+        QFETCH(bool, prints);
+        setUp({"PDF"});
+        KeepMemoryReserve();
+        bool printed = false;
+        {
+            const AddressSpaceLimit limit(size_t(roomMegabytes) << 20);
+            printed = PrintReport("Tabs.csv", mode, 0, 48, 3, 8, 3, false);
+        }
+        QCOMPARE(printed, prints);
+        QCOMPARE(g_bPrinterError, !prints);
+        if (prints) {
+            QVERIFY(env->messages.boxes.isEmpty());
+            QCOMPARE(pdfPages(pdf), 2);
+            return;
+        }
+        QCOMPARE(env->messages.boxes.size(), 1);
+        QCOMPARE(env->messages.boxes.first().prompt, NotEnoughMemoryMessage());
+        QVERIFY(!QFile::exists(pdf));
+        QCOMPARE(g_lNoOfTabs, 48);
     }
 
     // A shaping thread that cannot start leaves the painter to shape every text itself: the
