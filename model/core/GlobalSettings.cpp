@@ -118,7 +118,7 @@ bool IsValidOptType(const QString &value)
 
 bool IsValidStationeryType(const QString &value)
 {
-    return value == QLatin1String("A4") || value == QLatin1String("DL_h") || value == QLatin1String("DL_v");
+    return StationeryTypeIndex(value) >= 0;
 }
 
 bool IsValidNoOfFields(const QString &value)

@@ -14,7 +14,7 @@ const std::array<SettingKey, 10> &settingsKeys()
         {kSettings, QStringLiteral("Ask before delete"), QStringLiteral("True")},
         {kSettings, QStringLiteral("Start with setup"), QStringLiteral("True")},
         {kSettings, QStringLiteral("Printer"), QString()},
-        {kSettings, QStringLiteral("Stationery Type"), QStringLiteral("A4")},
+        {kSettings, QStringLiteral("Stationery Type"), kStationeryA4},
         {kSettings, QStringLiteral("Page Size"), QStringLiteral("A4")},
         {kSettings, QStringLiteral("OptType"), QStringLiteral("0")},
         {kSettings, QStringLiteral("No Of Fields"), QStringLiteral("3")},

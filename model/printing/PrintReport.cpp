@@ -4,6 +4,7 @@
 #include "core/GlobalSettings.h"
 #include "core/OutOfMemory.h"
 #include "core/SettingsKeys.h"
+#include "core/Stationery.h"
 #include "document/LabelDocument.h"
 #include "document/PageOperations.h"
 #include "document/SheetLayout.h"
@@ -137,7 +138,7 @@ void SetupPrinter(TabReport &report)
     });
     step([&] {
         int16_t orientation = PaperOrientation::Landscape;
-        if (g_sStationeryType == QLatin1String("A4") || g_sStationeryType == QLatin1String("DL_h"))
+        if (g_sStationeryType == kStationeryA4 || g_sStationeryType == kStationeryDLh)
             orientation = PaperOrientation::Portrait;
         printer.Orientation = orientation;
         page.Orientation = orientation;
