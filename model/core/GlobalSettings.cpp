@@ -51,7 +51,8 @@ void moveRegistryInstallation()
     bool registryInstallation = false;
     try {
         registryInstallation =
-            ReadRegSetting(g_sAppName, QStringLiteral("Paths"), QStringLiteral("Application"), kRegistryProbe)
+            ReadRegSetting(g_sAppName, KeyOf(PathSetting::Application).section, KeyOf(PathSetting::Application).name,
+                           kRegistryProbe)
             != kRegistryProbe;
     } catch (const RuntimeError &e) {
         // A store that cannot be read holds no installation that could be moved; the

@@ -29,6 +29,17 @@ const std::array<SettingKey, 10> &settingsKeys()
 
 const SettingKey &KeyOf(Setting setting) { return settingsKeys().at(size_t(setting)); }
 
+const SettingKey &KeyOf(PathSetting setting)
+{
+    const QString kPaths = QStringLiteral("Paths");
+    static const std::array<SettingKey, 3> keys{{
+        {kPaths, QStringLiteral("Application"), QString()},
+        {kPaths, QStringLiteral("Images"), QString()},
+        {kPaths, QStringLiteral("Lables"), QString()},
+    }};
+    return keys.at(size_t(setting));
+}
+
 SettingKey TabTopKeyOf(int16_t layout)
 {
     const Stationery &style = *StationeryOf(layout);

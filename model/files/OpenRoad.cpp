@@ -2,6 +2,7 @@
 
 #include "core/DocumentView.h"
 #include "core/GlobalSettings.h"
+#include "core/SettingsKeys.h"
 #include "core/StatusBar.h"
 #include "document/FileLocator.h"
 #include "document/LabelBoxes.h"
@@ -109,7 +110,7 @@ bool OpenNewFile(bool &p_bImport)
 
     g_sFileName = GetFile(g_sLablesPath, g_sFileName, QStringLiteral("Tabs.csv"),
                           QStringLiteral("Vandrels/csv-file (*.csv)|*.csv|Excel file (*.xls)|*.xls"),
-                          QStringLiteral("Paths"), QStringLiteral("Lables"), QStringLiteral("OPEN"), true,
+                          KeyOf(PathSetting::Lables).section, KeyOf(PathSetting::Lables).name, QStringLiteral("OPEN"), true,
                           QStringLiteral("Tabs"), true, false);
     const auto refuse = [&] {
         before.restore();
