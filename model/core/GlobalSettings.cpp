@@ -17,7 +17,10 @@
 
 namespace {
 
-bool isWord(const QString &text, const char *word) { return Trim(text).compare(QLatin1String(word), Qt::CaseInsensitive) == 0; }
+bool isWord(const QString &text, const char *word)
+{
+    return Trim(text).compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
 
 // Reads one key of "Settings" (storing its default when missing) and hands a valid text
 // to `use`; an invalid one stays in the file as it is, and `use` takes the key's default.

@@ -12,7 +12,8 @@ std::function<bool(MemoryUse)> g_fault;
 
 QString NotEnoughMemoryMessage()
 {
-    return QStringLiteral("There is not enough memory to finish the process.  The current document was kept as it was.");
+    return QStringLiteral("There is not enough memory to finish the process.  "
+                          "The current document was kept as it was.");
 }
 
 void ShowNotEnoughMemory()

@@ -69,6 +69,12 @@ QString ReadKey(const SettingKey &key, const QString &defaultValue)
     return ReadSetting(g_sAppName, key.section, key.name, defaultValue);
 }
 
-bool SaveKey(const SettingKey &key, const QString &value) { return SaveSetting(g_sAppName, key.section, key.name, value); }
+bool SaveKey(const SettingKey &key, const QString &value)
+{
+    return SaveSetting(g_sAppName, key.section, key.name, value);
+}
 
-std::optional<QString> ReadStoredKey(const SettingKey &key) { return ReadStoredSetting(g_sAppName, key.section, key.name); }
+std::optional<QString> ReadStoredKey(const SettingKey &key)
+{
+    return ReadStoredSetting(g_sAppName, key.section, key.name);
+}

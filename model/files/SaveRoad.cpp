@@ -210,8 +210,8 @@ void SaveFile(const QString &p_sFile, bool p_bDataOnly)
         WriteProblem problem;
         if (!probe(file, p_sFile, problem)) {
             const int answer = MsgBox(
-                QStringLiteral("The application encountered the following error when it attempted to save the following "
-                               "file: [")
+                QStringLiteral("The application encountered the following error when it attempted to save "
+                               "the following file: [")
                     + p_sFile + QStringLiteral("]\nError Nommer:") + QString::number(problem.number)
                     + QStringLiteral("\nError Description:") + problem.description,
                 int(Msg::Critical) | Msg::RetryCancel, g_sAppName);

@@ -35,8 +35,9 @@ ReportOutputService &output()
 
 QString notValidPrinterMessage(const QString &currentPrinter)
 {
-    return QStringLiteral("The printer '") + g_sPrinter + QStringLiteral("' is not a valid printer on this workstation.\n")
-        + QStringLiteral("The program will use '") + currentPrinter + QStringLiteral("' as an alternative.");
+    return QStringLiteral("The printer '") + g_sPrinter
+        + QStringLiteral("' is not a valid printer on this workstation.\n") + QStringLiteral("The program will use '")
+        + currentPrinter + QStringLiteral("' as an alternative.");
 }
 
 // Paper in millimetres as the page settings hold it (A4 when the printer keeps its own).

@@ -29,7 +29,8 @@ void takeRowsAndColumns()
 LabelTypeButton button(int16_t layout, int width)
 {
     const Stationery *s = StationeryOf(layout);
-    return {true, QStringLiteral("%1\n(%2 rows, %3 cols)").arg(QLatin1String(s->labelTypeName)).arg(s->rows).arg(s->cols),
+    return {true,
+            QStringLiteral("%1\n(%2 rows, %3 cols)").arg(QLatin1String(s->labelTypeName)).arg(s->rows).arg(s->cols),
             QLatin1String(s->labelTypePicture), width, 1200};
 }
 
