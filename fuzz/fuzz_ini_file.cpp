@@ -41,7 +41,8 @@ struct Seen
     friend bool operator==(const Seen &, const Seen &) = default;
 };
 
-Seen seen(const IniFile &ini)
+template<typename Ini>
+Seen seen(const Ini &ini)
 {
     Seen s;
     s.settings = fuzz_ini::sample(ini, &s.sections, &s.keys);
@@ -61,14 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     writeAll(path, input);
     writeAll(killed, "left by a write that was killed");
 
-    QByteArray memory = input;
-    IniFile inMemory = IniFile::inMemory(&memory);
+    fuzz_ini::HeldText inMemory{IniText(input)};
     fuzz_ini::exercise(inMemory);
     IniFile file(path);
     fuzz_ini::exercise(file);
 
     const QByteArray written = readAll(path);
-    check(written == memory, "the file and the same steps in memory went apart");
+    check(written == (inMemory.changed ? inMemory.text.toBytes() : input),
+          "the file and the same steps in memory went apart");
     check(written == input || !QFile::exists(killed), "a killed write's temporary file outlived a write");
     const QStringList left = QDir(scratch.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
                                                             | QDir::NoDotAndDotDot);
@@ -81,13 +82,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     while (rewritten.size() == written.size())
         rewritten += ';';
     writeAll(path, rewritten);
-    check(seen(file) == seen(IniFile::inMemory(&rewritten)), "a file rewritten in place was read as before");
+    check(seen(file) == seen(fuzz_ini::HeldText{IniText(rewritten)}), "a file rewritten in place was read as before");
 
     // A FIFO in the file's place: refused at once, and no lock file is made for it.
     QFile::remove(path);
     QFile::remove(lock);
     check(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0, "no FIFO can be made");
-    check(!file.setValue(QStringLiteral("Fuzz"), QStringLiteral("Key"), QStringLiteral("value")), "a FIFO was written");
+    check(!file.edit([](IniText &text) {
+        return text.setValue(QStringLiteral("Fuzz"), QStringLiteral("Key"), QStringLiteral("value"));
+    }),
+          "a FIFO was written");
     check(!QFile::exists(lock), "a lock file was made for a FIFO");
     return 0;
 }

@@ -233,21 +233,7 @@ namespace {
 ParsedFiles<IniText> g_parsed(4);
 }
 
-IniFile IniFile::inMemory(QByteArray *bytes)
-{
-    IniFile file{QString()};
-    file.m_memory = bytes;
-    return file;
-}
-
 std::optional<IniText> IniFile::read(QString *error) const
-{
-    if (m_memory)
-        return IniText(*m_memory);
-    return readFile(error);
-}
-
-std::optional<IniText> IniFile::readFile(QString *error) const
 {
     if (const std::optional<FileStamp> stamp = StampOf(m_path))
         if (std::optional<IniText> kept = g_parsed.find(m_path, *stamp))
@@ -270,13 +256,7 @@ std::optional<IniText> IniFile::readFile(QString *error) const
 // lock and writes nothing; neither does a file that cannot be read.
 bool IniFile::edit(const std::function<bool(IniText &)> &change, QString *error)
 {
-    if (m_memory) {
-        IniText text(*m_memory);
-        if (change(text))
-            *m_memory = text.toBytes();
-        return true;
-    }
-    std::optional<IniText> text = readFile(error);
+    std::optional<IniText> text = read(error);
     if (!text)
         return false;
     if (!change(*text))
@@ -286,7 +266,7 @@ bool IniFile::edit(const std::function<bool(IniText &)> &change, QString *error)
     const FileLock lock(m_path);
     if (!lock.locked())
         return fail(error, QStringLiteral("Cannot write %1: %2").arg(m_path, lock.errorString()));
-    text = readFile(error); // another program may have written it meanwhile
+    text = read(error); // another program may have written it meanwhile
     if (!text)
         return false;
     if (!change(*text))
@@ -317,26 +297,6 @@ std::optional<QString> IniFile::value(const QString &section, const QString &key
 {
     const std::optional<IniText> text = read(error);
     return text ? text->value(section, key) : std::nullopt;
-}
-
-QStringList IniFile::sectionNames(QString *error) const
-{
-    const std::optional<IniText> text = read(error);
-    return text ? text->sectionNames() : QStringList();
-}
-
-QStringList IniFile::keyNames(const QString &section, QString *error) const
-{
-    const std::optional<IniText> text = read(error);
-    return text ? text->keyNames(section) : QStringList();
-}
-
-bool IniFile::setValue(const QString &section, const QString &key, const QString &value, QString *error)
-{
-    const QString refusal = refusalReason(section, key, value);
-    if (!refusal.isEmpty())
-        return fail(error, refusal);
-    return edit([&](IniText &text) { return text.setValue(section, key, value); }, error);
 }
 
 bool IniFile::removeKey(const QString &section, const QString &key, QString *error)

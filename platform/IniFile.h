@@ -23,8 +23,9 @@
 //   Windows-1252, the file's own leading byte-order mark dropped (any other U+FEFF is an
 //   ordinary character); written as UTF-8 with CR LF line ends.
 //
-// A name or value that would change the file's structure is refused, never mangled:
-// CR, LF or NUL anywhere, and a key that holds "=" or begins with "[", ";" or "#".
+// A name or value that would change the file's structure is refused (refusalReason, asked
+// before every write), never mangled: CR, LF or NUL anywhere, and a key that holds "=" or
+// begins with "[", ";" or "#".
 // Every failing call returns false (or nullopt) and puts the reason into *error.
 class IniText;
 
@@ -32,20 +33,10 @@ class IniFile
 {
 public:
     explicit IniFile(QString path) : m_path(std::move(path)) {}
-    // An INI file held in `*bytes` in place of a file on disk: every call reads and rewrites
-    // the bytes as it would the file. The bytes must outlive the object.
-    static IniFile inMemory(QByteArray *bytes);
-
-    const QString &path() const { return m_path; }
 
     // nullopt when the key (or its section, or the file) is missing; an empty value is "".
     std::optional<QString> value(const QString &section, const QString &key, QString *error = nullptr) const;
 
-    // Names as spelled in the file, in file order, each once.
-    QStringList sectionNames(QString *error = nullptr) const;
-    QStringList keyNames(const QString &section, QString *error = nullptr) const;
-
-    bool setValue(const QString &section, const QString &key, const QString &value, QString *error = nullptr);
     // Deleting what does not exist succeeds and leaves the file as it is.
     bool removeKey(const QString &section, const QString &key, QString *error = nullptr);
     bool removeSection(const QString &section, QString *error = nullptr);
@@ -61,10 +52,7 @@ public:
     static QString refusalReason(const QString &section, const QString &key, const QString &value);
 
 private:
-    std::optional<IniText> readFile(QString *error) const;
-
     QString m_path;
-    QByteArray *m_memory = nullptr;
 };
 
 // The lines of an INI file held in memory, read and changed by the same rules as the file
@@ -78,6 +66,7 @@ public:
     QByteArray toBytes() const;
 
     std::optional<QString> value(const QString &section, const QString &key) const;
+    // Names as spelled in the file, in file order, each once.
     QStringList sectionNames() const;
     QStringList keyNames(const QString &section) const;
     // Whether the key holds the value as setValue would leave it (so setValue would change

@@ -17,19 +17,19 @@
 
 namespace {
 
-bool isWord(const QString &text, const char *word) { return Trim(text).compare(QLatin1String(word), Qt::CaseInsensitive) == 0; }
+bool isWord(const QString &text, const char *word)
+{
+    return Trim(text).compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
 
 // Reads one key of "Settings" (storing its default when missing) and hands a valid text
-// to `use`; an invalid one gives the fallback and stays in the file as it is.
-void loadKey(Setting setting, bool (*valid)(const QString &), const std::function<void(const QString &)> &use,
-             const std::function<void()> &fallback)
+// to `use`; an invalid one stays in the file as it is, and `use` takes the key's default.
+void loadKey(Setting setting, bool (*valid)(const QString &), const std::function<void(const QString &)> &use)
 {
     try {
-        const QString text = ReadKey(KeyOf(setting));
-        if (valid(text))
-            use(text);
-        else
-            fallback();
+        const SettingKey &key = KeyOf(setting);
+        const QString text = ReadKey(key);
+        use(valid(text) ? text : key.defaultValue);
     } catch (const RuntimeError &) {
         // A failing step is passed over; its field keeps what it held.
     }
@@ -51,7 +51,8 @@ void moveRegistryInstallation()
     bool registryInstallation = false;
     try {
         registryInstallation =
-            ReadRegSetting(g_sAppName, QStringLiteral("Paths"), QStringLiteral("Application"), kRegistryProbe)
+            ReadRegSetting(g_sAppName, KeyOf(PathSetting::Application).section, KeyOf(PathSetting::Application).name,
+                           kRegistryProbe)
             != kRegistryProbe;
     } catch (const RuntimeError &e) {
         // A store that cannot be read holds no installation that could be moved; the
@@ -118,7 +119,7 @@ bool IsValidOptType(const QString &value)
 
 bool IsValidStationeryType(const QString &value)
 {
-    return value == QLatin1String("A4") || value == QLatin1String("DL_h") || value == QLatin1String("DL_v");
+    return StationeryTypeIndex(value) >= 0;
 }
 
 bool IsValidNoOfFields(const QString &value)
@@ -161,21 +162,15 @@ void LoadGlobals(GlobalsLoad when)
     // A first start stores some thirty defaults; the file is rewritten once for them.
     const SettingsWriteBatch batch;
 
-    loadKey(Setting::AskBeforeDelete, IsBoolean,
-            [](const QString &t) { g_bAskBeforeDelete = ToBoolean(t); }, [] { g_bAskBeforeDelete = true; });
-    loadKey(Setting::StartWithSetup, IsBoolean,
-            [](const QString &t) { g_bStartWithSetup = ToBoolean(t); }, [] { g_bStartWithSetup = true; });
-    loadKey(Setting::StationeryType, IsValidStationeryType,
-            [](const QString &t) { g_sStationeryType = t; }, [] { g_sStationeryType = QStringLiteral("A4"); });
-    loadKey(Setting::PageSize, IsValidPageSize,
-            [](const QString &t) { g_sPageSize = t; }, [] { g_sPageSize = QStringLiteral("A4"); });
-    loadKey(Setting::OptType, IsValidOptType,
-            [](const QString &t) { g_iOptType = CInt(t); }, [] { g_iOptType = 0; });
+    loadKey(Setting::AskBeforeDelete, IsBoolean, [](const QString &t) { g_bAskBeforeDelete = ToBoolean(t); });
+    loadKey(Setting::StartWithSetup, IsBoolean, [](const QString &t) { g_bStartWithSetup = ToBoolean(t); });
+    loadKey(Setting::StationeryType, IsValidStationeryType, [](const QString &t) { g_sStationeryType = t; });
+    loadKey(Setting::PageSize, IsValidPageSize, [](const QString &t) { g_sPageSize = t; });
+    loadKey(Setting::OptType, IsValidOptType, [](const QString &t) { g_iOptType = CInt(t); });
     // A stored page size that is not the layout's paper would print on the wrong sheet.
     SetPageSize(g_iOptType);
     loadPrinter(when);
-    loadKey(Setting::NoOfFields, IsValidNoOfFields,
-            [](const QString &t) { g_iNoOfFields = CInt(t); }, [] { g_iNoOfFields = 3; });
+    loadKey(Setting::NoOfFields, IsValidNoOfFields, [](const QString &t) { g_iNoOfFields = CInt(t); });
 
     try {
         LoadFontSettings();

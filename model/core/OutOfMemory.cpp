@@ -29,7 +29,8 @@ size_t roomNeeded(MemoryUse use)
 
 QString NotEnoughMemoryMessage()
 {
-    return QStringLiteral("There is not enough memory to finish the process.  The current document was kept as it was.");
+    return QStringLiteral("There is not enough memory to finish the process.  "
+                          "The current document was kept as it was.");
 }
 
 void ShowNotEnoughMemory()

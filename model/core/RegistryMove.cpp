@@ -1,4 +1,5 @@
 #include "core/RegistryMove.h"
+#include "core/SettingsKeys.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBox.h"
 #include "platform/RegistryStore.h"
@@ -120,7 +121,8 @@ void FinishRegistryMove()
     const int32_t saveMode = g_lSaveMode;
     try {
         const bool installation =
-            ReadRegSetting(g_sAppName, QStringLiteral("Paths"), QStringLiteral("Application"), kRegistryProbe)
+            ReadRegSetting(g_sAppName, KeyOf(PathSetting::Application).section, KeyOf(PathSetting::Application).name,
+                           kRegistryProbe)
             != kRegistryProbe;
         const std::optional<IniText> ini = installation ? IniFile(g_sIniFile).read() : std::nullopt;
         if (ini) {

@@ -65,7 +65,8 @@ SettingsEditorEntries LoadFormSettings()
     entries.useIniFile = g_lSaveMode == 1;
     UseIniFile(entries.useIniFile);
     Steps steps;
-    steps.run([&] { entries.integerValue = g_oSetting.GetSettingInt(kSettings, QStringLiteral("SettingType"), 0) != 0; });
+    steps.run(
+        [&] { entries.integerValue = g_oSetting.GetSettingInt(kSettings, QStringLiteral("SettingType"), 0) != 0; });
     const std::pair<const char *, QString *> texts[] = {{"LastSection", &entries.section},
                                                         {"LastKeyName", &entries.keyName},
                                                         {"LastDefault", &entries.defaultValue},
@@ -85,7 +86,8 @@ void RunSettingsButton(int index, SettingsEditorEntries &entries, QStringList *l
         switch (index) {
         case 0: SaveSetting(g_sAppName, entries.section, entries.keyName, entries.keyValue, asInteger); break;
         case 1:
-            entries.keyValue = ReadSetting(g_sAppName, entries.section, entries.keyName, entries.defaultValue, asInteger);
+            entries.keyValue =
+                ReadSetting(g_sAppName, entries.section, entries.keyName, entries.defaultValue, asInteger);
             break;
         case 2: DeleteSetting(g_sAppName, entries.section, entries.keyName); break;
         case 3:

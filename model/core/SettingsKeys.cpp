@@ -14,7 +14,7 @@ const std::array<SettingKey, 10> &settingsKeys()
         {kSettings, QStringLiteral("Ask before delete"), QStringLiteral("True")},
         {kSettings, QStringLiteral("Start with setup"), QStringLiteral("True")},
         {kSettings, QStringLiteral("Printer"), QString()},
-        {kSettings, QStringLiteral("Stationery Type"), QStringLiteral("A4")},
+        {kSettings, QStringLiteral("Stationery Type"), kStationeryA4},
         {kSettings, QStringLiteral("Page Size"), QStringLiteral("A4")},
         {kSettings, QStringLiteral("OptType"), QStringLiteral("0")},
         {kSettings, QStringLiteral("No Of Fields"), QStringLiteral("3")},
@@ -28,6 +28,17 @@ const std::array<SettingKey, 10> &settingsKeys()
 } // namespace
 
 const SettingKey &KeyOf(Setting setting) { return settingsKeys().at(size_t(setting)); }
+
+const SettingKey &KeyOf(PathSetting setting)
+{
+    const QString kPaths = QStringLiteral("Paths");
+    static const std::array<SettingKey, 3> keys{{
+        {kPaths, QStringLiteral("Application"), QString()},
+        {kPaths, QStringLiteral("Images"), QString()},
+        {kPaths, QStringLiteral("Lables"), QString()},
+    }};
+    return keys.at(size_t(setting));
+}
 
 SettingKey TabTopKeyOf(int16_t layout)
 {
@@ -58,6 +69,12 @@ QString ReadKey(const SettingKey &key, const QString &defaultValue)
     return ReadSetting(g_sAppName, key.section, key.name, defaultValue);
 }
 
-bool SaveKey(const SettingKey &key, const QString &value) { return SaveSetting(g_sAppName, key.section, key.name, value); }
+bool SaveKey(const SettingKey &key, const QString &value)
+{
+    return SaveSetting(g_sAppName, key.section, key.name, value);
+}
 
-std::optional<QString> ReadStoredKey(const SettingKey &key) { return ReadStoredSetting(g_sAppName, key.section, key.name); }
+std::optional<QString> ReadStoredKey(const SettingKey &key)
+{
+    return ReadStoredSetting(g_sAppName, key.section, key.name);
+}

@@ -30,6 +30,12 @@ const SettingKey &KeyOf(Setting setting);
 // Section "Settings": the tab top (mm) of a layout 0 to 5, named by its stationery row.
 SettingKey TabTopKeyOf(int16_t layout);
 
+// Section "Paths": the folders of the program, of its pictures and of its documents
+// ("Lables" is the stored key's own spelling). Their defaults depend on where the program
+// is, so their readers name them.
+enum class PathSetting { Application, Images, Lables };
+const SettingKey &KeyOf(PathSetting setting);
+
 // Section "Font Settings": one key of each attribute per field 1 to 3 ("Font Name 2").
 enum class FontSetting { Name, Size, Bold, Italic, Underline, HorizontalAlignment, VerticalAlignment };
 SettingKey KeyOf(FontSetting setting, int field);

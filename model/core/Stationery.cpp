@@ -11,17 +11,17 @@ constexpr double Mm = Twips::PerMillimetre;
 // default.
 constexpr Stationery kStationery[LayoutCount] = {
     {8, 3, 24, "A4", "A4_8", 3660, 1825, 830, 370, "A4 - 8 rows, 3  Columns", "A4_alpha.gif", 300,
-     "Tab Top A4_1", "23", 3402, 0, 0, "A4 Alpha ", "A4_alphaC.gif"},
+     "Tab Top A4_1", "23", 3402, 0, 0, "A4 Alpha ", "A4_alphaC.gif", true},
     {8, 6, 48, "A4", "A4_8", 1810, 900, 830, 370, "A4 - 8 rows, 6  Columns", "A4_num.gif", 300, "Tab Top A4_1",
-     "23", 1701, 0, 1, "A4 Numeric ", "A4_numC.gif"},
+     "23", 1701, 0, 1, "A4 Numeric ", "A4_numC.gif", false},
     {9, 3, 27, "A4", "A4_9", 3660, 1825, 750, 325, "A4 - 9 rows, 3 Columns", "A4_alpha_new.gif", 300,
-     "Tab Top A4_1", "20", 3402, 0, 2, "A4 Alpha ", "A4_alpha_newC.gif"},
+     "Tab Top A4_1", "20", 3402, 0, 2, "A4 Alpha ", "A4_alpha_newC.gif", false},
     {9, 6, 54, "A4", "A4_9", 1810, 900, 750, 325, "A4 - 9 rows, 6 Columns", "A4_num_new.gif", 300, "Tab Top A4_1",
-     "20", 1701, 0, 3, "A4 Numeric ", "A4_num_newC.gif"},
+     "20", 1701, 0, 3, "A4 Numeric ", "A4_num_newC.gif", false},
     {3, 7, 21, "DL", nullptr, 1545, 765, 850, 380, "DL - 3 rows, 7 Columns", "DL1a_num.gif", 1200, "Tab Top DL_1",
-     "21", 29 * Mm, 0, 0, "DL Numeric ", "dl1a_numC.gif"},
+     "21", 29 * Mm, 0, 0, "DL Numeric ", "dl1a_numC.gif", false},
     {3, 4, 12, "DL", nullptr, 2735, 1360, 850, 380, "DL - 3 rows, 4 Columns", "DL1a_alpha.gif", 1200,
-     "Tab Top DL_2", "21", 51 * Mm, 2 * Mm, 2, "DL Alpha ", "dl1a_alphaC.gif"},
+     "Tab Top DL_2", "21", 51 * Mm, 2 * Mm, 2, "DL Alpha ", "dl1a_alphaC.gif", true},
 };
 
 } // namespace
@@ -31,17 +31,38 @@ const Stationery *StationeryOf(int16_t layout)
     return layout >= 0 && layout < LayoutCount ? &kStationery[layout] : nullptr;
 }
 
+int StationeryTypeIndex(const QString &text)
+{
+    for (size_t i = 0; i < kStationeryTypes.size(); ++i)
+        if (text == kStationeryTypes[i])
+            return int(i);
+    return -1;
+}
+
 QString PaperOfStationeryType(const QString &stationeryType)
 {
-    return stationeryType == QLatin1String("A4") ? QStringLiteral("A4") : QStringLiteral("DL");
+    return stationeryType == kStationeryA4 ? QStringLiteral("A4") : QStringLiteral("DL");
+}
+
+namespace {
+template<typename Test>
+int16_t firstLayoutOfPaper(const QString &pageSize, Test test)
+{
+    for (int16_t layout = 0; layout < LayoutCount; ++layout)
+        if (pageSize == QLatin1String(kStationery[layout].pageSize) && test(kStationery[layout]))
+            return layout;
+    return -1;
+}
+} // namespace
+
+int16_t FallbackLayoutOfPaper(const QString &pageSize)
+{
+    return firstLayoutOfPaper(pageSize, [](const Stationery &s) { return s.paperFallback; });
 }
 
 int16_t LayoutOfLabelTypeButton(const QString &pageSize, int button)
 {
-    for (int16_t layout = 0; layout < LayoutCount; ++layout)
-        if (pageSize == QLatin1String(kStationery[layout].pageSize) && kStationery[layout].labelTypeButton == button)
-            return layout;
-    return -1;
+    return firstLayoutOfPaper(pageSize, [button](const Stationery &s) { return s.labelTypeButton == button; });
 }
 
 std::optional<QString> StationeryKey(const QString &stationeryType, int16_t layout)
@@ -51,7 +72,7 @@ std::optional<QString> StationeryKey(const QString &stationeryType, int16_t layo
         return std::nullopt;
     if (stationery->stationeryCode)
         return QString::fromLatin1(stationery->stationeryCode);
-    if (stationeryType == QLatin1String("DL_v") || stationeryType == QLatin1String("DL_h"))
+    if (stationeryType == kStationeryDLv || stationeryType == kStationeryDLh)
         return stationeryType;
     return std::nullopt;
 }
@@ -80,9 +101,9 @@ void TakeStationeryOf(int16_t layout)
         return;
     if (stationery->stationeryCode) {
         g_sStationeryCode = QString::fromLatin1(stationery->stationeryCode);
-        g_sStationeryType = QStringLiteral("A4");
+        g_sStationeryType = kStationeryA4;
     } else if (!g_sStationeryType.startsWith(QLatin1String("DL"))) {
-        g_sStationeryCode = QStringLiteral("DL_v");
-        g_sStationeryType = QStringLiteral("DL_v");
+        g_sStationeryCode = kStationeryDLv;
+        g_sStationeryType = kStationeryDLv;
     }
 }

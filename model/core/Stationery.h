@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLatin1String>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -38,9 +39,21 @@ struct Stationery
     int labelTypeButton;
     const char *labelTypeName;
     const char *labelTypePicture;
+    // The layout the wizard turns to when stationery of this paper is chosen while a layout
+    // of the other paper is in force; one per paper.
+    bool paperFallback;
 };
 
 constexpr int16_t LayoutCount = 6;
+
+// The stationery types, in the order of the printer set-up wizard's stationery options.
+constexpr QLatin1String kStationeryA4("A4");
+constexpr QLatin1String kStationeryDLv("DL_v");
+constexpr QLatin1String kStationeryDLh("DL_h");
+constexpr std::array<QLatin1String, 3> kStationeryTypes{kStationeryA4, kStationeryDLv, kStationeryDLh};
+
+// The place of a stationery type in kStationeryTypes (exact spelling); -1 for any other text.
+int StationeryTypeIndex(const QString &text);
 
 // The table row of a layout 0 to 5; nullptr for any other value.
 const Stationery *StationeryOf(int16_t layout);
@@ -51,6 +64,9 @@ const std::array<QString, LayoutCount> &LayoutOptionCaptions();
 // The paper ("A4" or "DL") of a stationery type: "A4" for A4, "DL" for the DL types and any
 // other.
 QString PaperOfStationeryType(const QString &stationeryType);
+
+// The layout a paper ("A4" or "DL") falls back to (see Stationery::paperFallback); -1 for none.
+int16_t FallbackLayoutOfPaper(const QString &pageSize);
 
 // The layout of a paper ("A4" or "DL") whose label-type button is the given one; -1 for none.
 int16_t LayoutOfLabelTypeButton(const QString &pageSize, int button);

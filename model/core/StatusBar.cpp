@@ -57,7 +57,8 @@ void UpdateStatusBar(const QString &stationeryType, const QString &tabTypeText, 
 
 QString PageStatusText(int16_t currentPage, int16_t noOfPages)
 {
-    return QStringLiteral("Pg No: ") + QString::number(currentPage) + QStringLiteral(" of ") + QString::number(noOfPages);
+    return QStringLiteral("Pg No: ") + QString::number(currentPage) + QStringLiteral(" of ")
+           + QString::number(noOfPages);
 }
 
 QString TabsStatusText(int32_t noOfTabs, std::optional<int32_t> focusedLabel)

@@ -81,11 +81,12 @@ QString locate(Locator kind, QString &folderArg, QString &fileArg, const QString
                     return {};
                 // Made: the file test is skipped, the new folder is empty.
             } else {
-                const QString searchQuestion =
-                    QStringLiteral("Do you want the program to search for the ") + pathName + QStringLiteral(" directory?");
+                const QString searchQuestion = QStringLiteral("Do you want the program to search for the ") + pathName
+                                               + QStringLiteral(" directory?");
                 answer = ask(createPath ? searchQuestion
-                                        : QStringLiteral("The '") + folder + QStringLiteral("' directory cannot be found.")
-                                              + u'\n' + searchQuestion);
+                                        : QStringLiteral("The '") + folder
+                                              + QStringLiteral("' directory cannot be found.") + u'\n'
+                                              + searchQuestion);
                 if (!searchAnswer(kind, answer))
                     return {};
                 g_sFoundPath.clear();

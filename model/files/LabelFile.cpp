@@ -148,7 +148,7 @@ QList<HeaderField> headerLine(int line)
         return {
             {Settings, KeyOf(Setting::Printer).name, {}, nullptr, {}, nullptr, {}},
             {Settings, KeyOf(Setting::StationeryType).name, {}, IsValidStationeryType, {}, IsValidStationeryType,
-             QStringLiteral("A4")},
+             KeyOf(Setting::StationeryType).defaultValue},
             {Settings, KeyOf(Setting::OptType).name, {}, IsValidOptType, {}, nullptr, {}},
             {Settings, KeyOf(Setting::NoOfFields).name, {}, IsValidNoOfFields, {}, nullptr, {}},
         };

@@ -2,6 +2,7 @@
 
 #include "core/DocumentView.h"
 #include "core/GlobalSettings.h"
+#include "core/SettingsKeys.h"
 #include "core/StatusBar.h"
 #include "document/FileLocator.h"
 #include "document/LabelBoxes.h"
@@ -109,7 +110,8 @@ bool OpenNewFile(bool &p_bImport)
 
     g_sFileName = GetFile(g_sLablesPath, g_sFileName, QStringLiteral("Tabs.csv"),
                           QStringLiteral("Vandrels/csv-file (*.csv)|*.csv|Excel file (*.xls)|*.xls"),
-                          QStringLiteral("Paths"), QStringLiteral("Lables"), QStringLiteral("OPEN"), true,
+                          KeyOf(PathSetting::Lables).section, KeyOf(PathSetting::Lables).name,
+                          QStringLiteral("OPEN"), true,
                           QStringLiteral("Tabs"), true, false);
     const auto refuse = [&] {
         before.restore();
@@ -176,7 +178,8 @@ bool OpenNewFile(bool &p_bImport)
             OpenFile(g_sFileName, p_oSheet, sheetFlag, workbookFlag, true, p_bVersion7, p_bVersion8);
         } else if (p_bVersion7) {
             MsgBox(QStringLiteral("The file: [") + g_sFileName
-                       + QStringLiteral("] is an Vandrels version 7 file.\n\nVandrels will upgrade it to a version 8 file!"),
+                       + QStringLiteral("] is an Vandrels version 7 file.\n\n"
+                                        "Vandrels will upgrade it to a version 8 file!"),
                    Msg::Information, g_sAppName);
             OpenFile(g_sFileName, p_oSheet, sheetFlag, workbookFlag, false, p_bVersion7, p_bVersion8);
         } else {

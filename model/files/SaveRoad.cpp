@@ -1,6 +1,7 @@
 #include "files/SaveRoad.h"
 
 #include "core/GlobalSettings.h"
+#include "core/SettingsKeys.h"
 #include "core/DocumentView.h"
 #include "core/OutOfMemory.h"
 #include "document/FileLocator.h"
@@ -32,7 +33,7 @@ void rememberFolder(const QString &file)
     QString folder = GetPath(file);
     AddBackSlash(folder);
     g_sLablesPath = folder;
-    SaveSetting(g_sAppName, QStringLiteral("Paths"), QStringLiteral("Lables"), folder);
+    SaveKey(KeyOf(PathSetting::Lables), folder);
 }
 
 // Whether this process may write the file or folder, judged by its effective user as the
@@ -147,7 +148,8 @@ bool SaveDocument(const LabelBoxes * /*window*/, bool p_bSaveAs, bool p_bExport)
             QString proposed = proposal;
             proposal = firstProposal;
             const QString chosen = GetFile(g_sLablesPath, proposed, QStringLiteral("Tabs.csv"), filter,
-                                           QStringLiteral("Paths"), QStringLiteral("Lables"), QStringLiteral("SAVE"),
+                                           KeyOf(PathSetting::Lables).section, KeyOf(PathSetting::Lables).name,
+                                           QStringLiteral("SAVE"),
                                            true, QStringLiteral("Tabs"), true, false,
                                            exportLabels ? QStringList() : QStringList{QStringLiteral("xls")});
             if (chosen.isEmpty())
@@ -208,8 +210,8 @@ void SaveFile(const QString &p_sFile, bool p_bDataOnly)
         WriteProblem problem;
         if (!probe(file, p_sFile, problem)) {
             const int answer = MsgBox(
-                QStringLiteral("The application encountered the following error when it attempted to save the following "
-                               "file: [")
+                QStringLiteral("The application encountered the following error when it attempted to save "
+                               "the following file: [")
                     + p_sFile + QStringLiteral("]\nError Nommer:") + QString::number(problem.number)
                     + QStringLiteral("\nError Description:") + problem.description,
                 int(Msg::Critical) | Msg::RetryCancel, g_sAppName);

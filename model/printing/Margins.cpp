@@ -163,7 +163,8 @@ void MarginPreview::LoadStored()
 {
     for (int frame = 1; frame <= Frames; ++frame) {
         const auto read = [&](const QString &key, float base) {
-            const std::optional<QString> text = ReadStoredSetting(g_sAppName, kMarginSettings, key + QString::number(frame));
+            const std::optional<QString> text =
+                ReadStoredSetting(g_sAppName, kMarginSettings, key + QString::number(frame));
             const std::optional<double> value = text ? NumericValue(*text) : std::nullopt;
             return value && std::isfinite(float(*value)) ? float(*value) : base;
         };

@@ -4,6 +4,7 @@
 #include "core/GlobalSettings.h"
 #include "core/OutOfMemory.h"
 #include "core/SettingsKeys.h"
+#include "core/Stationery.h"
 #include "document/LabelDocument.h"
 #include "document/PageOperations.h"
 #include "document/SheetLayout.h"
@@ -34,8 +35,9 @@ ReportOutputService &output()
 
 QString notValidPrinterMessage(const QString &currentPrinter)
 {
-    return QStringLiteral("The printer '") + g_sPrinter + QStringLiteral("' is not a valid printer on this workstation.\n")
-        + QStringLiteral("The program will use '") + currentPrinter + QStringLiteral("' as an alternative.");
+    return QStringLiteral("The printer '") + g_sPrinter
+        + QStringLiteral("' is not a valid printer on this workstation.\n") + QStringLiteral("The program will use '")
+        + currentPrinter + QStringLiteral("' as an alternative.");
 }
 
 // Paper in millimetres as the page settings hold it (A4 when the printer keeps its own).
@@ -137,7 +139,7 @@ void SetupPrinter(TabReport &report)
     });
     step([&] {
         int16_t orientation = PaperOrientation::Landscape;
-        if (g_sStationeryType == QLatin1String("A4") || g_sStationeryType == QLatin1String("DL_h"))
+        if (g_sStationeryType == kStationeryA4 || g_sStationeryType == kStationeryDLh)
             orientation = PaperOrientation::Portrait;
         printer.Orientation = orientation;
         page.Orientation = orientation;

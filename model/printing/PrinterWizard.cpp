@@ -15,11 +15,9 @@
 #include "printing/PrintReport.h"
 #include "settings/SettingsStore.h"
 
-namespace {
+#include <algorithm>
 
-const QString kA4 = QStringLiteral("A4");
-const QString kDLv = QStringLiteral("DL_v");
-const QString kDLh = QStringLiteral("DL_h");
+namespace {
 
 void takeRowsAndColumns()
 {
@@ -31,7 +29,8 @@ void takeRowsAndColumns()
 LabelTypeButton button(int16_t layout, int width)
 {
     const Stationery *s = StationeryOf(layout);
-    return {true, QStringLiteral("%1\n(%2 rows, %3 cols)").arg(QLatin1String(s->labelTypeName)).arg(s->rows).arg(s->cols),
+    return {true,
+            QStringLiteral("%1\n(%2 rows, %3 cols)").arg(QLatin1String(s->labelTypeName)).arg(s->rows).arg(s->cols),
             QLatin1String(s->labelTypePicture), width, 1200};
 }
 
@@ -40,6 +39,14 @@ bool offPaper(int16_t layout, const QString &paper, bool noLayout)
 {
     const Stationery *stationery = StationeryOf(layout);
     return stationery ? paper != QLatin1String(stationery->pageSize) : noLayout;
+}
+
+// A layout of the other paper gives way to the page size's fallback layout; a number beyond
+// the table counts as the layout at that end of it.
+void fitLayoutToPageSize()
+{
+    if (offPaper(std::clamp<int16_t>(g_iOptType, 0, LayoutCount - 1), g_sPageSize, true))
+        g_iOptType = FallbackLayoutOfPaper(g_sPageSize);
 }
 
 } // namespace
@@ -74,38 +81,19 @@ void NoPrinterForWizard()
     LoadGlobals();
 }
 
-int StationeryOption(const QString &stationeryType)
-{
-    if (stationeryType == kA4)
-        return 0;
-    if (stationeryType == kDLv)
-        return 1;
-    if (stationeryType == kDLh)
-        return 2;
-    return -1;
-}
+int StationeryOption(const QString &stationeryType) { return StationeryTypeIndex(stationeryType); }
 
 void ChooseStationery(int option)
 {
-    switch (option) {
-    case 0:
-        g_sStationeryType = kA4;
-        g_sPageSize = PaperOfStationeryType(g_sStationeryType);
-        if (g_sStationeryCode != QLatin1String("A4_8"))
-            g_sStationeryCode = QStringLiteral("A4_9");
-        if (offPaper(g_iOptType, g_sPageSize, g_iOptType > 3))
-            g_iOptType = 0;
-        break;
-    case 1:
-    case 2:
-        g_sStationeryType = option == 1 ? kDLv : kDLh;
-        g_sPageSize = PaperOfStationeryType(g_sStationeryType);
+    if (option < 0 || option >= int(kStationeryTypes.size()))
+        return;
+    g_sStationeryType = kStationeryTypes[size_t(option)];
+    g_sPageSize = PaperOfStationeryType(g_sStationeryType);
+    if (g_sStationeryType != kStationeryA4)
         g_sStationeryCode = g_sStationeryType;
-        if (offPaper(g_iOptType, g_sPageSize, g_iOptType < 4))
-            g_iOptType = 5;
-        break;
-    default: return;
-    }
+    else if (g_sStationeryCode != QLatin1String("A4_8"))
+        g_sStationeryCode = QStringLiteral("A4_9");
+    fitLayoutToPageSize();
     takeRowsAndColumns();
     RefreshWizardStatusBar();
 }
@@ -117,7 +105,7 @@ std::optional<LabelTypePage> LabelTypePageOf(const QString &stationeryType)
     if (StationeryOption(stationeryType) < 0)
         return std::nullopt;
     const QString paper = PaperOfStationeryType(stationeryType);
-    const int width = stationeryType == kA4 ? 850 : stationeryType == kDLv ? 600 : 2400;
+    const int width = stationeryType == kStationeryA4 ? 850 : stationeryType == kStationeryDLv ? 600 : 2400;
     LabelTypePage page;
     page.stationeryText = intro + paper + QStringLiteral(" stationery. Please select the type of labels you ") + outro;
     for (int16_t layout = 0; layout < LayoutCount; ++layout)

@@ -18,7 +18,10 @@ namespace {
 constexpr double kTwipsPerMm = Twips::PerMillimetre;
 constexpr long kInvalidArgument = 5;
 
-[[noreturn]] void refuse() { throw RuntimeError(kInvalidArgument, QStringLiteral("Invalid procedure call or argument")); }
+[[noreturn]] void refuse()
+{
+    throw RuntimeError(kInvalidArgument, QStringLiteral("Invalid procedure call or argument"));
+}
 
 QString documentText(const TextArray &array, int32_t n)
 {
@@ -251,7 +254,8 @@ ReportLayout LayOutReport(TabReport &report)
             QString text = report.Fields.Value(kDataFields[f]);
             if (text.isEmpty())
                 continue;
-            layout.pages.last().append(PlacedText{int16_t(f), QRectF(x + box.Left, y + box.Top, box.Width, box.Height), std::move(text)});
+            layout.pages.last().append(
+                PlacedText{int16_t(f), QRectF(x + box.Left, y + box.Top, box.Width, box.Height), std::move(text)});
         }
     }
     return layout;

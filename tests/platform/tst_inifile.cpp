@@ -17,6 +17,19 @@ Q_DECLARE_METATYPE(OptText)
 namespace {
 // "\n" in the tables stands for CR LF in the file.
 QByteArray crlf(const QString &text) { return QString(text).replace(u"\n"_qs, u"\r\n"_qs).toUtf8(); }
+
+// A value written as the settings store writes it: asked of refusalReason first, then set in
+// one edit of the file.
+bool store(IniFile ini, const QString &section, const QString &key, const QString &value, QString *error = nullptr)
+{
+    if (const QString refusal = IniFile::refusalReason(section, key, value); !refusal.isEmpty()) {
+        if (error)
+            *error = refusal;
+        return false;
+    }
+    return ini.edit([&](IniText &text) { return text.setValue(section, key, value); }, error);
+}
+
 }
 
 class TestIniFile : public QObject
@@ -132,14 +145,14 @@ private slots:
         if (!before.isEmpty())
             writeBytes(crlf(before));
         QString error;
-        QVERIFY(IniFile(m_path).setValue(section, key, value, &error));
+        QVERIFY(store(IniFile(m_path), section, key, value, &error));
         QCOMPARE(QString::fromUtf8(bytes()), QString::fromUtf8(crlf(after)));
     }
 
     void rewriteTurnsWindows1252IntoUtf8()
     {
         writeBytes("[A]\r\nname=Caf\xE9\r\nk=1\r\n");
-        QVERIFY(IniFile(m_path).setValue(u"A"_qs, u"k"_qs, u"2"_qs));
+        QVERIFY(store(IniFile(m_path), u"A"_qs, u"k"_qs, u"2"_qs));
         QCOMPARE(bytes(), QByteArray("[A]\r\nname=Caf\xC3\xA9\r\nk=2\r\n"));
     }
 
@@ -149,7 +162,7 @@ private slots:
         writeBytes("[Paths]\r\nLables=/srv/\xC3\x85lesund/Tabs/\r\n; caf\xE9 by hand\r\nImages=/srv/\xC3\x85/\r\n");
         IniFile ini(m_path);
         QCOMPARE(ini.value(u"Paths"_qs, u"Lables"_qs), OptText(u"/srv/Ålesund/Tabs/"_qs));
-        QVERIFY(ini.setValue(u"Paths"_qs, u"Application"_qs, u"/srv/"_qs));
+        QVERIFY(store(ini, u"Paths"_qs, u"Application"_qs, u"/srv/"_qs));
         QCOMPARE(bytes(), QByteArray("[Paths]\r\nLables=/srv/\xC3\x85lesund/Tabs/\r\n; caf\xC3\xA9 by hand\r\n"
                                      "Images=/srv/\xC3\x85/\r\nApplication=/srv/\r\n"));
     }
@@ -171,7 +184,7 @@ private slots:
         QFETCH(QString, value);
         const QByteArray file("[Settings]\nNo Of Pages = 4\nPrinter=\"PDF\"\nOdd=\"x\"\n");
         writeBytes(file);
-        QVERIFY(IniFile(m_path).setValue(u"Settings"_qs, key, value));
+        QVERIFY(store(IniFile(m_path), u"Settings"_qs, key, value));
         QCOMPARE(bytes(), file);
     }
 
@@ -198,7 +211,7 @@ private slots:
         const QByteArray file = crlf(u"[Settings]\nPrinter=PDF\n"_qs);
         writeBytes(file);
         QString error;
-        QVERIFY(!IniFile(m_path).setValue(section, key, value, &error));
+        QVERIFY(!store(IniFile(m_path), section, key, value, &error));
         QVERIFY(!error.isEmpty());
         QCOMPARE(bytes(), file);
     }
@@ -237,9 +250,9 @@ private slots:
     {
         writeBytes(crlf(u"[Settings]\nb=1\nA=2\n; c=3\n[Paths]\nx=1\n[SETTINGS]\nB=3\nd=4\n"_qs));
         IniFile ini(m_path);
-        QCOMPARE(ini.sectionNames(), (QStringList{u"Settings"_qs, u"Paths"_qs}));
-        QCOMPARE(ini.keyNames(u"settings"_qs), (QStringList{u"b"_qs, u"A"_qs, u"d"_qs}));
-        QCOMPARE(ini.keyNames(u"Fonts"_qs), QStringList());
+        QCOMPARE(ini.read()->sectionNames(), (QStringList{u"Settings"_qs, u"Paths"_qs}));
+        QCOMPARE(ini.read()->keyNames(u"settings"_qs), (QStringList{u"b"_qs, u"A"_qs, u"d"_qs}));
+        QCOMPARE(ini.read()->keyNames(u"Fonts"_qs), QStringList());
     }
 
     // The folder stays writable: only the file's own mode refuses the write. A file that is
@@ -254,10 +267,10 @@ private slots:
         {
             ReadOnlyGuard readOnly(m_path);
             SKIP_UNLESS_ACTIVE(readOnly);
-            QVERIFY(!ini.setValue(u"Settings"_qs, u"Printer"_qs, u"Other"_qs, &writeError));
+            QVERIFY(!store(ini, u"Settings"_qs, u"Printer"_qs, u"Other"_qs, &writeError));
             QVERIFY(!ini.removeKey(u"Settings"_qs, u"Printer"_qs, &deleteError));
             QCOMPARE(ini.value(u"Settings"_qs, u"Printer"_qs, &readError), OptText(u"PDF"_qs));
-            QVERIFY(ini.setValue(u"Settings"_qs, u"Printer"_qs, u"PDF"_qs)); // nothing to change
+            QVERIFY(store(ini, u"Settings"_qs, u"Printer"_qs, u"PDF"_qs)); // nothing to change
         }
         QCOMPARE(writeError, u"Cannot write "_qs + m_path + u": Permission denied"_qs);
         QCOMPARE(deleteError, writeError);
@@ -274,7 +287,7 @@ private slots:
             IniFile ini(m_path);
             bool ok = true;
             for (int i = 0; i < 200; ++i)
-                ok = ini.setValue(u"Writer %1"_qs.arg(writer), u"Key %1"_qs.arg(i), u"value %1.%2"_qs.arg(writer).arg(i))
+                ok = store(ini, u"Writer %1"_qs.arg(writer), u"Key %1"_qs.arg(i), u"value %1.%2"_qs.arg(writer).arg(i))
                      && ok;
             return ok;
         });
@@ -319,11 +332,11 @@ private slots:
         writeBytes(file);
         IniFile ini(m_path);
         QCOMPARE(ini.value(section, key), expected);
-        const QStringList sections = ini.sectionNames();
+        const QStringList sections = ini.read()->sectionNames();
         for (const QString &value : {u"HP"_qs, u"Other"_qs}) {
-            QVERIFY(ini.setValue(u"Settings"_qs, u"Printer"_qs, value));
+            QVERIFY(store(ini, u"Settings"_qs, u"Printer"_qs, value));
             QCOMPARE(ini.value(u"Settings"_qs, u"Printer"_qs), OptText(value));
-            QCOMPARE(ini.sectionNames(), sections.contains(u"Settings"_qs) ? sections : sections + QStringList{u"Settings"_qs});
+            QCOMPARE(ini.read()->sectionNames(), sections.contains(u"Settings"_qs) ? sections : sections + QStringList{u"Settings"_qs});
             if (section != u"Settings"_qs || key != u"Printer"_qs)
                 QCOMPARE(ini.value(section, key), expected);
         }
@@ -347,7 +360,7 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         QCOMPARE(ini.value(u"Settings"_qs, u"Printer"_qs, &readError), OptText());
-        QVERIFY(!ini.setValue(u"Settings"_qs, u"Printer"_qs, u"PDF"_qs, &writeError));
+        QVERIFY(!store(ini, u"Settings"_qs, u"Printer"_qs, u"PDF"_qs, &writeError));
         QVERIFY(timer.elapsed() < 2000);
         QCOMPARE(readError, u"Cannot read "_qs + m_path + u": "_qs + reason);
         QCOMPARE(writeError, readError);
@@ -374,7 +387,7 @@ private slots:
         QVERIFY(running.open(QIODevice::ReadOnly));
         QCOMPARE(::flock(running.handle(), LOCK_EX | LOCK_NB), 0);
 
-        QVERIFY(IniFile(m_path).setValue(u"A"_qs, u"k"_qs, u"2"_qs));
+        QVERIFY(store(IniFile(m_path), u"A"_qs, u"k"_qs, u"2"_qs));
         for (const QString &name : stale)
             QVERIFY2(!QFile::exists(folder + name), qPrintable(name));
         for (const QString &name : kept)
@@ -413,7 +426,7 @@ private slots:
         QVERIFY(::writeBytes(other, replaced));
         QVERIFY(::rename(QFile::encodeName(other).constData(), QFile::encodeName(m_path).constData()) == 0);
         QCOMPARE(ini.value(u"Settings"_qs, u"Printer"_qs), OptText(u"XY"_qs));
-        QVERIFY(ini.setValue(u"Settings"_qs, u"Printer"_qs, u"PDF"_qs));
+        QVERIFY(store(ini, u"Settings"_qs, u"Printer"_qs, u"PDF"_qs));
         QCOMPARE(readBytes(m_path), file);
     }
 
@@ -436,7 +449,7 @@ private slots:
         writeBytes("[A]\r\nk=1\r\n");
         AtomicFile::SetFaultForTests([&](const QString &, AtomicFile::Step at) { return int(at) == step ? error : 0; });
         QString message;
-        const bool written = IniFile(m_path).setValue(u"A"_qs, u"k"_qs, u"2"_qs, &message);
+        const bool written = store(IniFile(m_path), u"A"_qs, u"k"_qs, u"2"_qs, &message);
         AtomicFile::SetFaultForTests({});
         QVERIFY(!written);
         QCOMPARE(message, u"Cannot write "_qs + m_path + u": "_qs + reason.replace(u"%1"_qs, m_dir.path()));
@@ -446,7 +459,7 @@ private slots:
     void missingFolderFailsWithReason()
     {
         QString error;
-        QVERIFY(!IniFile(m_dir.filePath(u"gone/Vandrels.ini"_qs)).setValue(u"A"_qs, u"k"_qs, u"1"_qs, &error));
+        QVERIFY(!store(IniFile(m_dir.filePath(u"gone/Vandrels.ini"_qs)), u"A"_qs, u"k"_qs, u"1"_qs, &error));
         QVERIFY(error.contains(u"gone/Vandrels.ini"_qs));
     }
 
@@ -456,7 +469,7 @@ private slots:
         QString error;
         QCOMPARE(IniFile(m_path).value(u"A"_qs, u"k"_qs, &error), OptText());
         QVERIFY(!error.isEmpty());
-        QVERIFY(!IniFile(m_path).setValue(u"A"_qs, u"k"_qs, u"1"_qs));
+        QVERIFY(!store(IniFile(m_path), u"A"_qs, u"k"_qs, u"1"_qs));
         QDir(m_dir.path()).rmdir(u"Vandrels.ini"_qs);
     }
 
@@ -464,7 +477,7 @@ private slots:
     {
         writeBytes("[A]\r\nk=1\r\n");
         QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
-        QVERIFY(IniFile(m_path).setValue(u"A"_qs, u"k"_qs, u"2"_qs));
+        QVERIFY(store(IniFile(m_path), u"A"_qs, u"k"_qs, u"2"_qs));
         QCOMPARE(QFile::permissions(m_path) & 0x0777 /* user, group, other */,
                  (QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup) & 0x0777);
     }

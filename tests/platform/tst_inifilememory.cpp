@@ -6,7 +6,8 @@
 
 #include <functional>
 
-// An INI file held in memory behaves as the same file on disk: same answers, same bytes.
+// The settings a run keeps in memory (when it cannot use its file) behave as the same file
+// on disk: same answers, same bytes.
 class TestIniFileMemory : public QObject
 {
     Q_OBJECT
@@ -37,32 +38,33 @@ void TestIniFileMemory::behavesAsTheFile()
         file.write(start);
     }
     IniFile onDisk(path);
-    QByteArray bytes = start;
-    IniFile inMemory = IniFile::inMemory(&bytes);
+    IniText inMemory(start);
+    QByteArray expected = start; // the file is written only by a change
 
     const auto same = [&](const char *step) {
         QFile file(path);
         const QByteArray written = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        QVERIFY2(written == bytes, step);
-        QVERIFY2(onDisk.sectionNames() == inMemory.sectionNames(), step);
-        for (const QString &section : onDisk.sectionNames()) {
-            QVERIFY2(onDisk.keyNames(section) == inMemory.keyNames(section), step);
-            for (const QString &key : onDisk.keyNames(section))
+        QVERIFY2(written == expected, step);
+        const IniText held = *onDisk.read();
+        QVERIFY2(held.sectionNames() == inMemory.sectionNames(), step);
+        for (const QString &section : held.sectionNames()) {
+            QVERIFY2(held.keyNames(section) == inMemory.keyNames(section), step);
+            for (const QString &key : held.keyNames(section))
                 QVERIFY2(onDisk.value(section, key) == inMemory.value(section, key), step);
         }
     };
     same("as read");
-    const QList<std::function<bool(IniFile &)>> steps{
-        [](IniFile &ini) { return ini.setValue(QStringLiteral("Settings"), QStringLiteral("Printer"), QStringLiteral("Ωmega")); },
-        [](IniFile &ini) { return ini.setValue(QStringLiteral("Paths"), QStringLiteral("Images"), QStringLiteral("/i/")); },
-        [](IniFile &ini) { return ini.setValue(QStringLiteral("New"), QStringLiteral("Key"), QStringLiteral("v")); },
-        [](IniFile &ini) { return !ini.setValue(QStringLiteral("New"), QStringLiteral("Key"), QStringLiteral("a\r\nb")); },
-        [](IniFile &ini) { return ini.removeKey(QStringLiteral("settings"), QStringLiteral("OPTTYPE")); },
-        [](IniFile &ini) { return ini.removeSection(QStringLiteral("PATHS")); },
+    const QList<std::function<bool(IniText &)>> steps{
+        [](IniText &ini) { return ini.setValue(QStringLiteral("Settings"), QStringLiteral("Printer"), QStringLiteral("Ωmega")); },
+        [](IniText &ini) { return ini.setValue(QStringLiteral("Paths"), QStringLiteral("Images"), QStringLiteral("/i/")); },
+        [](IniText &ini) { return ini.setValue(QStringLiteral("New"), QStringLiteral("Key"), QStringLiteral("v")); },
+        [](IniText &ini) { return ini.removeKey(QStringLiteral("settings"), QStringLiteral("OPTTYPE")); },
+        [](IniText &ini) { return ini.removeSection(QStringLiteral("PATHS")); },
     };
     for (qsizetype i = 0; i < steps.size(); ++i) {
-        QVERIFY(steps[i](onDisk));
-        QVERIFY(steps[i](inMemory));
+        QVERIFY(onDisk.edit(steps[i]));
+        if (steps[i](inMemory))
+            expected = inMemory.toBytes();
         same(qPrintable(QStringLiteral("after step %1").arg(i + 1)));
         if (QTest::currentTestFailed())
             return;

@@ -40,7 +40,6 @@ namespace {
 
 FolderLocator g_locator;
 
-const QString kPaths = QStringLiteral("Paths");
 const char *const kNoThread = "there is not enough memory to start a thread";
 
 QString withSlash(QString folder)
@@ -50,18 +49,19 @@ QString withSlash(QString folder)
     return folder;
 }
 
-QString readFolder(const QString &key, const QString &defaultValue)
+QString readFolder(PathSetting setting, const QString &defaultValue)
 {
-    QString folder = ReadSetting(g_sAppName, kPaths, key, defaultValue);
+    QString folder = ReadKey(KeyOf(setting), defaultValue);
     return AddBackSlash(folder);
 }
 
-QString locate(QString &folder, const QString &probe, const QString &extension, const QString &key, bool createPath)
+QString locate(QString &folder, const QString &probe, const QString &extension, PathSetting setting, bool createPath)
 {
     QString fileName = probe;
     const FolderLocator &locator = g_locator ? g_locator : FolderLocator(GetFilePath);
-    return locator(folder, probe, extension, kPaths, key, QStringLiteral("OPEN"), fileName, false, key, createPath,
-                   true);
+    const SettingKey &key = KeyOf(setting);
+    return locator(folder, probe, extension, key.section, key.name, QStringLiteral("OPEN"), fileName, false, key.name,
+                   createPath, true);
 }
 
 bool missing(const QString &folder) { return folder.isEmpty() || !ValidatePath(folder, false); }
@@ -71,7 +71,7 @@ bool missing(const QString &folder) { return folder.isEmpty() || !ValidatePath(f
 void checkProgramFolder()
 {
     g_sApplicationPath = withSlash(App::Path());
-    g_sApplicationPath = readFolder(QStringLiteral("Application"), g_sApplicationPath);
+    g_sApplicationPath = readFolder(PathSetting::Application, g_sApplicationPath);
     int16_t attempts = 0;
     while (missing(g_sApplicationPath)) {
         if (attempts == 5) {
@@ -83,12 +83,12 @@ void checkProgramFolder()
         }
         ++attempts;
         if (g_sApplicationPath.isEmpty())
-            g_sApplicationPath = readFolder(QStringLiteral("Application"), QString());
-        g_sApplicationPath = locate(g_sApplicationPath, App::ExeName(), QString(), QStringLiteral("Application"), false);
+            g_sApplicationPath = readFolder(PathSetting::Application, QString());
+        g_sApplicationPath = locate(g_sApplicationPath, App::ExeName(), QString(), PathSetting::Application, false);
     }
 }
 
-void checkFolder(QString &folder, const QString &key, const QString &defaultSubfolder, const QString &probe,
+void checkFolder(QString &folder, PathSetting key, const QString &defaultSubfolder, const QString &probe,
                  const QString &extension)
 {
     const QString defaultFolder = g_sApplicationPath + defaultSubfolder;
@@ -180,9 +180,9 @@ void Main()
         LoadGlobals(GlobalsLoad::StartUp);
 
         checkProgramFolder();
-        checkFolder(g_sImagesPath, QStringLiteral("Images"), QStringLiteral("Images/"),
+        checkFolder(g_sImagesPath, PathSetting::Images, QStringLiteral("Images/"),
                     QStringLiteral("A4_alpha_New.gif"), QStringLiteral("gif"));
-        checkFolder(g_sLablesPath, QStringLiteral("Lables"), QStringLiteral("Tabs/"), QStringLiteral("Tabs.csv"),
+        checkFolder(g_sLablesPath, PathSetting::Lables, QStringLiteral("Tabs/"), QStringLiteral("Tabs.csv"),
                     QStringLiteral("csv"));
 
         LoadMonthNames();

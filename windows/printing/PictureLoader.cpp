@@ -1,5 +1,6 @@
 #include "printing/PictureLoader.h"
 #include "core/GlobalSettings.h"
+#include "core/SettingsKeys.h"
 #include "document/FileLocator.h"
 #include "platform/MessageBox.h"
 #include "settings/SettingsStore.h"
@@ -34,7 +35,7 @@ std::optional<QPixmap> LoadImageFile(QString &pictureFile)
     matchLetterCase(pictureFile);
     const QString located =
         GetFile(g_sImagesPath, pictureFile, QStringLiteral("A4_alpha_New.gif"), QStringLiteral("Picture (*.gif)|*.gif"),
-                QStringLiteral("Paths"), QStringLiteral("Images"), QStringLiteral("OPEN"), false,
+                KeyOf(PathSetting::Images).section, KeyOf(PathSetting::Images).name, QStringLiteral("OPEN"), false,
                 QStringLiteral("Image"), false, true);
     if (located.isEmpty()) {
         MsgBox(QStringLiteral("The program could not load the '") + pictureFile + QStringLiteral("' picture file."),

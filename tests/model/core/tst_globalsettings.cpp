@@ -175,7 +175,7 @@ private slots:
         QCOMPARE(globals(), loaded);
         // What the hand wrote stays, in its place, even when it is invalid.
         QVERIFY(env.iniText().startsWith(handLines.join(u"\r\n"_qs)));
-        QCOMPARE(IniFile(env.iniPath()).keyNames(u"Settings"_qs).size(), 7);
+        QCOMPARE(IniFile(env.iniPath()).read()->keyNames(u"Settings"_qs).size(), 7);
         QVERIFY(env.messages.boxes.isEmpty());
     }
 

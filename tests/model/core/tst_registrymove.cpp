@@ -394,7 +394,7 @@ private slots:
         QVERIFY2(elapsed < 5000, qPrintable(QString::number(elapsed)));
         IniFile ini(env.iniPath());
         for (int section = 0; section < 10; ++section)
-            QCOMPARE(ini.keyNames(u"Section %1"_qs.arg(section)).size(), 61);
+            QCOMPARE(ini.read()->keyNames(u"Section %1"_qs.arg(section)).size(), 61);
         QCOMPARE(ini.value(u"Section 9"_qs, u"Key 60"_qs), u"value 960"_qs);
         QCOMPARE(registryBytes(), emptiedRegistry());
     }

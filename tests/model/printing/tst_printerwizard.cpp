@@ -132,6 +132,39 @@ private slots:
         QCOMPARE(env.iniText(), before); // nothing stored before Finish
     }
 
+    // Every layout number, also those no layout has, against every option and code: the
+    // layout a stationery choice leaves, and what it sets beside it.
+    void stationeryChoiceOfEveryLayout_data()
+    {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<int>("layoutBefore");
+        QTest::addColumn<QString>("codeBefore");
+        QTest::addColumn<int>("layout");
+        // Indexed by the layout before, -1 to 6.
+        const QList<QList<int>> layoutAfter {{-1, 0, 1, 2, 3, 0, 0, 0}, {5, 5, 5, 5, 5, 4, 5, 6}, {5, 5, 5, 5, 5, 4, 5, 6}};
+        for (int option = 0; option < 3; ++option)
+            for (int before = -1; before <= 6; ++before)
+                for (const QString &code : {u"A4_8"_qs, u"A4_9"_qs, u"DL_h"_qs, QString()})
+                    QTest::addRow("option %d, layout %d, code '%s'", option, before, qPrintable(code))
+                        << option << before << code << layoutAfter[option][before + 1];
+    }
+    void stationeryChoiceOfEveryLayout()
+    {
+        QFETCH(int, option);
+        QFETCH(int, layoutBefore);
+        QFETCH(QString, codeBefore);
+        QFETCH(int, layout);
+        TestEnvironment env;
+        g_iOptType = int16_t(layoutBefore);
+        g_sStationeryCode = codeBefore;
+        ChooseStationery(option);
+        QCOMPARE(int(g_iOptType), layout);
+        const QString type = QList<QString>{u"A4"_qs, u"DL_v"_qs, u"DL_h"_qs}[option];
+        QCOMPARE(g_sStationeryType, type);
+        QCOMPARE(g_sPageSize, option == 0 ? u"A4"_qs : u"DL"_qs);
+        QCOMPARE(g_sStationeryCode, option > 0 ? type : codeBefore == u"A4_8"_qs ? codeBefore : u"A4_9"_qs);
+    }
+
     void stationeryOptionOfOtherTexts()
     {
         QCOMPARE(StationeryOption(u"a4"_qs), -1);

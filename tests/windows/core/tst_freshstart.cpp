@@ -35,7 +35,7 @@ private slots:
 
         const IniFile ini(env.iniPath());
         // Loading writes the seven first; the windows of the program add their own after them.
-        QCOMPARE(ini.keyNames(u"Settings"_qs).mid(0, 7),
+        QCOMPARE(ini.read()->keyNames(u"Settings"_qs).mid(0, 7),
                  (QStringList{u"Ask before delete"_qs, u"Start with setup"_qs, u"Stationery Type"_qs, u"Page Size"_qs,
                               u"OptType"_qs, u"Printer"_qs, u"No Of Fields"_qs}));
         QVERIFY2(env.iniText().startsWith(u"[Settings]\r\nAsk before delete=True\r\nStart with setup=True\r\n"

@@ -188,8 +188,7 @@ private slots:
         QCOMPARE(script.met, (QStringList{wizardPage(1), wizardPage(2), wizardPage(1), wizardPage(2), wizardPage(3)}));
         QCOMPARE(env.messages.boxes.size(), 1);
         QCOMPARE(Msg::iconOf(env.messages.boxes[0].style), int(Msg::Exclamation));
-        QByteArray beforeBytes = before.toUtf8();
-        const IniFile stored = IniFile::inMemory(&beforeBytes);
+        const IniText stored(before.toUtf8());
         for (const char *key : {"Printer", "Stationery Type", "Page Size", "OptType", "No Of Fields"})
             QCOMPARE(ReadStoredSetting(g_sAppName, u"Settings"_qs, QLatin1String(key)),
                      stored.value(u"Settings"_qs, QLatin1String(key)));
