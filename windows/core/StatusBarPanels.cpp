@@ -21,11 +21,15 @@ StatusBarPanels::StatusBarPanels(QWidget *parent)
         label->setFrameShadow(QFrame::Sunken);
         label->setContentsMargins(4, 0, 4, 0);
         m_panels[i] = label;
-        // The text panels share the width; the indicators and the clock stay narrow.
-        if (i < 5)
+        // The text panels share the width whatever they say: a text that grows by a digit
+        // must not lay the bar out again, nor widen the main window and redraw all of it.
+        // The indicators and the clock stay narrow.
+        if (i < 5) {
+            label->setSizePolicy(QSizePolicy::Ignored, label->sizePolicy().verticalPolicy());
             addWidget(label, 1);
-        else
+        } else {
             addPermanentWidget(label);
+        }
     }
     m_panels[5]->setText(QStringLiteral("CAPS"));
     m_panels[6]->setText(QStringLiteral("NUM"));

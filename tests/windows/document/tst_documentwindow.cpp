@@ -23,7 +23,9 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 using Texts = QList<QStringList>; // per label: fields A, B, C
@@ -403,6 +405,7 @@ private slots:
     // The position a page leaves is where the next page opens, inside the document area.
     void positionIsRemembered()
     {
+        main()->resize(1024, 740); // room for the window where it is moved to
         SaveSetting(g_sAppName, QStringLiteral("Form Position"), QStringLiteral("3"), QStringLiteral("900,0,12000,6000"));
         DocumentWindow *window = show(0, 1, 3, 3);
         QCOMPARE(window->objectName(), QStringLiteral("3"));
@@ -623,23 +626,30 @@ private slots:
     {
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("to");
-        QTest::newRow("next") << 1 << 2;
-        QTest::newRow("previous") << 3 << 2;
-        QTest::newRow("last") << 1 << 9;
-        QTest::newRow("first") << 9 << 1;
+        QTest::addColumn<int>("pages");
+        QTest::newRow("next") << 1 << 2 << 9;
+        QTest::newRow("previous") << 3 << 2 << 9;
+        QTest::newRow("last") << 1 << 9 << 9;
+        QTest::newRow("first") << 9 << 1 << 9;
+        // The page panel's text grows and shrinks by a digit.
+        QTest::newRow("next, a longer number") << 9 << 10 << 12;
+        QTest::newRow("first, a shorter number") << 12 << 1 << 12;
     }
     void pageChangeDrawsOnce()
     {
         QFETCH(int, from);
         QFETCH(int, to);
+        QFETCH(int, pages);
         struct Paints : QObject
         {
             QHash<QWidget *, int> count;
+            qsizetype total = 0;
             QRegion area; // of the document area's own background
             QWidget *areaViewport = nullptr;
             bool eventFilter(QObject *object, QEvent *event) override
             {
                 if (event->type() == QEvent::Paint && object->isWidgetType()) {
+                    ++total;
                     ++count[static_cast<QWidget *>(object)];
                     if (object == areaViewport)
                         area += static_cast<QPaintEvent *>(event)->region();
@@ -648,9 +658,21 @@ private slots:
             }
         } paints;
         paints.areaViewport = main()->documentArea()->viewport();
-        show(3, 3, 9, int16_t(from), {{QStringLiteral("A1"), QStringLiteral("B1"), QStringLiteral("C1")}});
-        QTest::qWait(50); // the first drawing and whatever follows it
         qApp->installEventFilter(&paints);
+        // The clock's minute is no page change.
+        QTimer *clock = InstalledStatusBar()->findChild<QTimer *>();
+        clock->stop();
+        const auto restartClock = qScopeGuard([clock] { clock->start(); });
+        show(3, 3, int16_t(pages), int16_t(from), {{QStringLiteral("A1"), QStringLiteral("B1"), QStringLiteral("C1")}});
+        // The first drawing and whatever follows it, until nothing is drawn for a while.
+        for (int settling = 0; settling < 40; ++settling) {
+            const qsizetype drawn = paints.total;
+            QTest::qWait(100);
+            if (paints.total == drawn)
+                break;
+        }
+        paints.count.clear();
+        paints.area = QRegion();
         if (to == from + 1)
             NextPage();
         else if (to == from - 1)
@@ -665,8 +687,7 @@ private slots:
 
         QVERIFY2(paints.count.contains(doc()->box(1, 1)), "the new page was not drawn");
         for (auto it = paints.count.cbegin(); it != paints.count.cend(); ++it)
-            QVERIFY2(it.value() == 1 || InstalledStatusBar()->isAncestorOf(it.key()) || it.key() == InstalledStatusBar() ||
-                         it.key() == main(), qPrintable(QStringLiteral("%1 %2 drawn %3 times")
+            QVERIFY2(it.value() == 1, qPrintable(QStringLiteral("%1 %2 drawn %3 times")
                                                      .arg(QString::fromLatin1(it.key()->metaObject()->className()),
                                                           it.key()->objectName())
                                                      .arg(it.value())));
