@@ -938,9 +938,13 @@ private slots:
         script.on(page, [=, this](QDialog *p) {
             p->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(p));
+            // The focus follows the activation; on a loaded machine a moment later.
+            const auto focusName = [] {
+                const QWidget *focus = QApplication::focusWidget();
+                return focus ? focus->objectName() : QString();
+            };
+            QTRY_COMPARE(focusName(), control);
             QWidget *focus = QApplication::focusWidget();
-            QVERIFY(focus);
-            QCOMPARE(focus->objectName(), control);
             if (typed == " ") {
                 QTest::keyClick(focus, Qt::Key_Space);
                 QVERIFY(qobject_cast<QAbstractButton *>(focus)->isChecked());
