@@ -10,7 +10,6 @@
 #include "platform/Printers.h"
 #include "platform/Values.h"
 #include "settings/CSetting.h"
-#include "settings/RegistrySettings.h"
 #include "settings/SettingsStore.h"
 
 #include <functional>
@@ -50,10 +49,7 @@ void moveRegistryInstallation()
 {
     bool registryInstallation = false;
     try {
-        registryInstallation =
-            ReadRegSetting(g_sAppName, KeyOf(PathSetting::Application).section, KeyOf(PathSetting::Application).name,
-                           kRegistryProbe)
-            != kRegistryProbe;
+        registryInstallation = RegistryHoldsInstallation();
     } catch (const RuntimeError &e) {
         // A store that cannot be read holds no installation that could be moved; the
         // user learns why, and the store's file stays as it is.

@@ -113,6 +113,12 @@ bool CopySettings2IniFile()
     return true;
 }
 
+bool RegistryHoldsInstallation()
+{
+    const SettingKey &key = KeyOf(PathSetting::Application);
+    return ReadRegSetting(g_sAppName, key.section, key.name, kRegistryProbe) != kRegistryProbe;
+}
+
 void FinishRegistryMove()
 {
     if (g_settledFor == g_sIniFile)
@@ -120,10 +126,7 @@ void FinishRegistryMove()
     g_settledFor = g_sIniFile;
     const int32_t saveMode = g_lSaveMode;
     try {
-        const bool installation =
-            ReadRegSetting(g_sAppName, KeyOf(PathSetting::Application).section, KeyOf(PathSetting::Application).name,
-                           kRegistryProbe)
-            != kRegistryProbe;
+        const bool installation = RegistryHoldsInstallation();
         const std::optional<IniText> ini = installation ? IniFile(g_sIniFile).read() : std::nullopt;
         if (ini) {
             Sections moved;

@@ -8,6 +8,10 @@
 // (INI file). True when everything was moved.
 bool CopySettings2IniFile();
 
+// Whether the registry store holds an installation of the program (its "Paths" key
+// "Application"); throws RuntimeError when the store cannot be read.
+bool RegistryHoldsInstallation();
+
 // Whether this run has dealt with the registry store for the INI file in use (moved it,
 // tried to, or finished a move): a failed move is not tried again in the run.
 bool RegistryMoveSettled();

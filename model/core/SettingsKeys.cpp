@@ -31,7 +31,7 @@ const SettingKey &KeyOf(Setting setting) { return settingsKeys().at(size_t(setti
 
 const SettingKey &KeyOf(PathSetting setting)
 {
-    const QString kPaths = QStringLiteral("Paths");
+    static const QString kPaths = QStringLiteral("Paths");
     static const std::array<SettingKey, 3> keys{{
         {kPaths, QStringLiteral("Application"), QString()},
         {kPaths, QStringLiteral("Images"), QString()},
