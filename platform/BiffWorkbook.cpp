@@ -876,3 +876,15 @@ int BiffWorkbook::usedRows(int sheet)
         throw *m_sheetError;
     return m_cells.empty() ? 0 : m_cells.back().row + 1;
 }
+
+int BiffWorkbook::usedColumns(int sheet)
+{
+    if (sheet != m_loadedSheet)
+        readSheet(sheet);
+    if (m_sheetError)
+        throw *m_sheetError;
+    int columns = 0;
+    for (const Cell &cell : m_cells)
+        columns = std::max(columns, cell.column + 1);
+    return columns;
+}

@@ -32,6 +32,8 @@ public:
 
     // The highest row (from 1) that holds a cell, 0 for none.
     int usedRows(int sheet);
+    // The highest column (from 1) that holds a cell in any row, 0 for none.
+    int usedColumns(int sheet);
 
 private:
     enum class Kind : uint8_t { Number, SharedText, Text, Boolean };

@@ -107,3 +107,8 @@ int WorkbookReader::usedRows(int sheet)
 {
     return fromSheet(sheet, [&](BiffWorkbook &book) { return book.usedRows(sheet); });
 }
+
+int WorkbookReader::usedColumns(int sheet)
+{
+    return fromSheet(sheet, [&](BiffWorkbook &book) { return book.usedColumns(sheet); });
+}

@@ -37,6 +37,8 @@ public:
 
     // The last row of the sheet's used area (from 1), 0 for an empty sheet.
     int usedRows(int sheet);
+    // The last column of the sheet's used area (from 1), 0 for an empty sheet.
+    int usedColumns(int sheet);
 
 private:
     // What `read` gives from the open workbook, after the sheet's number is checked.

@@ -12,12 +12,15 @@
 #include "files/LabelFile.h"
 #include "files/Progress.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileProbe.h"
 #include "platform/MessageBox.h"
+#include "platform/WorkbookReader.h"
 #include "platform/XlsWriter.h"
 #include "settings/SettingsStore.h"
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -101,9 +104,18 @@ QString renamed(const QString &path, const QString &added, const QString &suffix
     return path.left(slash + 1) + (dot > 0 ? name.left(dot) : name) + added + suffix;
 }
 
-// The name a document read from an imported file, or named like a workbook, is first offered
-// under: the file's own name as a document.
-QString documentNameOf(const QString &file) { return renamed(file, QString(), QStringLiteral(".csv")); }
+// The name a document read from an imported file is first offered under: the file's own name
+// as a document, or, where that is the imported file itself or another file, the first
+// "<name> labels.csv", "<name> labels 2.csv"... that is free. Enter and Yes in the dialog then
+// never turn the user's list into a document.
+QString documentNameOf(const QString &file)
+{
+    QString name = renamed(file, QString(), QStringLiteral(".csv"));
+    for (int n = 1; PathExists(name) || IsSameFile(name, file); ++n)
+        name = renamed(file, n == 1 ? QStringLiteral(" labels") : QStringLiteral(" labels %1").arg(n),
+                       QStringLiteral(".csv"));
+    return name;
+}
 
 // The name an export is first offered under: never the document's own, which Enter and Yes
 // would turn into labels without their header. Its suffix is that of the filter the dialog
@@ -117,6 +129,74 @@ QString exportNameOf(const QString &document)
 // Save and Save As write documents, which a workbook name would hide from Open.
 const QString WorkbooksByExport =
     QStringLiteral("Workbooks are written by File, Export. Save As writes Vandrels documents (.csv).");
+
+// Export writes labels alone: over the open document's own file it would leave a file that
+// opens without its layout, fonts, margins and printer.
+QString exportOverTheDocument(const QString &path)
+{
+    return QStringLiteral("The file: [") + path
+           + QStringLiteral("] is the open document.\n\nExport writes the labels alone, without the document's "
+                            "header lines. To save the document, use File, Save; to export the labels, choose "
+                            "another name.");
+}
+
+// What a text file holds that three columns of labels do not: header lines of a document,
+// values after the third of any line.
+QStringList textBeyondLabels(const QString &path)
+{
+    TextFile text = ReadTextFile(path);
+    if (text.problem != TextFile::Problem::None)
+        return {QStringLiteral("anything it holds beyond three columns")};
+    LineReader lines(std::move(text.bytes));
+    QStringList lost;
+    for (std::optional<QString> line = lines.next(); line; line = lines.next()) {
+        // A document, as Open tells it by its first line.
+        if (lines.lineNumber() == 1 && (NamesVersion(*line, 7) || NamesVersion(*line, 8)))
+            lost << QStringLiteral("its header lines");
+        const QStringList values = SplitFields(*line, CountFields(*line));
+        if (std::any_of(values.cbegin() + std::min<qsizetype>(3, values.size()), values.cend(),
+                        [](const QString &value) { return !value.isEmpty(); })) {
+            lost << QStringLiteral("its columns after the third");
+            break;
+        }
+    }
+    return lost;
+}
+
+// The same for a workbook: worksheets besides the one written, columns after the third.
+QStringList workbookBeyondLabels(const QString &path)
+{
+    try {
+        WorkbookReader workbook;
+        workbook.open(path);
+        QStringList lost;
+        const qsizetype sheets = workbook.sheetNames().size();
+        if (sheets > 1)
+            lost << QStringLiteral("its other worksheets");
+        for (int sheet = 0; sheet < sheets; ++sheet)
+            if (workbook.usedColumns(sheet) > 3)
+                return lost << QStringLiteral("its columns after the third");
+        return lost;
+    } catch (const RuntimeError &) {
+        return {QStringLiteral("anything it holds beyond three columns")};
+    }
+}
+
+// The question before the file the labels were imported from is written over: what the
+// command writes there, and what of the file would be lost.
+QString replaceTheImportedFile(const QString &path, bool exportLabels)
+{
+    const bool workbook = exportLabels && IsSpreadsheetName(path);
+    const QString written = !exportLabels ? QStringLiteral("Save writes a Vandrels document: six header lines, "
+                                                           "then three columns")
+                            : workbook    ? QStringLiteral("Export writes one worksheet of three columns")
+                                          : QStringLiteral("Export writes three columns");
+    const QStringList lost = IsSpreadsheetName(path) ? workbookBeyondLabels(path) : textBeyondLabels(path);
+    return QStringLiteral("The file: [") + path + QStringLiteral("] is the file these labels were imported from.\n\n")
+           + written + (lost.isEmpty() ? QStringLiteral(".") : QStringLiteral("; ") + lost.join(QStringLiteral(" and "))
+                                                                   + QStringLiteral(" are lost."))
+           + QStringLiteral("\n\nDo you want to replace it?");
+}
 
 } // namespace
 
@@ -159,6 +239,11 @@ bool SaveDocument(const LabelBoxes * /*window*/, bool p_bSaveAs, bool p_bExport)
                 proposal = chosen; // the dialog comes back with the user's entry
                 continue;
             }
+            if (exportLabels && !g_bImported && IsSameFile(chosen, g_sFileName)) {
+                MsgBox(exportOverTheDocument(chosen), Msg::Information, g_sAppName);
+                proposal = chosen;
+                continue;
+            }
             if (!QFileInfo::exists(chosen)) {
                 // The document takes the new name only once it is written there: a later
                 // Save must not aim at a file that was never made.
@@ -172,8 +257,15 @@ bool SaveDocument(const LabelBoxes * /*window*/, bool p_bSaveAs, bool p_bExport)
                 }
                 break;
             }
-            const int answer = MsgBox(QStringLiteral("Do you want to overwrite the following file?\n[") + chosen + u']',
-                                      int(Msg::YesNo) | Msg::Question | Msg::DefaultButton2, g_sAppName);
+            // The file the labels were imported from is the user's own list or workbook: the
+            // question says what of it the write would drop.
+            const bool importedFile = g_bImported && IsSameFile(chosen, g_sFileName);
+            const int answer = MsgBox(importedFile ? replaceTheImportedFile(chosen, exportLabels)
+                                                   : QStringLiteral("Do you want to overwrite the following file?\n[")
+                                                         + chosen + u']',
+                                      int(Msg::YesNo) | (importedFile ? Msg::Exclamation : Msg::Question)
+                                          | Msg::DefaultButton2,
+                                      g_sAppName);
             if (answer != Msg::Yes)
                 continue;
             if (!canReplace(chosen)) {

@@ -236,10 +236,12 @@ void TestWorkbookReader::readsLongStringsOfLibreOffice()
             QFAIL(qPrintable(QStringLiteral("row %1 differs").arg(row)));
     }
     QCOMPARE(reader.usedRows(1), 203);
+    QCOMPARE(reader.usedColumns(1), 2);
     // The numbers in a row of one record, and a cell right of blank ones.
     QCOMPARE(reader.cellText(0, 29, 2) + u'|' + reader.cellText(0, 29, 3) + u'|' + reader.cellText(0, 29, 4),
              QStringLiteral("1|2.5|300"));
     QCOMPARE(reader.cellText(0, 30, 4), QStringLiteral("D"));
+    QCOMPARE(reader.usedColumns(0), 4);
 }
 
 void TestWorkbookReader::readsStringTableSplitAnywhere_data()

@@ -163,8 +163,10 @@ void TestSaveFaults::failedStepKeepsTheOldFileAndTheChanges()
     FaultEnvironment env;
     const QString path = env.tab(name);
     QVERIFY(writeBytes(path, Old));
-    g_sFileName = path;
     const bool workbook = name.endsWith(QLatin1String(".xls"));
+    // An export goes to a file other than the document's own.
+    const QString own = workbook ? env.tab(QStringLiteral("doc.csv")) : path;
+    g_sFileName = own;
     // Only Export writes a workbook: its dialog is answered with the file, and Yes replaces it.
     const QStringList replace = workbook ? QStringList{QStringLiteral("Do you want to overwrite the following file?\n[")
                                                       + path + u']'}
@@ -190,7 +192,7 @@ void TestSaveFaults::failedStepKeepsTheOldFileAndTheChanges()
     QCOMPARE(readBytes(path), Old);
     QVERIFY(g_bDirty);
     QVERIFY(g_bError);
-    QCOMPARE(g_sFileName, path);
+    QCOMPARE(g_sFileName, own);
     QCOMPARE(filesIn(env.tabs()), QStringList{name});
 
     // The same save with the device well again succeeds.

@@ -20,6 +20,8 @@ const char *FullSettings = "[Settings]\nPrinter=PDF\nStationery Type=A4\nPage Si
                            "Font Name 3=Arial\nFont Size 3=10\nFont Bold 3=False\nFont Italic 3=False\n"
                            "Font Underline 3=False\nHorizontal Alignment 3=1\nVertical Alignment 3=1\n";
 
+QString fixture(const char *name) { return QStringLiteral(VANDREL_TEST_DATA "/") + QLatin1String(name); }
+
 const QByteArray Header = "Version 8\r\nPDF,A4,0,3\r\n1.5,2\r\n"
                           "Arial,12,True,False,False,2,0\r\nArial,10,False,False,False,0,1\r\n"
                           "Arial,10,False,False,False,1,1\r\n";
@@ -83,6 +85,12 @@ private slots:
     void saveAsSendsWorkbookNamesToExport();
     void exportNeverProposesTheDocumentsName_data();
     void exportNeverProposesTheDocumentsName();
+    void exportNeverWritesOverTheOpenDocument_data();
+    void exportNeverWritesOverTheOpenDocument();
+    void saveAfterAnImportProposesAFreeName_data();
+    void saveAfterAnImportProposesAFreeName();
+    void writingOverTheImportedFileNamesTheLoss_data();
+    void writingOverTheImportedFileNamesTheLoss();
     void labelsSurviveExportAndImport();
     void unwritableFileOffersRetry_data();
     void unwritableFileOffersRetry();
@@ -373,6 +381,189 @@ void TestSaveRoad::exportNeverProposesTheDocumentsName()
     QCOMPARE(env.dialogs.requests[0].fileName, proposed);
     QCOMPARE(readBytes(env.tab(had.isEmpty() ? QStringLiteral("Tabs.csv") : had)), QByteArray("OWN"));
     QVERIFY(QFileInfo(env.tab(proposed)).size() > 0);
+}
+
+// Export writes labels alone: over the open document's own file, reached by any spelling, it
+// is told to use Save, and the dialog comes back with the entry.
+void TestSaveRoad::exportNeverWritesOverTheOpenDocument_data()
+{
+    QTest::addColumn<QString>("entry"); // in the documents folder; "@" the document's path
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("its own name") << "@" << true;
+    QTest::newRow("through the parent folder") << "../Tabs/doc.csv" << true;
+    QTest::newRow("through a link") << "link.csv" << true;
+    QTest::newRow("its own name, the file gone") << "@" << false;
+}
+
+void TestSaveRoad::exportNeverWritesOverTheOpenDocument()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, exists);
+    SaveEnvironment env;
+    const QString own = env.tab(QStringLiteral("doc.csv"));
+    if (exists)
+        QVERIFY(writeBytes(own, Header + "own,labels,\r\n"));
+    QVERIFY(QFile::link(own, env.tab(QStringLiteral("link.csv"))));
+    const QByteArray before = readBytes(own);
+    g_sFileName = own;
+    const QString chosen = entry == u'@' ? own : env.tab(entry);
+    env.dialogs.queue(chosen);
+    env.dialogs.queueCancel();
+    QVERIFY(!SaveDocument(nullptr, true, true));
+    QCOMPARE(prompts(env.messages),
+             QStringList{"The file: [" + chosen
+                         + "] is the open document.\n\nExport writes the labels alone, without the document's header "
+                           "lines. To save the document, use File, Save; to export the labels, choose another name."});
+    QCOMPARE(env.messages.boxes[0].style, int(Msg::Information));
+    QCOMPARE(env.dialogs.requests.size(), 2);
+    QCOMPARE(env.dialogs.requests[1].fileName, QFileInfo(chosen).fileName());
+    QCOMPARE(readBytes(own), before);
+    QCOMPARE(QFileInfo::exists(own), exists);
+    QCOMPARE(g_sFileName, own);
+    QVERIFY(g_bDirty);
+}
+
+// After an import Enter in the Save dialog never writes over the imported file, nor over any
+// other: the name proposed is free.
+void TestSaveRoad::saveAfterAnImportProposesAFreeName_data()
+{
+    QTest::addColumn<QString>("imported");
+    QTest::addColumn<QStringList>("taken"); // besides the imported file
+    QTest::addColumn<QString>("proposed");
+    QTest::newRow("a list") << "kunden-liste.csv" << QStringList() << "kunden-liste labels.csv";
+    QTest::newRow("a list, its labels name taken")
+        << "kunden-liste.csv" << QStringList{"kunden-liste labels.csv", "kunden-liste labels 2.csv"}
+        << "kunden-liste labels 3.csv";
+    QTest::newRow("a list of another suffix") << "list.txt" << QStringList() << "list.csv";
+    QTest::newRow("a list of another suffix, its name taken") << "list.txt" << QStringList{"list.csv"}
+                                                             << "list labels.csv";
+    // Another file where letter case counts; where it does not, the name is taken.
+    QTest::newRow("a list named in capitals") << "LIST.CSV" << QStringList() << "LIST.csv";
+    QTest::newRow("a workbook") << "book.xls" << QStringList() << "book.csv";
+    QTest::newRow("a workbook, its name taken") << "book.xls" << QStringList{"book.csv"} << "book labels.csv";
+}
+
+void TestSaveRoad::saveAfterAnImportProposesAFreeName()
+{
+    QFETCH(QString, imported);
+    QFETCH(QStringList, taken);
+    QFETCH(QString, proposed);
+    SaveEnvironment env;
+    for (const QString &name : taken + QStringList{imported})
+        QVERIFY(writeBytes(env.tab(name), "OWN,a,b,c\r\n"));
+    g_sFileName = env.tab(imported);
+    g_bImported = true;
+    env.dialogs.answerer = [](const FileDialog::Request &request) { return request.folder + request.fileName; };
+    QVERIFY(SaveDocument(nullptr, false, false));
+    QCOMPARE(env.dialogs.requests.size(), 1);
+    QCOMPARE(env.dialogs.requests[0].fileName, proposed);
+    QCOMPARE(prompts(env.messages), QStringList()); // a new file: nothing to ask
+    for (const QString &name : taken + QStringList{imported})
+        QCOMPARE(readBytes(env.tab(name)), QByteArray("OWN,a,b,c\r\n"));
+    QCOMPARE(readBytes(env.tab(proposed)), Header + TrickyLines + emptyLines(21));
+    QCOMPARE(g_sFileName, env.tab(proposed));
+    QVERIFY(!g_bImported);
+    QVERIFY(!g_bDirty);
+}
+
+// Writing over the file the labels were imported from, chosen by name, asks first and names
+// what of the file the write drops; No leaves the file and the document as they were and
+// brings the dialog back.
+void TestSaveRoad::writingOverTheImportedFileNamesTheLoss_data()
+{
+    QTest::addColumn<QString>("imported");  // the name in the documents folder
+    QTest::addColumn<QByteArray>("content"); // empty: the workbook fixture of that name
+    QTest::addColumn<bool>("exportLabels");
+    QTest::addColumn<QString>("entry");     // how the user names the file
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("says");      // between the first line and the question
+    const QByteArray fourColumns = "Name,Strasse,Ort,Telefon\r\nMeier,Hauptstr. 1,Bern,031 111 22 33\r\n";
+    const QByteArray threeColumns = "Meier,Hauptstr. 1,Bern\r\n\"Kunde, alt\",\"a,b\",\r\nOnly\r\n";
+    const QString saveWrites = QStringLiteral("Save writes a Vandrels document: six header lines, then three columns");
+    const QString columnsLost = QStringLiteral("; its columns after the third are lost.");
+    QTest::newRow("Save over a list of four columns")
+        << "kunden-liste.csv" << fourColumns << false << "kunden-liste.csv" << int(Msg::Yes) << saveWrites + columnsLost;
+    QTest::newRow("Save over a list of four columns, No")
+        << "kunden-liste.csv" << fourColumns << false << "kunden-liste.csv" << int(Msg::No) << saveWrites + columnsLost;
+    QTest::newRow("Save over a list of three columns")
+        << "list.csv" << threeColumns << false << "list.csv" << int(Msg::Yes) << saveWrites + u'.';
+    QTest::newRow("Save over a list by another spelling")
+        << "list.csv" << fourColumns << false << "../Tabs/./list.csv" << int(Msg::Yes) << saveWrites + columnsLost;
+    QTest::newRow("Save over a document that was imported")
+        << "doc.csv" << Header + "a,b,c\r\n" << false << "doc.csv" << int(Msg::Yes)
+        << saveWrites + QStringLiteral("; its header lines and its columns after the third are lost.");
+    QTest::newRow("Export over a list of four columns")
+        << "list.txt" << fourColumns << true << "list.txt" << int(Msg::Yes)
+        << QStringLiteral("Export writes three columns") + columnsLost;
+    QTest::newRow("Export over a list of four columns, No")
+        << "list.txt" << fourColumns << true << "list.txt" << int(Msg::No)
+        << QStringLiteral("Export writes three columns") + columnsLost;
+    QTest::newRow("Export over a list of three columns")
+        << "list.csv" << threeColumns << true << "list.csv" << int(Msg::Yes)
+        << QStringLiteral("Export writes three columns.");
+    QTest::newRow("Export over a workbook of four sheets")
+        << "workbook.xls" << QByteArray() << true << "workbook.xls" << int(Msg::Yes)
+        << QStringLiteral("Export writes one worksheet of three columns; its other worksheets and its columns after "
+                          "the third are lost.");
+    QTest::newRow("Export over a workbook of one sheet, No")
+        << "one-sheet.xls" << QByteArray() << true << "one-sheet.xls" << int(Msg::No)
+        << QStringLiteral("Export writes one worksheet of three columns.");
+}
+
+void TestSaveRoad::writingOverTheImportedFileNamesTheLoss()
+{
+    QFETCH(QString, imported);
+    QFETCH(QByteArray, content);
+    QFETCH(bool, exportLabels);
+    QFETCH(QString, entry);
+    QFETCH(int, answer);
+    QFETCH(QString, says);
+    SaveEnvironment env;
+    RecordingProgress progress;
+    const QString path = env.tab(imported);
+    if (content.isEmpty())
+        QVERIFY(QFile::copy(fixture(imported.toLatin1().constData()), path));
+    else
+        QVERIFY(writeBytes(path, content));
+    QFile::setPermissions(path, QFile::permissions(path) | QFile::WriteOwner);
+    const QByteArray before = readBytes(path);
+    g_sFileName = path;
+    g_bImported = true;
+    const QString chosen = env.tab(entry);
+    env.dialogs.queue(chosen);
+    env.dialogs.queueCancel();
+    env.messages.queue(answer);
+    const bool replaced = answer == Msg::Yes;
+    // Export is always a Save As; Save after an import takes that road.
+    QCOMPARE(SaveDocument(nullptr, exportLabels, exportLabels), replaced);
+
+    QCOMPARE(prompts(env.messages).value(0), "The file: [" + chosen + "] is the file these labels were imported from.\n\n"
+                                                 + says + "\n\nDo you want to replace it?");
+    QCOMPARE(env.messages.boxes[0].style, int(Msg::YesNo) | Msg::Exclamation | Msg::DefaultButton2);
+    QCOMPARE(prompts(env.messages).mid(1),
+             replaced ? QStringList{"File saved successfully"} : QStringList());
+    QCOMPARE(env.dialogs.requests.size(), replaced ? 1 : 2);
+    QCOMPARE(QDir(env.tabs()).entryList(QDir::Files), QStringList{imported});
+    if (!replaced) {
+        QCOMPARE(readBytes(path), before);
+        QCOMPARE(g_sFileName, path);
+        QVERIFY(g_bImported);
+        QVERIFY(g_bDirty);
+        return;
+    }
+    QVERIFY(!g_bDirty);
+    if (!exportLabels) {
+        QCOMPARE(readBytes(path), Header + TrickyLines + emptyLines(21));
+        QCOMPARE(g_sFileName, chosen); // the list is now this document
+        QVERIFY(!g_bImported);
+    } else if (IsSpreadsheetName(imported)) {
+        WorkbookReader reader;
+        reader.open(path);
+        QCOMPARE(reader.sheetNames(), QStringList{QStringLiteral("Vandrels")});
+        QCOMPARE(reader.cellText(0, 1, 1), Tricky[0][0]);
+    } else {
+        QCOMPARE(readBytes(path), TrickyLines + emptyLines(21));
+    }
 }
 
 void TestSaveRoad::labelsSurviveExportAndImport()

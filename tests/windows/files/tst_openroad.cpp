@@ -99,6 +99,7 @@ private slots:
     void notEnoughMemoryKeepsTheDocument();
     void saveNeverWritesTheImportedFile_data();
     void saveNeverWritesTheImportedFile();
+    void exportRefusesTheOpenedDocument();
     void saveAsOfAnImportedWorkbookKeepsTheLayout();
 };
 
@@ -607,35 +608,45 @@ void TestOpenRoad::notEnoughMemoryKeepsTheDocument()
 }
 
 // The file a document was imported from is the user's own: a plain Save takes the Save As
-// road, offering the name as a document, and replaces the file only when asked; a workbook
-// is written only by Export.
+// road, offering a free name as a document, and replaces the file only when asked, with the
+// question naming what the file would lose; a workbook is written only by Export.
 void TestOpenRoad::saveNeverWritesTheImportedFile_data()
 {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content"); // empty: a workbook
     QTest::addColumn<bool>("importCommand");
     QTest::addColumn<QString>("proposed");
     QTest::addColumn<QString>("prompt"); // on the imported file's name; "@" stands for its path
-    const QString overwrite = QStringLiteral("Do you want to overwrite the following file?\n[@]");
-    QTest::newRow("workbook") << "book.xls" << true << "book.csv"
+    const QByteArray list = "Name,Strasse,Ort,Telefon\r\nMeier,Hauptstr. 1,Bern,031 111 22 33\r\n";
+    const QString replace = QStringLiteral("The file: [@] is the file these labels were imported from.\n\n"
+                                           "Save writes a Vandrels document: six header lines, then three columns; "
+                                           "%1 are lost.\n\nDo you want to replace it?");
+    const QString columns = replace.arg(QStringLiteral("its columns after the third"));
+    QTest::newRow("workbook") << "book.xls" << QByteArray() << true << "book.csv"
                               << "Workbooks are written by File, Export. Save As writes Vandrels documents (.csv).";
-    QTest::newRow("csv file by Import") << "list.csv" << true << "list.csv" << overwrite;
-    QTest::newRow("csv file that Open imports") << "list.csv" << false << "list.csv" << overwrite;
-    QTest::newRow("text file that Open imports") << "list.txt" << false << "list.csv" << overwrite;
+    QTest::newRow("csv file by Import") << "kunden-liste.csv" << list << true << "kunden-liste labels.csv" << columns;
+    QTest::newRow("csv file that Open imports") << "kunden-liste.csv" << list << false << "kunden-liste labels.csv"
+                                                << columns;
+    QTest::newRow("text file that Open imports") << "list.txt" << list << false << "list.csv" << columns;
+    QTest::newRow("a document by Import")
+        << "doc.csv" << Header8 + labelLines(3) << true << "doc labels.csv"
+        << replace.arg(QStringLiteral("its header lines and its columns after the third"));
 }
 
 void TestOpenRoad::saveNeverWritesTheImportedFile()
 {
     QFETCH(QString, name);
+    QFETCH(QByteArray, content);
     QFETCH(bool, importCommand);
     QFETCH(QString, proposed);
     QFETCH(QString, prompt);
     FilesEnvironment env;
     FakeDocumentView window(false);
     const QString path = env.tab(name);
-    if (name.endsWith(QStringLiteral(".xls")))
+    if (content.isEmpty())
         QVERIFY(QFile::copy(fixture("one-sheet.xls"), path));
     else
-        QVERIFY(writeBytes(path, "Alpha,1\r\nBeta,2,3\r\n"));
+        QVERIFY(writeBytes(path, content));
     const QByteArray before = readBytes(path);
     env.dialogs.queue(path);
     bool import = importCommand;
@@ -664,6 +675,34 @@ void TestOpenRoad::saveNeverWritesTheImportedFile()
     QCOMPARE(g_sFileName, path);
     QVERIFY(g_bDirty);
     QCOMPARE(g_asFieldA[2], QStringLiteral("typed"));
+}
+
+// A document opened and then exported over its own file is told to use Save; it keeps its
+// file, its name and its unsaved changes.
+void TestOpenRoad::exportRefusesTheOpenedDocument()
+{
+    FilesEnvironment env;
+    FakeDocumentView window(false);
+    const QString path = env.tab(QStringLiteral("p3-all.csv"));
+    QVERIFY(writeBytes(path, Header8 + labelLines(25)));
+    env.dialogs.queue(path);
+    bool import = false;
+    QVERIFY(OpenNewFile(import));
+    QVERIFY(!g_bError);
+    g_bDirty = true;
+    env.messages.boxes.clear();
+
+    env.dialogs.queue(path);
+    env.dialogs.queueCancel();
+    QVERIFY(!SaveDocument(nullptr, true, true));
+    QCOMPARE(prompts(env.messages).size(), 1);
+    QVERIFY(prompts(env.messages)[0].startsWith("The file: [" + path + "] is the open document."));
+    QCOMPARE(env.dialogs.requests.size(), 3);
+    QCOMPARE(env.dialogs.requests[1].fileName, QStringLiteral("p3-all labels.csv"));
+    QCOMPARE(env.dialogs.requests[2].fileName, QStringLiteral("p3-all.csv"));
+    QCOMPARE(readBytes(path), Header8 + labelLines(25));
+    QCOMPARE(g_sFileName, path);
+    QVERIFY(g_bDirty);
 }
 
 // Save As of an imported workbook to a .csv name writes a whole document: it opens again
