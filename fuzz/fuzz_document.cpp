@@ -1,6 +1,7 @@
 // Any bytes as a label document or a comma-separated import, through the one reading road
 // of the open command: the header with its tests, the count into whole pages and the
-// label lines. Whatever it reads must fit the pages it counted, and no label keeps a NUL byte.
+// label lines. Whatever it reads must fit the pages it counted, no label keeps a NUL byte,
+// and the lines counted are the lines read (a quoted value may span several).
 //
 // The first byte chooses the road: 11xxxxxx an import; 10xxxxxx a document as given;
 // 0Vxxxxxx a document whose first line, "Version 8" (V 0) or "Version 7" (V 1), the
@@ -62,6 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (int i = 1; i <= field->upper(); ++i)
             if ((*field)[i].contains(QChar(0)))
                 std::abort();
+    // The lines counted before the reading are the lines read, whatever quotes span them.
+    LineReader lines(bytes);
+    int32_t read = 0;
+    while (lines.next())
+        ++read;
+    if (read != lines.lineCount())
+        std::abort();
     // What one input recorded is dropped, so that only a real leak grows the heap and
     // leak detection stays on for the whole run.
     messages->boxes.clear();

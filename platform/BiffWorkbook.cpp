@@ -3,6 +3,7 @@
 
 #include <QCryptographicHash>
 #include <QDate>
+#include <QLocale>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -408,16 +409,37 @@ uint16_t charSetCodePage(uint8_t charSet)
 
 } // namespace
 
-// Whether a number format shows a date, a time or both, from the letters it shows:
-// quoted text, escaped characters, fill and spacing characters, bracketed colours,
-// conditions and locales, "General" and exponents show no date. A year (an era's year
-// too), a day, or a month with no hour or second beside it is a date; an hour or a second,
-// alone or with a minute, is a time, and a bracketed hour, minute or second an elapsed time.
-BiffWorkbook::DateKind BiffWorkbook::dateKindOfCode(QStringView code)
+// What each section of a number format shows, from the letters it shows: quoted text,
+// escaped characters, fill and spacing characters, bracketed colours, conditions and
+// locales, "General" and exponents show no date. A year (an era's year too), a day, or a
+// month with no hour or second beside it is a date; an hour or a second, alone or with a
+// minute, is a time, and a bracketed hour, minute or second an elapsed time. Sections
+// end at the semicolons outside quotes, escapes and brackets.
+BiffWorkbook::NumberFormat BiffWorkbook::numberFormatOfCode(QStringView code)
 {
+    using Test = FormatSection::Test;
+    NumberFormat format;
+    FormatSection sections[4];
+    bool text[4] = {};
+    int count = 0;
     int y = 0, m = 0, month = 0, d = 0, h = 0, s = 0;
     bool elapsed = false;
-    for (qsizetype i = 0; i < code.size(); ++i) {
+    const auto letters = [&] { return y || m || d || h || s || elapsed; };
+    for (qsizetype i = 0; count < 4; ++i) {
+        if (i >= code.size() || code[i] == u';') {
+            FormatSection &section = sections[count++];
+            const bool date = y || d || (month && !h && !s);
+            const bool time = h || s || elapsed;
+            section.kind = date   ? (time ? DateKind::DateTime : DateKind::Date)
+                           : time ? (elapsed ? DateKind::Elapsed : DateKind::Time)
+                                  : DateKind::None;
+            if (i >= code.size())
+                break;
+            y = m = month = d = h = s = 0;
+            elapsed = false;
+            continue;
+        }
+        FormatSection &section = sections[count];
         const char16_t c = code[i].toLower().unicode();
         if (code.sliced(i).startsWith(u"general", Qt::CaseInsensitive)) {
             i += 6;
@@ -425,8 +447,10 @@ BiffWorkbook::DateKind BiffWorkbook::dateKindOfCode(QStringView code)
             ++i;
         } else if (c == u'"') {
             const qsizetype close = code.indexOf(u'"', i + 1);
-            i = close < 0 ? code.size() : close;
+            i = close < 0 ? code.size() - 1 : close;
         } else if (c == u'\\' || c == u'_' || c == u'*') {
+            if (c == u'\\' && i + 1 < code.size() && code[i + 1] == u'-' && !letters())
+                section.minus = true;
             ++i;
         } else if (c == u'[') {
             const qsizetype close = code.indexOf(u']', i + 1);
@@ -438,9 +462,28 @@ BiffWorkbook::DateKind BiffWorkbook::dateKindOfCode(QStringView code)
                 h += unit == u'h';
                 m += unit == u'm';
                 s += unit == u's';
+            } else if (unit == u'<' || unit == u'>' || unit == u'=') {
+                static const std::pair<QStringView, Test> tests[] = {
+                    {u"<=", Test::LessOrEqual}, {u">=", Test::GreaterOrEqual}, {u"<>", Test::NotEqual},
+                    {u"<", Test::Less},         {u">", Test::Greater},         {u"=", Test::Equal}};
+                for (const auto &[op, test] : tests) {
+                    if (!inside.startsWith(op))
+                        continue;
+                    bool ok = false;
+                    const double limit = QLocale::c().toDouble(inside.sliced(op.size()).trimmed(), &ok);
+                    if (ok && section.test == Test::None) {
+                        section.test = test;
+                        section.limit = limit;
+                    }
+                    break;
+                }
             }
-            i = close < 0 ? code.size() : close;
+            i = close < 0 ? code.size() - 1 : close;
+        } else if (c == u'@') {
+            text[count] = true;
         } else {
+            if (c == u'-' && !letters())
+                section.minus = true;
             y += c == u'y' || c == u'e' || c == u'g';
             m += c == u'm';
             month += c == u'm';
@@ -449,13 +492,67 @@ BiffWorkbook::DateKind BiffWorkbook::dateKindOfCode(QStringView code)
             s += c == u's';
         }
     }
-    const bool date = y || d || (month && !h && !s);
-    const bool time = h || s || elapsed;
-    if (date)
-        return time ? DateKind::DateTime : DateKind::Date;
-    if (time)
-        return elapsed ? DateKind::Elapsed : DateKind::Time;
-    return DateKind::None;
+    // A last section that shows text is for texts only.
+    if (count > 1 && text[count - 1])
+        --count;
+    format.count = uint8_t(std::min(count, 3));
+    std::copy_n(sections, format.count, format.sections);
+    return format;
+}
+
+bool BiffWorkbook::FormatSection::holds(double value) const
+{
+    switch (test) {
+    case Test::None: return true;
+    case Test::Less: return value < limit;
+    case Test::LessOrEqual: return value <= limit;
+    case Test::Greater: return value > limit;
+    case Test::GreaterOrEqual: return value >= limit;
+    case Test::Equal: return value == limit;
+    case Test::NotEqual: return value != limit;
+    }
+    return true;
+}
+
+// The section a number falls into, as spreadsheet programs choose it. Without conditions:
+// one section for every number; two for positive and zero, and negative; three for
+// positive, negative and zero. With conditions: the first section whose condition holds
+// (a section without one takes what comes to it), the third for what neither of the first
+// two takes; a number no section takes reads as a plain number. A section of negative
+// numbers (the second without conditions, or one whose condition is below or at most 0)
+// shows the value without its sign.
+BiffWorkbook::Shown BiffWorkbook::shownIn(const NumberFormat &format, double value)
+{
+    using Test = FormatSection::Test;
+    const FormatSection *sections = format.sections;
+    const auto shown = [&](const FormatSection &section, bool negativeSection) {
+        const bool withoutSign = negativeSection && value < 0;
+        return Shown{section.kind, withoutSign, withoutSign && section.minus};
+    };
+    const bool conditions = sections[0].test != Test::None || (format.count > 1 && sections[1].test != Test::None);
+    if (!conditions) {
+        if (format.count == 1 || (format.count == 2 && value >= 0) || (format.count == 3 && value > 0))
+            return shown(sections[0], false);
+        if (value < 0)
+            return shown(sections[1], true);
+        return shown(sections[2], false);
+    }
+    const auto belowZero = [](const FormatSection &section) {
+        return (section.test == Test::Less || section.test == Test::LessOrEqual) && section.limit == 0;
+    };
+    const auto fromZero = [](const FormatSection &section) {
+        return (section.test == Test::Greater || section.test == Test::GreaterOrEqual) && section.limit == 0;
+    };
+    // [>0]a;b puts zero into the first section as well, as a format without conditions does.
+    const bool zeroFirst = format.count == 2 && sections[0].test == Test::Greater && sections[0].limit == 0
+                           && sections[1].test == Test::None && value == 0;
+    if (sections[0].holds(value) || zeroFirst)
+        return shown(sections[0], belowZero(sections[0]));
+    if (format.count > 1 && sections[1].holds(value))
+        return shown(sections[1], belowZero(sections[1]) || (sections[1].test == Test::None && fromZero(sections[0])));
+    if (format.count > 2)
+        return shown(sections[2], false);
+    return {};
 }
 
 BiffWorkbook::BiffWorkbook(const QByteArray &file) : m_file(file)
@@ -516,9 +613,9 @@ void BiffWorkbook::readGlobals()
             // A damaged format costs only itself: its cells read as plain numbers.
             try {
                 const QString code = m_biff8 ? fields.biff8String() : QString::fromLatin1(fields.bytes(fields.u8()));
-                m_dateFormats.insert(index, dateKindOfCode(code));
+                m_numberFormats.insert(index, numberFormatOfCode(code));
             } catch (const XlsReadError &) {
-                m_dateFormats.insert(index, DateKind::None);
+                m_numberFormats.insert(index, NumberFormat{});
             }
             break;
         }
@@ -770,73 +867,83 @@ qsizetype BiffWorkbook::sheetStart(int sheet)
 
 QString BiffWorkbook::sharedString(uint32_t index) const { return pooled(m_strings, m_stringStarts, index); }
 
-BiffWorkbook::DateKind BiffWorkbook::dateKindOf(uint16_t xf) const
+BiffWorkbook::Shown BiffWorkbook::shownAs(double value, uint16_t xf) const
 {
     if (xf >= m_xfFormats.size())
-        return DateKind::None;
+        return {};
     const uint16_t format = m_xfFormats[xf];
     // The workbook's own format for an id wins over what the id means when it has none.
-    if (const auto own = m_dateFormats.constFind(format); own != m_dateFormats.cend())
-        return *own;
+    if (const auto own = m_numberFormats.constFind(format); own != m_numberFormats.cend())
+        return shownIn(*own, value);
     if (format >= 14 && format <= 17)
-        return DateKind::Date;
+        return {DateKind::Date};
     if (format == 46) // [h]:mm:ss
-        return DateKind::Elapsed;
+        return {DateKind::Elapsed};
     if ((format >= 18 && format <= 21) || format == 45 || format == 47)
-        return DateKind::Time;
+        return {DateKind::Time};
     if (format == 22)
-        return DateKind::DateTime;
+        return {DateKind::DateTime};
     if ((format >= 27 && format <= 36) || (format >= 50 && format <= 58)) // the built-in formats of East Asian languages
-        return DateKind::Date;
-    return DateKind::None;
+        return {DateKind::Date};
+    return {};
+}
+
+QString BiffWorkbook::dateTimeText(double value, DateKind kind) const
+{
+    // The day and the time of day part first, and only the time rounds to the second
+    // (the whole value times 86,400 would round 13:53:48.4999998 up); 23:59:59.6 is
+    // 00:00:00 of the next day.
+    long long day = static_cast<long long>(std::floor(value));
+    long long second = static_cast<long long>(std::round((value - std::floor(value)) * 86400));
+    if (second == 86400) {
+        ++day;
+        second = 0;
+    }
+    const long long total = day * 86400 + second;
+    const auto clock = [](long long hours, long long second) {
+        return QStringLiteral("%1:%2:%3")
+            .arg(hours, 2, 10, QChar(u'0'))
+            .arg(second / 60 % 60, 2, 10, QChar(u'0'))
+            .arg(second % 60, 2, 10, QChar(u'0'));
+    };
+    if (kind == DateKind::Elapsed) // the hours of every day, as [h]:mm:ss shows them
+        return (total < 0 ? QStringLiteral("-") : QString()) + clock(std::llabs(total) / 3600, std::llabs(total));
+    const QString time = clock(second / 3600, second);
+    if (kind == DateKind::Time)
+        return time;
+    // Day 1 is 1900-01-01 and day 60 the 29 February 1900 that the spreadsheet
+    // application has always counted; from 1904 on, day 0 is 1904-01-01. Day 0 of 1900
+    // is no day of the calendar: the spreadsheet application shows it as the 0th of
+    // January, and a time on it as the time alone.
+    QString date;
+    if (m_1904 && day >= 0 && day <= 2957003)
+        date = QDate(1904, 1, 1).addDays(day).toString(Qt::ISODate);
+    else if (!m_1904 && day == 0)
+        return kind == DateKind::Date ? QStringLiteral("1900-01-00") : time;
+    else if (!m_1904 && day > 0 && day <= 2958465)
+        date = day < 60    ? QDate(1899, 12, 31).addDays(day).toString(Qt::ISODate)
+               : day == 60 ? QStringLiteral("1900-02-29")
+                           : QDate(1899, 12, 30).addDays(day).toString(Qt::ISODate);
+    if (date.isEmpty())
+        return {};
+    return kind == DateKind::Date ? date : date + u' ' + time;
 }
 
 // A number as the spreadsheet application's value converts to text: up to 15 significant
-// digits, no trailing zeros, "1E+20" for large and small magnitudes. A number shown as a
-// date, time or both reads as "2024-02-29", "13:45:30" or "2024-02-29 13:45:30", an
-// elapsed time as "36:00:00".
+// digits, no trailing zeros, "1E+20" for large and small magnitudes. A number that its
+// format's section shows as a date, time or both reads as "2024-02-29", "13:45:30" or
+// "2024-02-29 13:45:30", an elapsed time as "36:00:00"; in a section of negative numbers
+// as the section shows it, without the sign unless the section writes a minus. A plain
+// number keeps its sign whatever the section shows.
 QString BiffWorkbook::numberText(double value, uint16_t xf) const
 {
     if (!std::isfinite(value))
         return {};
-    const DateKind kind = dateKindOf(xf);
-    if (kind != DateKind::None && std::fabs(value) < 1e10) {
-        // The day and the time of day part first, and only the time rounds to the second
-        // (the whole value times 86,400 would round 13:53:48.4999998 up); 23:59:59.6 is
-        // 00:00:00 of the next day.
-        long long day = static_cast<long long>(std::floor(value));
-        long long second = static_cast<long long>(std::round((value - std::floor(value)) * 86400));
-        if (second == 86400) {
-            ++day;
-            second = 0;
-        }
-        const long long total = day * 86400 + second;
-        const auto clock = [](long long hours, long long second) {
-            return QStringLiteral("%1:%2:%3")
-                .arg(hours, 2, 10, QChar(u'0'))
-                .arg(second / 60 % 60, 2, 10, QChar(u'0'))
-                .arg(second % 60, 2, 10, QChar(u'0'));
-        };
-        if (kind == DateKind::Elapsed) // the hours of every day, as [h]:mm:ss shows them
-            return (total < 0 ? QStringLiteral("-") : QString()) + clock(std::llabs(total) / 3600, std::llabs(total));
-        const QString time = clock(second / 3600, second);
-        if (kind == DateKind::Time)
-            return time;
-        // Day 1 is 1900-01-01 and day 60 the 29 February 1900 that the spreadsheet
-        // application has always counted; from 1904 on, day 0 is 1904-01-01. Day 0 of 1900
-        // is no day of the calendar: the spreadsheet application shows it as the 0th of
-        // January, and a time on it as the time alone.
-        QString date;
-        if (m_1904 && day >= 0 && day <= 2957003)
-            date = QDate(1904, 1, 1).addDays(day).toString(Qt::ISODate);
-        else if (!m_1904 && day == 0)
-            return kind == DateKind::Date ? QStringLiteral("1900-01-00") : time;
-        else if (!m_1904 && day > 0 && day <= 2958465)
-            date = day < 60    ? QDate(1899, 12, 31).addDays(day).toString(Qt::ISODate)
-                   : day == 60 ? QStringLiteral("1900-02-29")
-                               : QDate(1899, 12, 30).addDays(day).toString(Qt::ISODate);
-        if (!date.isEmpty())
-            return kind == DateKind::Date ? date : date + u' ' + time;
+    const Shown shown = shownAs(value, xf);
+    if (shown.kind != DateKind::None && std::fabs(value) < 1e10) {
+        const QString text = dateTimeText(shown.withoutSign ? -value : value, shown.kind);
+        if (!text.isEmpty())
+            return shown.minus ? u'-' + text : text;
     }
     if (value == 0)
         return QStringLiteral("0");

@@ -39,6 +39,33 @@ private:
     enum class Kind : uint8_t { Number, SharedText, Text, Boolean };
     // Elapsed: a time in total hours, such as [h]:mm:ss.
     enum class DateKind : uint8_t { None, Date, Time, DateTime, Elapsed };
+    // One section of a number format: what it shows, the condition that chooses it (such
+    // as [<1] or [>=100]), and whether it writes a minus before its date or time.
+    struct FormatSection
+    {
+        enum class Test : uint8_t { None, Less, LessOrEqual, Greater, GreaterOrEqual, Equal, NotEqual };
+        DateKind kind = DateKind::None;
+        Test test = Test::None;
+        double limit = 0;
+        bool minus = false;
+
+        bool holds(double value) const;
+    };
+    // The sections that numbers use: up to three (a fourth, or a last one showing text
+    // with @, is for texts).
+    struct NumberFormat
+    {
+        FormatSection sections[3];
+        uint8_t count = 1;
+    };
+    // How a number shows in its section: the section's kind, and for a section of
+    // negative numbers the value without its sign, with the section's own minus or none.
+    struct Shown
+    {
+        DateKind kind = DateKind::None;
+        bool withoutSign = false;
+        bool minus = false;
+    };
     struct Cell
     {
         uint16_t row;
@@ -57,9 +84,13 @@ private:
     qsizetype sheetStart(int sheet);
     QString sharedString(uint32_t index) const;
     QString numberText(double value, uint16_t xf) const;
+    // The date, time or both for a kind other than None; empty when the value is no day of
+    // the calendar.
+    QString dateTimeText(double value, DateKind kind) const;
     QString codePageText(QByteArrayView bytes);
-    DateKind dateKindOf(uint16_t xf) const;
-    static DateKind dateKindOfCode(QStringView code);
+    Shown shownAs(double value, uint16_t xf) const;
+    static NumberFormat numberFormatOfCode(QStringView code);
+    static Shown shownIn(const NumberFormat &format, double value);
 
     QByteArray m_file;
     QByteArray m_stream;
@@ -71,7 +102,7 @@ private:
     qsizetype m_globalsEnd = 0;
     std::optional<std::vector<qsizetype>> m_worksheetStarts; // found when first needed
     std::vector<uint16_t> m_xfFormats;
-    QHash<uint16_t, DateKind> m_dateFormats;
+    QHash<uint16_t, NumberFormat> m_numberFormats; // the workbook's own
     std::vector<char16_t> m_strings;     // the shared strings one after the other
     std::vector<uint32_t> m_stringStarts; // where each begins in m_strings, and the end
 

@@ -118,11 +118,20 @@ ByteLines::ByteLines(QByteArray bytes) : m_bytes(std::move(bytes))
 
 bool ByteLines::next(QString &line)
 {
+    QByteArrayView bytes;
+    if (!nextBytes(bytes))
+        return false;
+    line = DecodeLine(bytes);
+    return true;
+}
+
+bool ByteLines::nextBytes(QByteArrayView &line)
+{
     if (m_pos >= m_bytes.size())
         return false;
     qsizetype contentEnd = 0;
     const qsizetype next = endOfLine(m_bytes, m_pos, contentEnd);
-    line = DecodeLine(QByteArrayView(m_bytes).sliced(m_pos, contentEnd - m_pos));
+    line = QByteArrayView(m_bytes).sliced(m_pos, contentEnd - m_pos);
     m_pos = next;
     ++m_taken;
     return true;

@@ -29,6 +29,8 @@ public:
 
     // The next line, decoded; false past the end.
     bool next(QString &line);
+    // The next line's bytes, not decoded (valid until the object changes); false past the end.
+    bool nextBytes(QByteArrayView &line);
     // Every line of the text, counted once from its start whatever has been read.
     qint64 count() const;
     // Lines taken so far: the number of the last line next() gave.

@@ -31,6 +31,14 @@ const QString CrLf = QStringLiteral("\r\n");
 const QString PastEndOfFile = QStringLiteral("Input past end of file");
 const QString FileNotFound = QStringLiteral("File not found");
 const QString NulInLine = QStringLiteral("The line holds a NUL byte");
+const QString QuoteNeverClosed = QStringLiteral("A quoted value is never closed");
+
+QString neverClosedAt(int32_t line)
+{
+    return QStringLiteral("Line %1 of the file opens a quoted value that is never closed; it runs to the end of the "
+                          "file.")
+        .arg(line);
+}
 
 // ---- values of a line ---------------------------------------------------------------
 
@@ -120,6 +128,53 @@ QStringList splitFields(const QString &line, int count, qsizetype maxLength)
     values.resize(count);
     return values;
 }
+
+// ---- records ---------------------------------------------------------------------
+
+// How a line leaves the quoted values of its record. A value is quoted when it begins with
+// a double quote; inside it two quotes stand for one and a single quote closes it, and
+// whatever follows the closing quote up to the next comma is still that value. Quotes and
+// commas are the same bytes in UTF-8 and in Windows-1252, so the bytes are scanned as
+// they stand, each once.
+struct Quotes
+{
+    bool open = false;       // a quoted value is open at the end of the line
+    bool openedHere = false; // and its opening quote is on this line
+};
+
+Quotes quotesAfter(QByteArrayView line, bool openBefore)
+{
+    Quotes quotes{openBefore, false};
+    const qsizetype n = line.size();
+    qsizetype i = 0;
+    for (;;) {
+        if (!quotes.open) { // a value begins at i
+            if (i >= n || line[i] != '"') {
+                const qsizetype comma = line.indexOf(',', i);
+                if (comma < 0)
+                    return quotes;
+                i = comma + 1;
+                continue;
+            }
+            quotes = {true, true};
+            ++i;
+        }
+        const qsizetype quote = line.indexOf('"', i);
+        if (quote < 0)
+            return quotes;
+        if (quote + 1 < n && line[quote + 1] == '"') {
+            i = quote + 2;
+            continue;
+        }
+        quotes.open = false;
+        const qsizetype comma = line.indexOf(',', quote + 1);
+        if (comma < 0)
+            return quotes;
+        i = comma + 1;
+    }
+}
+
+int32_t lineNumberOf(qint64 line) { return int32_t(std::min<qint64>(line, INT32_MAX)); }
 
 // ---- the header --------------------------------------------------------------------
 
@@ -306,6 +361,46 @@ void readSlots(LabelFileContents &contents, LineReader *file, const Worksheet *s
 
 // ---- public -------------------------------------------------------------------------
 
+std::optional<QString> LineReader::next()
+{
+    QByteArrayView bytes;
+    if (!m_lines.nextBytes(bytes))
+        return std::nullopt;
+    m_recordLine = lineNumberOf(m_lines.taken());
+    QString record = DecodeLine(bytes);
+    Quotes quotes = quotesAfter(bytes, false);
+    int32_t openedOn = m_recordLine;
+    while (quotes.open) {
+        if (!m_lines.nextBytes(bytes)) {
+            m_unclosedQuote = openedOn;
+            record += Quote; // the end of the file closes it
+            break;
+        }
+        record += u' ';
+        record += DecodeLine(bytes);
+        quotes = quotesAfter(bytes, true);
+        if (quotes.openedHere)
+            openedOn = lineNumberOf(m_lines.taken());
+    }
+    return record;
+}
+
+int32_t LineReader::lineCount() const
+{
+    if (m_count < 0) {
+        ByteLines lines(m_bytes);
+        qint64 records = 0;
+        bool open = false;
+        QByteArrayView bytes;
+        while (lines.nextBytes(bytes)) {
+            records += open ? 0 : 1;
+            open = quotesAfter(bytes, open).open;
+        }
+        m_count = lineNumberOf(records);
+    }
+    return m_count;
+}
+
 int16_t CountFields(const QString &p_sLine)
 {
     const qsizetype count = 1 + p_sLine.count(Comma);
@@ -400,11 +495,16 @@ DocumentHeader ReadHeader(LineReader &file)
     if (SplitFields(*first, 1).constFirst().left(7).toUpper() != QLatin1String("VERSION"))
         return header;
 
+    // A quote the file never closes took every line after it.
+    const auto neverClosed = [&file] {
+        return file.unclosedQuoteLine() > 0 ? u'\n' + neverClosedAt(file.unclosedQuoteLine()) : QString();
+    };
     for (int line = 2; line <= 6; ++line) {
         const std::optional<QString> text = file.next();
         if (!text) {
             // Nothing of a header cut short is kept: its values would go to the wrong keys.
-            ShowTrappedError(PastEndOfFile, calledFrom);
+            if (!header.bad || file.unclosedQuoteLine() == 0) // else its line said so
+                ShowTrappedError(PastEndOfFile, calledFrom + neverClosed());
             header.values.clear();
             header.complete = false;
             return header;
@@ -425,11 +525,14 @@ DocumentHeader ReadHeader(LineReader &file)
         } catch (const RuntimeError &e) {
             problem = e.description;
         }
+        if (problem.isEmpty() && file.unclosedQuoteLine() > 0)
+            problem = QuoteNeverClosed;
         if (!problem.isEmpty()) {
             ShowTrappedError(problem, calledFrom
                                           + QStringLiteral("\nLine %1 of the file cannot be a header line; no setting "
                                                            "of the header is used.")
-                                                .arg(file.lineNumber()));
+                                                .arg(file.lineNumber())
+                                          + neverClosed());
             header.values.clear();
             header.bad = true;
             continue;
@@ -536,7 +639,8 @@ int32_t LoadData(LineReader *p_oFile, const Worksheet *p_oSheet, bool p_bWorkboo
                 problem = what;
             }
         }
-    } unreadable, withNul;
+    } unreadable, withNul, unclosed;
+    const bool quoteOpenBefore = p_oFile && p_oFile->unclosedQuoteLine() > 0; // the header's, reported with it
     const QString emptySlot = QStringLiteral(",,");
     for (int32_t i = 1; i <= p_lCount; ++i) {
         const std::optional<QString> line = p_oFile ? p_oFile->next() : std::nullopt;
@@ -560,6 +664,8 @@ int32_t LoadData(LineReader *p_oFile, const Worksheet *p_oSheet, bool p_bWorkboo
         p_asFieldC[i] = fields[2];
         progress.step(i);
     }
+    if (p_oFile && !quoteOpenBefore && p_oFile->unclosedQuoteLine() > 0)
+        unclosed.note(p_oFile->unclosedQuoteLine(), QuoteNeverClosed);
     // "Line 7 of the file and 2 later lines <verb>", or the first line alone.
     const auto lines = [](const BadLines &bad, const char *one, const char *many) {
         if (bad.count == 1)
@@ -577,12 +683,16 @@ int32_t LoadData(LineReader *p_oFile, const Worksheet *p_oSheet, bool p_bWorkboo
     if (withNul.count > 0)
         which << lines(withNul, "holds a NUL byte; its label is left empty.",
                        "hold NUL bytes; their labels are left empty.");
+    if (unclosed.count > 0)
+        which << neverClosedAt(unclosed.first);
     if (!which.isEmpty()) {
-        const BadLines &first =
-            unreadable.count > 0 && (withNul.count == 0 || unreadable.first < withNul.first) ? unreadable : withNul;
-        ShowTrappedError(first.problem, QStringLiteral("Called form Sub:LoadData\n") + which.join(u'\n'));
+        const BadLines *first = nullptr;
+        for (const BadLines *kind : {&unreadable, &withNul, &unclosed})
+            if (kind->count > 0 && (!first || kind->first < first->first))
+                first = kind;
+        ShowTrappedError(first->problem, QStringLiteral("Called form Sub:LoadData\n") + which.join(u'\n'));
     }
-    return unreadable.count + withNul.count;
+    return unreadable.count + withNul.count + unclosed.count;
 }
 
 LabelFileContents ReadLabelText(QByteArray bytes, bool p_bImport, int16_t storedLayout)

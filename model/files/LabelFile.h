@@ -18,8 +18,9 @@ struct Worksheet;
 //
 // A value holding a comma or a double quote is written in double quotes, inner quotes
 // doubled, so that it survives; every other value is written as it stands. On reading, a
-// value that begins with a double quote is read that way, every other one is split at
-// the commas, so the Windows program's files read as they always did.
+// value that begins with a double quote is read that way, line breaks inside it included
+// (LineReader), every other one is split at the commas, so the Windows program's files
+// read as they always did.
 
 // 1 plus the number of commas in the text.
 int16_t CountFields(const QString &p_sLine);
@@ -27,29 +28,34 @@ int16_t CountFields(const QString &p_sLine);
 // The first `count` values of a line, missing ones empty.
 QStringList SplitFields(const QString &line, int count);
 
-// The lines of an open text file, read front to back. Only the file's bytes are held;
-// each line is decoded when it is taken (UTF-8 when valid, else Windows-1252), so that
-// reading costs memory in proportion to the file, whatever its number of lines.
+// The lines of an open text file, read front to back. A line is one record: a value in
+// double quotes may hold line breaks, as spreadsheet programs write such a cell, and then
+// the record goes on over the lines that follow, each line break becoming a blank (a label
+// is one line). A quote the file never closes ends at the end of the file. Only the file's
+// bytes are held; each line of the file is decoded when it is taken (UTF-8 when valid,
+// else Windows-1252), so that reading costs memory in proportion to the file, whatever
+// its number of lines.
 class LineReader
 {
 public:
     LineReader() = default;
-    explicit LineReader(QByteArray bytes) : m_lines(std::move(bytes)) {}
-    // The next line; nothing past the end of the file.
-    std::optional<QString> next()
-    {
-        QString line;
-        if (!m_lines.next(line))
-            return std::nullopt;
-        return line;
-    }
-    // Every line of the file, whatever has been read.
-    int32_t lineCount() const { return int32_t(std::min<qint64>(m_lines.count(), INT32_MAX)); }
-    // The number of the line next() gave last (from 1).
-    int32_t lineNumber() const { return int32_t(m_lines.taken()); }
+    explicit LineReader(QByteArray bytes) : m_bytes(bytes), m_lines(std::move(bytes)) {}
+    // The next record; nothing past the end of the file.
+    std::optional<QString> next();
+    // Every record of the file, whatever has been read.
+    int32_t lineCount() const;
+    // The line of the file (from 1) where the record next() gave last begins.
+    int32_t lineNumber() const { return m_recordLine; }
+    // The line of the file where the quote opened that the file never closes, once the
+    // record holding it has been read; 0 for none.
+    int32_t unclosedQuoteLine() const { return m_unclosedQuote; }
 
 private:
+    QByteArray m_bytes;
     ByteLines m_lines;
+    int32_t m_recordLine = 0;
+    int32_t m_unclosedQuote = 0;
+    mutable int32_t m_count = -1;
 };
 
 // A text file as the reader takes it. Files beyond MaxTextFileBytes are refused; a NUL byte
@@ -96,9 +102,9 @@ constexpr int MaxHeaderValue = 1024;
 
 // Reads header lines 1 to 6 with the reader's tests and fallbacks; stores nothing. A first
 // value that is not "Version..." ends the header after line 1 with no values. A line that
-// cannot be read (a value longer than MaxHeaderValue, more values than can be counted)
-// or a line holding a NUL byte makes the header bad: its message is shown, the six lines
-// are still taken, and no value is kept.
+// cannot be read (a value longer than MaxHeaderValue, more values than can be counted),
+// a line holding a NUL byte or a quote never closed makes the header bad: its message is
+// shown, the six lines are still taken, and no value is kept.
 DocumentHeader ReadHeader(LineReader &file);
 void StoreHeader(const DocumentHeader &header);
 // The layout the settings will hold once the header is stored: its "OptType" when valid,
@@ -119,7 +125,8 @@ int32_t CountWorksheetRows(const Worksheet &sheet);
 // the file or from worksheet rows p_lLine on. A line that cannot be read whole (more
 // values than can be counted) keeps its first three values, a line holding a NUL byte
 // leaves its label empty, and the reading goes on; one message for the file names the
-// first line of each kind. Answers the number of such lines.
+// first line of each kind, and the line of a quote never closed. Answers the number of
+// such lines.
 int32_t LoadData(LineReader *p_oFile, const Worksheet *p_oSheet, bool p_bWorkbook, bool p_bSheet, int32_t p_lLine,
                  TextArray &p_asFieldA, TextArray &p_asFieldB, TextArray &p_asFieldC, int32_t p_lCount);
 

@@ -477,6 +477,57 @@ void TestWorkbookReader::readsNumberFormats_data()
     QTest::newRow("a number beside them stays a number") << true << 164 << "0.00" << 0.75 << "0.75";
     QTest::newRow("the last tenth of a day is the next day") << true << 22 << QString() << 45351 + 86399.6 / 86400
                                                             << "2024-03-01 00:00:00";
+
+    // The section a value falls into decides whether it reads as a date, a time or a number,
+    // as LibreOffice shows the same cells. A date or time in a section of negative numbers
+    // is the value without its sign, unless the section writes a minus; a number keeps its
+    // sign and none of the section's texts, whatever it shows ("none", "zero", 5.00).
+    const auto section = [](const char *code, double value, const char *text) {
+        QTest::addRow("%s, %g", code, value) << true << 164 << QString::fromUtf8(code) << value << text;
+    };
+    // Conditions.
+    section("[<1]hh;0.00", 5.25, "5.25");
+    section("[<1]hh;0.00", 0.25, "06:00:00");
+    section("[<1]hh;0.00", -0.25, "18:00:00"); // not a section of negative numbers: as a time alone
+    section("[<1]hh:mm;0.00", 5.25, "5.25");
+    section("[>=100]0;hh:mm", 150, "150");
+    section("[>=100]0;hh:mm", 0.5, "12:00:00");
+    section("[=0]\"none\";yyyy-mm-dd", 0, "0");
+    section("[=0]\"none\";yyyy-mm-dd", 45351, "2024-02-29");
+    section("[<1]hh:mm;[<100]0.00;yyyy-mm-dd", 0.5, "12:00:00");
+    section("[<1]hh:mm;[<100]0.00;yyyy-mm-dd", 50, "50");
+    section("[<1]hh:mm;[<100]0.00;yyyy-mm-dd", 45351, "2024-02-29");
+    section("[<1]hh:mm;[>10]0.00", 5, "5"); // no section takes it
+    section("[>10]0;[<-10]0;hh:mm", 5, "00:00:00");
+    section("[<=0.5][Red]hh:mm;0.00", 0.75, "0.75");
+    section("[Blue][<1]hh;0", 0.25, "06:00:00");
+    section("[<0]hh:mm;0", -0.25, "06:00:00");
+    // Positive and zero; negative.
+    section("hh:mm:ss;0.00", 0.25, "06:00:00");
+    section("hh:mm:ss;0.00", 0, "00:00:00");
+    section("hh:mm:ss;0.00", -0.25, "-0.25");
+    section("0.00;hh:mm:ss", 0.25, "0.25");
+    section("0.00;hh:mm:ss", -0.25, "06:00:00");
+    section("0.00;-hh:mm:ss", -0.25, "-06:00:00");
+    section("0.00;0.00", -5.25, "-5.25");
+    section("[h]:mm;0", -1.5, "-1.5");
+    section("0;[h]:mm", -1.5, "36:00:00");
+    section("0;yyyy-mm-dd hh:mm", -45351.5, "2024-02-29 12:00:00");
+    // Positive; negative; zero.
+    section("0.00;0.00;hh:mm", 0, "00:00:00");
+    section("0.00;0.00;hh:mm", 5, "5");
+    section("0.00;0.00;hh:mm", -5, "-5");
+    section("yyyy-mm-dd;\"minus\";\"zero\"", 45351, "2024-02-29");
+    section("yyyy-mm-dd;\"minus\";\"zero\"", -1, "-1");
+    section("yyyy-mm-dd;\"minus\";\"zero\"", 0, "0");
+    section("0.00;;hh:mm", -0.25, "-0.25"); // an empty section shows nothing of a date
+    // A section of text is for texts only.
+    section("0.00;-0.00;\"zero\";@", 0, "0");
+    section("@", 5.25, "5.25");
+    section("hh:mm;@", -0.25, "18:00:00");
+    // Semicolons in quotes or escaped part nothing.
+    section("\"a;b\"hh;0", 0.25, "06:00:00");
+    section("0\\;0;hh", 0.25, "0.25");
 }
 
 void TestWorkbookReader::readsNumberFormats()

@@ -5,6 +5,7 @@
 #include "support/ReaderLines.h"
 #include "support/TestEnvironment.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <sys/resource.h>
@@ -76,6 +77,11 @@ private slots:
     void savedLine();
     void splitLines_data();
     void splitLines();
+    void quotedValuesSpanLines_data();
+    void quotedValuesSpanLines();
+    void quotedLineBreaksReadAsOneLabel_data();
+    void quotedLineBreaksReadAsOneLabel();
+    void unclosedQuoteIsReadInOnePass();
     void readTextFile_data();
     void readTextFile();
     void readTextFileRefusals();
@@ -204,6 +210,138 @@ void TestLabelFile::splitLines()
     QFETCH(QStringList, lines);
     QCOMPARE(readerLines(text), lines);
     QCOMPARE(LineReader(text.toUtf8()).lineCount(), int32_t(lines.size()));
+}
+
+void TestLabelFile::quotedValuesSpanLines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("records");
+    QTest::addColumn<QList<int>>("firstLines"); // where each record begins in the file
+    QTest::addColumn<int>("unclosedQuote");     // the line whose quote is never closed
+
+    QTest::newRow("a cell of two lines") << utf8("Meier,\"Hauptstr. 1\r\n2. Stock\",Bern\r\nMeyer,x,y\r\n")
+                                         << QStringList{"Meier,\"Hauptstr. 1 2. Stock\",Bern", "Meyer,x,y"}
+                                         << QList<int>{1, 3} << 0;
+    QTest::newRow("CR and LF alone, an empty line")
+        << utf8("\"a\rb\nc\r\n\r\nd\",e\nf") << QStringList{"\"a b c  d\",e", "f"} << QList<int>{1, 6} << 0;
+    QTest::newRow("doubled quotes before the break")
+        << utf8("\"say \"\"hi\"\"\r\nthen\",x\r\ny") << QStringList{"\"say \"\"hi\"\" then\",x", "y"} << QList<int>{1, 3} << 0;
+    QTest::newRow("a quote that closes at the line end")
+        << utf8("\"a\"\r\n\"\"\r\nb") << QStringList{"\"a\"", "\"\"", "b"} << QList<int>{1, 2, 3} << 0;
+    QTest::newRow("a later value, and one past the third")
+        << utf8("a,b,\"c\r\nd\"\r\na,b,c,\"d\r\ne\"\r\nf") << QStringList{"a,b,\"c d\"", "a,b,c,\"d e\"", "f"}
+        << QList<int>{1, 3, 5} << 0;
+    QTest::newRow("quotes inside plain values open nothing")
+        << utf8("5\" disk,b\r\n\"ab\"c,\"d\r\ne\"\r\nx,y\"\r\nz")
+        << QStringList{"5\" disk,b", "\"ab\"c,\"d e\"", "x,y\"", "z"} << QList<int>{1, 2, 4, 5} << 0;
+    QTest::newRow("closed and opened again on a later line")
+        << utf8("\"a\r\nb\",\"c\r\nd\"\r\ne") << QStringList{"\"a b\",\"c d\"", "e"} << QList<int>{1, 4} << 0;
+    QTest::newRow("each line decoded on its own")
+        << utf8("\"caf\xe9\r\n\xc3\xa9t\xc3\xa9\"") << QStringList{"\"café été\""} << QList<int>{1} << 0;
+    QTest::newRow("a quote never closed ends at the end of the file")
+        << utf8("a\r\n\"b,c\r\nd\r\ne\r\n") << QStringList{"a", "\"b,c d e\""} << QList<int>{1, 2} << 2;
+    QTest::newRow("the quote never closed opens on the record's second line")
+        << utf8("\"a\r\nb\",\"c\r\nd") << QStringList{"\"a b\",\"c d\""} << QList<int>{1} << 2;
+}
+
+// A value in quotes may hold line breaks, as spreadsheet programs write a cell of several
+// lines; the count of the lines before the reading agrees with the lines read.
+void TestLabelFile::quotedValuesSpanLines()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, records);
+    QFETCH(QList<int>, firstLines);
+    QFETCH(int, unclosedQuote);
+    LineReader reader(bytes);
+    QCOMPARE(reader.lineCount(), int32_t(records.size()));
+    QStringList read;
+    QList<int> lines;
+    while (const std::optional<QString> record = reader.next()) {
+        read << *record;
+        lines << reader.lineNumber();
+    }
+    QCOMPARE(read, records);
+    QCOMPARE(lines, firstLines);
+    QCOMPARE(reader.unclosedQuoteLine(), unclosedQuote);
+}
+
+void TestLabelFile::quotedLineBreaksReadAsOneLabel_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("import");
+    QTest::addColumn<int>("slotCount");
+    QTest::addColumn<QStringList>("labels"); // the first labels read, "A|B|C"
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<bool>("withErrors");
+
+    const QString neverClosed = QStringLiteral("A quoted value is never closed\nCalled form Sub:%1\nLine %2 of the "
+                                               "file opens a quoted value that is never closed; it runs to the end of "
+                                               "the file.");
+    QTest::newRow("import") << utf8("Meier,\"Hauptstr. 1\r\n2. Stock\",Bern\r\nM\xc3\xbcller,Ring 2,Basel\r\n") << true
+                            << 24 << QStringList{"Meier|Hauptstr. 1 2. Stock|Bern", "Müller|Ring 2|Basel", "||"}
+                            << QStringList{} << false;
+    QByteArray twoLineCells;
+    for (int i = 1; i <= 25; ++i)
+        twoLineCells += "\"Tab " + QByteArray::number(i) + "\nfirst\",B\n";
+    QTest::newRow("25 labels of 50 lines are two pages")
+        << twoLineCells << true << 48 << QStringList{"Tab 1 first|B|", "Tab 2 first|B|"} << QStringList{} << false;
+    QTest::newRow("import, a quote never closed")
+        << utf8("a,b,c\r\n\"d,e\r\nf,g\r\n") << true << 24 << QStringList{"a|b|c", "d,e f,g||", "||"}
+        << QStringList{neverClosed.arg("LoadData").arg(2)} << true;
+    QTest::newRow("document") << QByteArray(FullHeader) + "\"Ordner\r\n2024\",B,C\r\nx,y,z\r\n" << false << 21
+                              << QStringList{"Ordner 2024|B|C", "x|y|z", "||"} << QStringList{} << false;
+    QTest::newRow("document, a quote never closed in a label")
+        << QByteArray(FullHeader) + "x,y,z\r\nOrdner,\"B\r\n,,\r\n" << false << 21
+        << QStringList{"x|y|z", "Ordner|B ,,|", "||"} << QStringList{neverClosed.arg("LoadData").arg(8)} << true;
+    QByteArray openFont(FullHeader);
+    openFont.replace("Times New Roman,", "\"Times New Roman,");
+    QTest::newRow("document, a quote never closed in the header")
+        << openFont + "x,y,z\r\n" << false << 0 << QStringList{}
+        << QStringList{QStringLiteral("A quoted value is never closed\nCalled form Sub:OpenFile\nLine 5 of the file "
+                                      "cannot be a header line; no setting of the header is used.\nLine 5 of the file "
+                                      "opens a quoted value that is never closed; it runs to the end of the file.")}
+        << true;
+}
+
+// The record is read whole, its line breaks as blanks; a quote never closed takes the
+// rest of the file and is reported, and the labels before it are read as they stand.
+void TestLabelFile::quotedLineBreaksReadAsOneLabel()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, import);
+    QFETCH(int, slotCount);
+    QFETCH(QStringList, labels);
+    QFETCH(QStringList, boxes);
+    QFETCH(bool, withErrors);
+    TestEnvironment env;
+    const LabelFileContents read = ReadLabelText(bytes, import, 0);
+    QCOMPARE(read.slotCount, slotCount);
+    for (int i = 1; i <= labels.size(); ++i)
+        QCOMPARE(read.fieldA[i] + u'|' + read.fieldB[i] + u'|' + read.fieldC[i], labels[i - 1]);
+    QStringList shown;
+    for (const auto &box : env.messages.boxes)
+        shown << box.prompt;
+    QCOMPARE(shown, boxes);
+    QCOMPARE(read.readWithErrors || (read.header && read.header->bad), withErrors);
+}
+
+// An open quote near the start of the largest file takes the rest of it in one pass.
+void TestLabelFile::unclosedQuoteIsReadInOnePass()
+{
+    TestEnvironment env;
+    QByteArray bytes = "first,B,C\r\n\"open,B,C\r\n";
+    for (int i = 3; i <= 32760; ++i)
+        bytes += "Label " + QByteArray::number(i) + ",B,C\r\n";
+    QElapsedTimer timer;
+    timer.start();
+    const LabelFileContents read = ReadLabelText(bytes, true, 0);
+    const qint64 ms = timer.elapsed();
+    QCOMPARE(read.slotCount, 24);
+    QCOMPARE(read.fieldA[1], QStringLiteral("first"));
+    QVERIFY(read.fieldA[2].startsWith(QStringLiteral("open,B,C Label 3,B,C Label 4,B,C")));
+    QVERIFY(read.fieldA[2].endsWith(QStringLiteral("Label 32759,B,C Label 32760,B,C")));
+    QCOMPARE(env.messages.boxes.size(), 1);
+    QVERIFY2(ms < 2000, qPrintable(QStringLiteral("%1 ms").arg(ms)));
 }
 
 void TestLabelFile::readTextFile_data()
