@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, makes sure a printer exists, and starts Vandrels.
+# Installs what is missing, builds the program (not the tests), makes sure a printer exists,
+# and starts Vandrels.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh
+bash scripts/build.sh program
 SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO=sudo
 # The program needs at least one printer: without any, set up the PDF queue as default.
 if ! lpstat -r 2>/dev/null | grep -q 'scheduler is running'; then
