@@ -14,6 +14,7 @@ class StatusBarPanels : public QStatusBar
     Q_OBJECT
 public:
     static constexpr int PanelCount = 9;
+    static constexpr int TextPanelCount = 5;
 
     explicit StatusBarPanels(QWidget *parent = nullptr);
     ~StatusBarPanels() override;

@@ -61,7 +61,10 @@ class TestDocumentWindow : public QObject
         return doc();
     }
 
-    static QString panel(int n) { return InstalledStatusBar()->panelText(n); }
+    static QString panel(int n)
+    {
+        return InstalledStatusBar()->findChild<QLabel *>(QStringLiteral("Panel%1").arg(n))->text();
+    }
 
 private slots:
     void initTestCase()
@@ -620,8 +623,9 @@ private slots:
     }
 
     // A page change draws the new page once, and nothing the page change leaves as it was: not
-    // the menu bar or the toolbar, not the document area behind the window. (The status bar's
-    // page panel is left out: Qt draws the whole bar again once its layout has been asked for.)
+    // the menu bar or the toolbar, not the document area behind the window, also when the page
+    // number gains or loses a digit. The status bar, whose page panel changes, is drawn once
+    // like every widget that is drawn: Qt draws the whole bar when a panel's text changes.
     void pageChangeDrawsOnce_data()
     {
         QTest::addColumn<int>("from");
