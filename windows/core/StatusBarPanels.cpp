@@ -85,11 +85,6 @@ void StatusBarPanels::setPanelText(int panel, const QString &text)
         m_panels[panel - 1]->setText(text);
 }
 
-QString StatusBarPanels::panelText(int panel) const
-{
-    return panel >= 1 && panel <= PanelCount ? m_panels[panel - 1]->text() : QString();
-}
-
 void StatusBarPanels::updateClock()
 {
     const QDateTime now = QDateTime::currentDateTime();

@@ -19,9 +19,8 @@ public:
     explicit StatusBarPanels(QWidget *parent = nullptr);
     ~StatusBarPanels() override;
 
-    // Panels are counted from 1; other numbers are ignored / read as empty.
+    // Panels are counted from 1; other numbers are ignored.
     void setPanelText(int panel, const QString &text);
-    QString panelText(int panel) const;
 
 private:
     void updateClock();

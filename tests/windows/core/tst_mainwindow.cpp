@@ -47,6 +47,10 @@ class TestMainWindow : public QObject
     // A caption as shown, without the "&" that marks its keyboard letter.
     static QString withoutLetter(QString caption) { return caption.remove(u'&'); }
     static DocumentWindow *doc() { return main()->documentWindow(); }
+    static QString panelText(const StatusBarPanels *bar, int n)
+    {
+        return bar->findChild<QLabel *>(QStringLiteral("Panel%1").arg(n))->text();
+    }
 
     static void activate()
     {
@@ -892,7 +896,7 @@ private slots:
             QCOMPARE(int(g_iCurrentPage), 1);
             QCOMPARE(g_sFileName, path(chosen));
             QCOMPARE(doc()->box(1, 3)->text(), QStringLiteral("other"));
-            QCOMPARE(bar->panelText(4), QStringLiteral("Pg No: 1 of 2"));
+            QCOMPARE(panelText(bar, 4), QStringLiteral("Pg No: 1 of 2"));
             return;
         }
         QCOMPARE(env.messages.boxes.last().prompt, told);
@@ -902,8 +906,8 @@ private slots:
         QCOMPARE(g_sFileName, own);
         QCOMPARE(main()->windowTitle(), QStringLiteral("Vandrels [") + own + u']');
         QCOMPARE(g_bDirty, answer != Msg::Yes);
-        QCOMPARE(bar->panelText(4), QStringLiteral("Pg No: 2 of 4"));
-        QCOMPARE(bar->panelText(5), QStringLiteral("No of tabs: 96"));
+        QCOMPARE(panelText(bar, 4), QStringLiteral("Pg No: 2 of 4"));
+        QCOMPARE(panelText(bar, 5), QStringLiteral("No of tabs: 96"));
         // Save writes the document's own file, not the one refused.
         QVERIFY(SaveDocumentCommand(false, false));
         QVERIFY(fileText(own).contains(QStringLiteral("unsaved")));

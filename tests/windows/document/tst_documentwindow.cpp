@@ -130,7 +130,6 @@ private slots:
                 continue;
             }
             QVERIFY(box);
-            QCOMPARE(window->boxRectTwips(field, label), expected);
             QCOMPARE(box->geometry(), QRect(Twips::ToPixelsX(expected.left()), Twips::ToPixelsY(expected.top()),
                                             Twips::ToPixelsX(expected.width()), Twips::ToPixelsY(expected.height())));
             QVERIFY(box->isVisible());
@@ -577,28 +576,30 @@ private slots:
         DocumentWindow *window = show(0, 3);
         auto *bar = window->findChild<QScrollBar *>(QStringLiteral("FlatScrollBar1"));
         QVERIFY(bar);
-        QList<QRectF> before;
+        // Label 1's first box stands 10 twips down the page.
+        const auto firstBoxAt = [window](int steps) {
+            return window->box(1, 1)->y() == Twips::ToPixelsY(10 - 56.7 * steps);
+        };
+        QList<QPoint> before;
         for (int field = 1; field <= 3; ++field)
-            before << window->boxRectTwips(field, 24);
+            before << window->box(field, 24)->pos();
         bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        QCOMPARE(int(window->scrollPosition()), bar->value());
         QVERIFY(bar->value() > 1);
+        QVERIFY(firstBoxAt(bar->value()));
         bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
         bar->setValue(12);
         bar->triggerAction(QAbstractSlider::SliderPageStepSub);
         QCOMPARE(bar->value(), 12 - bar->pageStep());
         bar->setValue(1);
-        QCOMPARE(int(window->scrollPosition()), 1);
+        QVERIFY(firstBoxAt(1));
         bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
         bar->triggerAction(QAbstractSlider::SliderPageStepSub);
-        QCOMPARE(int(window->scrollPosition()), 1);
+        QVERIFY(firstBoxAt(1));
         for (int field = 1; field <= 3; ++field) {
-            const QRectF moved = window->boxRectTwips(field, 24);
-            QVERIFY(qAbs(moved.top() - (before[field - 1].top() - 56.7)) < 1e-9);
-            QCOMPARE(moved.left(), before[field - 1].left());
-            QCOMPARE(window->box(field, 24)->y(), Twips::ToPixelsY(moved.top()));
+            const QPoint moved = window->box(field, 24)->pos();
+            QVERIFY(qAbs(before[field - 1].y() - moved.y() - Twips::ToPixelsY(56.7)) <= 1);
+            QCOMPARE(moved.x(), before[field - 1].x());
         }
-        QCOMPARE(window->box(1, 1)->y(), Twips::ToPixelsY(10 - 56.7));
     }
 
     void resizeArrangesThePage()
