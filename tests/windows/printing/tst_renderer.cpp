@@ -152,7 +152,7 @@ private slots:
     void init()
     {
         env = std::make_unique<TestEnvironment>();
-        ResetCurrentPrinter();
+        SetCurrentPrinter(QString());
         g_asFontName = {"Arial", "Arial", "Arial"};
         g_aiFontSize = {10, 10, 10};
         g_abFontBold = {false, false, false};
