@@ -133,7 +133,7 @@ void sameWordsAtSamePlaces(const PdfText &expected, const PdfText &actual, const
 
 } // namespace
 
-class TestRenderer : public QObject
+class TestReportSheetPainter : public QObject
 {
     Q_OBJECT
     std::unique_ptr<TestEnvironment> env;
@@ -500,5 +500,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRenderer)
-#include "tst_renderer.moc"
+QTEST_MAIN(TestReportSheetPainter)
+#include "tst_reportsheetpainter.moc"

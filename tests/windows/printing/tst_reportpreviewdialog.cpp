@@ -125,7 +125,7 @@ void typeInto(QWidget *edit, const QString &text)
 
 } // namespace
 
-class TestPrintPreview : public QObject
+class TestReportPreviewDialog : public QObject
 {
     Q_OBJECT
 
@@ -667,5 +667,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPrintPreview)
-#include "tst_printpreview.moc"
+QTEST_MAIN(TestReportPreviewDialog)
+#include "tst_reportpreviewdialog.moc"
