@@ -17,7 +17,6 @@ public:
 
     explicit SheetChooser(QWidget *parent = nullptr);
 
-    QListWidget *sheetList() const { return m_list; }
     QPushButton *cancelButton() const { return m_cancel; }
 
 protected:

@@ -40,6 +40,9 @@ const QString Text = FixedTextPage::kObjectName;
 const QString Fonts = FontPage::kObjectName;
 } // namespace Pages
 
+// The colour a label's or tick box's text is drawn in.
+QColor TextColour(const QWidget *widget) { return widget->palette().color(QPalette::WindowText); }
+
 template<typename T = QWidget> T *child(QWidget *window, const QString &name)
 {
     T *widget = window->findChild<T *>(name);

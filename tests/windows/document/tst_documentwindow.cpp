@@ -438,7 +438,7 @@ private slots:
         main()->resize(mainSize);
         SaveSetting(g_sAppName, QStringLiteral("Form Position"), DocumentWindow::kObjectName, stored);
         DocumentWindow *window = show(int16_t(layout), 2);
-        const QRect room = main()->documentArea()->viewport()->rect();
+        const QRect room = main()->findChild<QMdiArea *>()->viewport()->rect();
         QVERIFY2(room.contains(window->geometry()), "the whole window in the document area");
         QCOMPARE(window->height(), room.height());
         auto *bar = window->findChild<QScrollBar *>(QStringLiteral("FlatScrollBar1"));
@@ -662,7 +662,7 @@ private slots:
                 return false;
             }
         } paints;
-        paints.areaViewport = main()->documentArea()->viewport();
+        paints.areaViewport = main()->findChild<QMdiArea *>()->viewport();
         qApp->installEventFilter(&paints);
         // The clock's minute is no page change.
         QTimer *clock = InstalledStatusBar()->findChild<QTimer *>();

@@ -63,12 +63,17 @@ void onChooser(std::function<void(SheetChooser &)> act)
     timer->start();
 }
 
+QListWidget *sheetList(const SheetChooser &chooser)
+{
+    return chooser.findChild<QListWidget *>(QStringLiteral("lstSheets"));
+}
+
 void pick(SheetChooser &chooser, const QString &sheet)
 {
-    const auto items = chooser.sheetList()->findItems(sheet, Qt::MatchExactly);
+    const auto items = sheetList(chooser)->findItems(sheet, Qt::MatchExactly);
     QVERIFY(!items.isEmpty());
-    chooser.sheetList()->setCurrentItem(items.first());
-    emit chooser.sheetList()->itemClicked(items.first());
+    sheetList(chooser)->setCurrentItem(items.first());
+    emit sheetList(chooser)->itemClicked(items.first());
 }
 
 } // namespace
@@ -521,7 +526,7 @@ void TestOpenRoad::workbookSheetChosen()
     env.dialogs.queue(path);
     onChooser([sheet](SheetChooser &chooser) {
         QCOMPARE(chooser.windowTitle(), QStringLiteral("Select Sheet to Import"));
-        QCOMPARE(chooser.sheetList()->count(), 4);
+        QCOMPARE(sheetList(chooser)->count(), 4);
         pick(chooser, sheet);
     });
     bool import = true;
