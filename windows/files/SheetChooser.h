@@ -17,8 +17,6 @@ public:
 
     explicit SheetChooser(QWidget *parent = nullptr);
 
-    QPushButton *cancelButton() const { return m_cancel; }
-
 protected:
     void showEvent(QShowEvent *event) override;
     void done(int result) override;

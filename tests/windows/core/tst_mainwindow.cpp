@@ -46,7 +46,8 @@ class TestMainWindow : public QObject
     static MainWindow *main() { return static_cast<MainWindow *>(MainWindowWidget()); }
     // A caption as shown, without the "&" that marks its keyboard letter.
     static QString withoutLetter(QString caption) { return caption.remove(u'&'); }
-    static DocumentWindow *doc() { return main()->documentWindow(); }
+    static DocumentWindow *doc() { return main()->findChild<DocumentWindow *>(); }
+    static QToolBar *toolbar() { return main()->findChild<QToolBar *>(QStringLiteral("Toolbar2")); }
     static QString panelText(const StatusBarPanels *bar, int n)
     {
         return bar->findChild<QLabel *>(QStringLiteral("Panel%1").arg(n))->text();
@@ -331,7 +332,7 @@ private slots:
             {11, "Next Page"},     {12, "Last Page"}, {14, "Insert New Page"}, {15, "Delete Page"},
             {16, "Stationery"},    {18, "Font Setup"}, {19, "Margin Setup"},
         };
-        const QList<QAction *> actions = main()->toolbar()->actions();
+        const QList<QAction *> actions = toolbar()->actions();
         QCOMPARE(actions.size(), 19);
         for (int position = 1; position <= 19; ++position) {
             QAction *action = actions[position - 1];
@@ -381,10 +382,10 @@ private slots:
         QFETCH(int, page);
         QFETCH(int, pages);
         show(3, 2);
-        const QList<QAction *> actions = main()->toolbar()->actions();
+        const QList<QAction *> actions = toolbar()->actions();
         if (position <= actions.size() && !actions[position - 1]->isSeparator()
             && actions[position - 1]->objectName().size()) {
-            auto *button = qobject_cast<QToolButton *>(main()->toolbar()->widgetForAction(actions[position - 1]));
+            auto *button = qobject_cast<QToolButton *>(toolbar()->widgetForAction(actions[position - 1]));
             QVERIFY(button);
             button->click();
         } else {

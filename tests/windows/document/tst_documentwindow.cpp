@@ -37,7 +37,7 @@ class TestDocumentWindow : public QObject
     TestEnvironment env;
 
     static MainWindow *main() { return static_cast<MainWindow *>(MainWindowWidget()); }
-    static DocumentWindow *doc() { return main()->documentWindow(); }
+    static DocumentWindow *doc() { return main()->findChild<DocumentWindow *>(); }
 
     // Shows `page` of a document of `pages` pages whose first labels hold `texts`.
     static DocumentWindow *show(int16_t layout, int16_t fields, int16_t pages = 1, int16_t page = 1, const Texts &texts = {})

@@ -546,7 +546,7 @@ void TestOpenRoad::workbookWithoutChosenSheet()
     const QString path = env.tab(QStringLiteral("book.xls"));
     QVERIFY(QFile::copy(fixture("workbook.xls"), path));
     env.dialogs.queue(path);
-    onChooser([](SheetChooser &chooser) { chooser.cancelButton()->click(); });
+    onChooser([](SheetChooser &chooser) { chooser.findChild<QPushButton *>(QStringLiteral("cmsCancel"))->click(); });
     bool import = false;
     QVERIFY(!OpenNewFile(import));
     QCOMPARE(prompts(env.messages), (QStringList{"Please select the sheet to import",

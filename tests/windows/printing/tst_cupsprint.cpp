@@ -241,7 +241,7 @@ private slots:
                                 auto *dialog = qobject_cast<ReportPreviewDialog *>(&preview);
                                 QVERIFY(dialog);
                                 QCOMPARE(dialog->pageCount(), 3);
-                                dialog->view()->setCurrentPage(2);
+                                dialog->findChild<ReportPreviewView *>()->setCurrentPage(2);
                                 for (QAction *action : preview.findChildren<QAction *>())
                                     if (action->text() == u"Print"_qs)
                                         QTimer::singleShot(0, action, &QAction::trigger);
