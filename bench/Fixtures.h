@@ -29,7 +29,7 @@ struct PrintingFixture
         g_sIniFile = dir.filePath(QStringLiteral("Vandrels.ini"));
         g_lSaveMode = 1;
         Printers::SetForTests({QStringLiteral("PDF")});
-        ResetCurrentPrinter();
+        SetCurrentPrinter(QString());
         g_sPrinter = QStringLiteral("PDF");
         g_sPageSize = QStringLiteral("A4");
         g_sStationeryType = QStringLiteral("A4");

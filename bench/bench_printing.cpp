@@ -62,12 +62,12 @@ double Bench::OpenPreview(int labels, int &pages, qint64 &sheetsPainted)
     poll.setInterval(0);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto *dialog = qobject_cast<ReportPreviewDialog *>(QApplication::activeModalWidget());
-        if (!dialog || dialog->view()->sheetsPainted() == 0)
+        if (!dialog || dialog->findChild<ReportPreviewView *>()->sheetsPainted() == 0)
             return;
         QGuiApplication::sync(); // what the window system does with the paint counts too
         shownMs = clock.nsecsElapsed() / 1e6;
         pages = dialog->pageCount();
-        sheetsPainted = dialog->view()->sheetsPainted();
+        sheetsPainted = dialog->findChild<ReportPreviewView *>()->sheetsPainted();
         poll.stop();
         dialog->reject();
     });
@@ -113,9 +113,9 @@ void benchPreview(int sheets)
     QTimer::singleShot(0, [&] {
         if (auto *dialog = qobject_cast<ReportPreviewDialog *>(QApplication::activeModalWidget())) {
             // Shown at the last sheet and back at the first: whatever the preview keeps is held now.
-            dialog->view()->setCurrentPage(dialog->pageCount());
+            dialog->findChild<ReportPreviewView *>()->setCurrentPage(dialog->pageCount());
             QApplication::processEvents();
-            dialog->view()->setCurrentPage(1);
+            dialog->findChild<ReportPreviewView *>()->setCurrentPage(1);
             QApplication::processEvents();
             held = heapInUseMB() - before;
             dialog->reject();

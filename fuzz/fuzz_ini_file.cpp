@@ -5,6 +5,8 @@
 // temporary file of a killed write is gone once a write was made, and nothing else is left;
 // the file rewritten in place is read anew; a FIFO in its place is refused and gets no lock
 // file. Scratch folders are made in $TMPDIR (a memory file system keeps the syncs cheap).
+// Nothing of an input outlives it (the FIFO read last drops what was parsed of the file),
+// so the leak check holds for every input.
 #include "IniSteps.h"
 
 #include <QDir>

@@ -7,7 +7,7 @@ void ResetProgramState()
     // The label arrays keep the room they have: a fresh one would be allocated anew.
     LabelDocument &document = g_state.document;
     for (TextArray *a : {&document.fieldA, &document.fieldB, &document.fieldC, &document.pageA, &document.pageB,
-                         &document.pageC, &document.tmpA, &document.tmpB, &document.tmpC})
+                         &document.pageC})
         a->clear();
     document.noOfTabs = 0;
     document.noOfPages = 0;

@@ -14,8 +14,7 @@ class WorkbookReader;
 // name as a reference to its member, so that the logic reads as before.
 
 // LabelDocument: the labels of the open document, indexed 1 to g_lNoOfTabs, with the page
-// on screen copied out for printing it (pageA to pageC) and the scratch arrays of a resize
-// (tmpA to tmpC).
+// on screen copied out for printing it (pageA to pageC).
 struct LabelDocument
 {
     // Room for the largest document, so that adding a page never moves the labels.
@@ -27,7 +26,6 @@ struct LabelDocument
     int16_t labelsPerPage = 0; // 0 = no layout chosen yet
     int16_t currentPage = 0;   // 0 = no document yet
     TextArray pageA, pageB, pageC;
-    TextArray tmpA, tmpB, tmpC;
 };
 
 // DocumentSession: the open document and its window.
@@ -198,9 +196,6 @@ inline int16_t &g_iCurrentPage = g_state.document.currentPage;
 inline TextArray &g_asPageA = g_state.document.pageA;
 inline TextArray &g_asPageB = g_state.document.pageB;
 inline TextArray &g_asPageC = g_state.document.pageC;
-inline TextArray &g_asTmpA = g_state.document.tmpA;
-inline TextArray &g_asTmpB = g_state.document.tmpB;
-inline TextArray &g_asTmpC = g_state.document.tmpC;
 
 inline QString &g_sFileName = g_state.session.fileName;
 inline bool &g_bDirty = g_state.session.dirty;

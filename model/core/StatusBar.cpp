@@ -3,11 +3,14 @@
 #include "core/DocumentView.h"
 #include "core/FieldLimits.h"
 #include "core/GlobalSettings.h"
+#include "core/LabelLimit.h"
 #include "core/ProgramState.h"
 #include "core/SettingsKeys.h"
 #include "core/Stationery.h"
 #include "platform/Values.h"
 #include "settings/SettingsStore.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -91,6 +94,57 @@ void RefreshStatusBar()
     SetFieldLimits(g_iNoOfFields);
 
     UpdateStatusBar(g_sStationeryType, tabType, g_iNoOfFields, g_iCurrentPage, g_iNoOfPages, g_lNoOfTabs);
+}
+
+QString RowsColumnsTabType(int16_t rows, int16_t cols)
+{
+    return QString::number(rows) + QStringLiteral(" Rows, ") + QString::number(cols) + QStringLiteral(" Colums");
+}
+
+QStringList StatusPanelTexts(int panel)
+{
+    QStringList texts;
+    switch (panel) {
+    case 1:
+        for (const QLatin1String type : kStationeryTypes)
+            texts << QStringLiteral("Stationery: ") + type;
+        break;
+    case 2:
+        for (int16_t layout = 0; layout < LayoutCount; ++layout) {
+            const Stationery *sheet = StationeryOf(layout);
+            texts << QStringLiteral("Tab Type: ") + TabTypeText(layout)
+                  << QStringLiteral("Tab Type: ") + RowsColumnsTabType(sheet->rows, sheet->cols);
+        }
+        break;
+    case 3:
+        for (int16_t fields = 1; fields <= 3; ++fields)
+            if (IsValidNoOfFields(QString::number(fields)))
+                texts << QStringLiteral("No of fields: ") + QString::number(fields);
+        break;
+    case 4:
+    case 5: {
+        // The most labels a document holds, and the most pages: those of the smallest page.
+        const int32_t labels = kLabelLimit - 1;
+        int32_t pages = 0;
+        for (int16_t layout = 0; layout < LayoutCount; ++layout)
+            pages = std::max(pages, labels / StationeryOf(layout)->labelsPerPage);
+        const QStringList longest = panel == 4
+            ? QStringList{PageStatusText(int16_t(pages), int16_t(pages))}
+            : QStringList{TabsStatusText(labels), TabsStatusText(labels, labels)};
+        for (const QString &text : longest)
+            for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
+                QString sameDigits = text;
+                for (QChar &c : sameDigits)
+                    if (c.isDigit())
+                        c = QChar(digit);
+                texts << sameDigits;
+            }
+        break;
+    }
+    default:
+        break;
+    }
+    return texts;
 }
 
 void SetStatusBarPanel(int panel, const QString &text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 
@@ -21,3 +22,11 @@ QString TabsStatusText(int32_t noOfTabs, std::optional<int32_t> focusedLabel = s
 
 // The tab-type text of a layout: its page set-up caption after the first "-", trimmed.
 QString TabTypeText(int16_t layout);
+
+// The tab-type text of the page set-up and the printer set-up wizard: "8 Rows, 3 Colums".
+QString RowsColumnsTabType(int16_t rows, int16_t cols);
+
+// Every text a text panel (1 to 5) may hold, for a width that fits all of them: each
+// stationery type, tab-type text and number of fields; the page and label numbers at the
+// most digits a document reaches, each digit standing in every place. Empty for other panels.
+QStringList StatusPanelTexts(int panel);

@@ -110,8 +110,6 @@ void ResizeDocument(int32_t kept, int32_t total)
         field->redimPreserve(qMin(kept, total));
         field->redimPreserve(total);
     }
-    for (TextArray *tmp : {&g_asTmpA, &g_asTmpB, &g_asTmpC})
-        tmp->redim(1, 1);
 }
 
 bool LabelHoldsText(int32_t label)

@@ -13,5 +13,3 @@ QString CurrentPrinterName()
 }
 
 void SetCurrentPrinter(const QString &deviceName) { g_state.print.currentPrinter = deviceName; }
-
-void ResetCurrentPrinter() { g_state.print.currentPrinter.clear(); }

@@ -6,6 +6,5 @@
 // stored printer current when that printer is installed, and it stays current for the run.
 // Empty when there is no printer at all.
 QString CurrentPrinterName();
+// An empty name makes the default printer current again.
 void SetCurrentPrinter(const QString &deviceName);
-// Back to the default printer (tests).
-void ResetCurrentPrinter();

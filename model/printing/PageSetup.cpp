@@ -2,6 +2,7 @@
 #include "core/FieldLimits.h"
 #include "core/GlobalSettings.h"
 #include "core/Stationery.h"
+#include "core/StatusBar.h"
 #include "document/LabelBoxes.h"
 #include "document/LabelDocument.h"
 #include "document/LayoutFitting.h"
@@ -46,8 +47,7 @@ bool ChooseFieldCount(int16_t noOfFields)
 
 QString RowsColumnsText()
 {
-    return QString::number(g_iNoOfRows) + QStringLiteral(" Rows, ") + QString::number(g_iNoOfCols)
-           + QStringLiteral(" Colums");
+    return RowsColumnsTabType(g_iNoOfRows, g_iNoOfCols);
 }
 
 void RestoreStoredPageSetup()

@@ -124,35 +124,23 @@ void SetupPrinter(TabReport &report)
     if (g_bPrinterError)
         return;
 
-    ReportPrinter &printer = report.Printer;
     ReportPageSettings &page = report.PageSettings;
-    step([&] { printer.SetDeviceName(g_sPrinter); });
-    step([&] { printer.PrintQuality = HighPrintQuality; });
+    step([&] { report.Printer.SetDeviceName(g_sPrinter); });
+    // The printer prints at its highest resolution (the print target asks for it).
     step([&] {
-        if (g_sPageSize == QLatin1String("A4")) {
-            printer.PaperSize = PaperSize::A4;
+        if (g_sPageSize == QLatin1String("A4"))
             page.PaperSize = PaperSize::A4;
-        } else if (g_sPageSize == QLatin1String("DL")) {
-            printer.PaperSize = PaperSize::DL;
+        else if (g_sPageSize == QLatin1String("DL"))
             page.PaperSize = PaperSize::DL;
-        }
     });
     step([&] {
-        int16_t orientation = PaperOrientation::Landscape;
-        if (g_sStationeryType == kStationeryA4 || g_sStationeryType == kStationeryDLh)
-            orientation = PaperOrientation::Portrait;
-        printer.Orientation = orientation;
-        page.Orientation = orientation;
+        page.Orientation = g_sStationeryType == kStationeryA4 || g_sStationeryType == kStationeryDLh
+                               ? PaperOrientation::Portrait
+                               : PaperOrientation::Landscape;
     });
     const QSizeF paper = paperMillimetres(page);
-    step([&] {
-        page.TopMargin = marginTwips(Setting::MarginValueTop, paper.height());
-        page.BottomMargin = 0;
-    });
-    step([&] {
-        page.LeftMargin = marginTwips(Setting::MarginValueLeft, paper.width());
-        page.RightMargin = 0;
-    });
+    step([&] { page.TopMargin = marginTwips(Setting::MarginValueTop, paper.height()); });
+    step([&] { page.LeftMargin = marginTwips(Setting::MarginValueLeft, paper.width()); });
 }
 
 bool PrintReport(QString title, const QString &mode, int16_t layoutType, int32_t labelCount, int16_t noOfFields,

@@ -20,7 +20,6 @@ namespace PaperOrientation {
 constexpr int16_t Portrait = 1;
 constexpr int16_t Landscape = 2;
 }
-constexpr int16_t HighPrintQuality = -4;
 
 // The texts of one label for the data fields "Field1", "Field2" and "Field3".
 using TabRecord = std::array<QString, 3>;
@@ -60,23 +59,20 @@ public:
     // printer stays as it was.
     void SetDeviceName(const QString &deviceName);
 
-    int16_t PrintQuality = 0;
-    int16_t PaperSize = 0;   // 0: the printer's own paper
-    int16_t Orientation = 0; // 0: the printer's own orientation
-
 private:
     QString m_deviceName;
 };
 
-// Paper, orientation and margins (twips from the paper's edge) of the printed pages.
+// Paper, orientation and margins (twips from the paper's edge) of the printed pages: the
+// printer, the preview and the PDF all take their pages from these (0: the printer's own
+// paper or orientation). The labels need no right or bottom margin: they run from the top
+// left ones at their own pitch.
 struct ReportPageSettings
 {
     int16_t PaperSize = 0;
     int16_t Orientation = 0;
     float LeftMargin = 0;
     float TopMargin = 0;
-    float RightMargin = 0;
-    float BottomMargin = 0;
 };
 
 // The report's data fields by name, holding the record the engine fetched last.

@@ -43,7 +43,6 @@ void SetTextColour(QWidget *widget, const QColor &colour)
     widget->setPalette(palette);
 }
 
-QColor TextColour(const QWidget *widget) { return widget->palette().color(QPalette::WindowText); }
 
 AutoRepeatPage::AutoRepeatPage(const QString &name, const QString &tag, const QString &cancelQuestion)
     : QDialog(MainWindowWidget()), m_cancelQuestion(cancelQuestion)

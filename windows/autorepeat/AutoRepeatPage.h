@@ -60,9 +60,8 @@ private:
     QString m_cancelQuestion;
 };
 
-// The text colour of a label or a tick box, as the pages colour them.
+// Colours the text of a label or a tick box.
 void SetTextColour(QWidget *widget, const QColor &colour);
-QColor TextColour(const QWidget *widget);
 
 // Colours as the pages use them.
 namespace WizardColour {

@@ -38,8 +38,6 @@
 
 namespace {
 
-FolderLocator g_locator;
-
 const char *const kNoThread = "there is not enough memory to start a thread";
 
 QString withSlash(QString folder)
@@ -58,9 +56,8 @@ QString readFolder(PathSetting setting, const QString &defaultValue)
 QString locate(QString &folder, const QString &probe, const QString &extension, PathSetting setting, bool createPath)
 {
     QString fileName = probe;
-    const FolderLocator &locator = g_locator ? g_locator : FolderLocator(GetFilePath);
     const SettingKey &key = KeyOf(setting);
-    return locator(folder, probe, extension, key.section, key.name, QStringLiteral("OPEN"), fileName, false, key.name,
+    return GetFilePath(folder, probe, extension, key.section, key.name, QStringLiteral("OPEN"), fileName, false, key.name,
                    createPath, true);
 }
 
@@ -137,8 +134,6 @@ void offerSetUp(const QString &question, void (*window)())
 }
 
 } // namespace
-
-void SetFolderLocator(FolderLocator locator) { g_locator = std::move(locator); }
 
 void SetAppTitle()
 {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 
 // The program: creates the application, runs the start-up sequence and the event loop.
 int Main(int argc, char *argv[]);
@@ -10,11 +9,3 @@ int Main(int argc, char *argv[]);
 void Main();
 void SetAppTitle();
 bool IsPrinterSetUp();
-
-// The folder locator of start-up's folder checks, with GetFilePath's arguments. Tests put
-// their own in; an empty function puts GetFilePath back.
-using FolderLocator = std::function<QString(
-    QString &p_sPath, QString p_sProbeFile, QString p_sExtension, const QString &p_sSection, const QString &p_sKey,
-    const QString &p_sMode, QString &p_sFileName, bool p_bShowDialog, const QString &p_sPathName,
-    bool p_bCreatePath, bool p_bFileMustExist)>;
-void SetFolderLocator(FolderLocator locator);

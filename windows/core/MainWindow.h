@@ -40,9 +40,6 @@ public:
     bool hasStatusBar() const override;
     void setStatusPanel(int panel, const QString &text) override;
 
-    DocumentWindow *documentWindow() const { return m_document; }
-    QMdiArea *documentArea() const { return m_documentArea; }
-    QToolBar *toolbar() const { return m_toolbar; }
 
     // The commands of the menus and the toolbar.
     void NewCommand();

@@ -1,5 +1,7 @@
 #include "core/StatusBarPanels.h"
 
+#include "core/StatusBar.h"
+
 #include <QDateTime>
 #include <QLabel>
 #include <QLocale>
@@ -7,7 +9,42 @@
 
 namespace {
 StatusBarPanels *g_installed = nullptr;
-}
+
+// A panel of the bar. A text panel keeps the width of the widest text it may hold, whatever
+// it shows: a text that grows by a digit lays nothing out again, so the main window is not
+// redrawn. Where the window is narrower than all panels together, the page and label panels
+// and the platform's indicators give up room alike (their texts are then cut); the
+// stationery, tab-type and field panels keep theirs, and the window is never narrower.
+class Panel : public QLabel
+{
+public:
+    Panel(bool yields, QWidget *parent) : QLabel(parent), m_yields(yields)
+    {
+        setFrameShape(QFrame::Panel);
+        setFrameShadow(QFrame::Sunken);
+        setIndent(0);
+        setContentsMargins(3, 0, 3, 0);
+    }
+    void keepWidthOf(const QStringList &texts)
+    {
+        for (const QString &text : texts) {
+            setText(text);
+            m_hint = m_hint.expandedTo(QLabel::sizeHint());
+        }
+        clear();
+    }
+    QSize sizeHint() const override { return m_hint.isValid() ? m_hint : QLabel::sizeHint(); }
+    QSize minimumSizeHint() const override
+    {
+        const QSize hint = sizeHint();
+        return m_yields ? QSize(0, hint.height()) : hint;
+    }
+
+private:
+    bool m_yields;
+    QSize m_hint;
+};
+} // namespace
 
 StatusBarPanels::StatusBarPanels(QWidget *parent)
     : QStatusBar(parent)
@@ -15,21 +52,17 @@ StatusBarPanels::StatusBarPanels(QWidget *parent)
     setObjectName(QStringLiteral("StatusBar1"));
     setSizeGripEnabled(true);
     for (int i = 0; i < PanelCount; ++i) {
-        auto *label = new QLabel(this);
-        label->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
-        label->setFrameShape(QFrame::Panel);
-        label->setFrameShadow(QFrame::Sunken);
-        label->setContentsMargins(4, 0, 4, 0);
-        m_panels[i] = label;
-        // The text panels share the width whatever they say: a text that grows by a digit
-        // must not lay the bar out again, nor widen the main window and redraw all of it.
-        // The indicators and the clock stay narrow.
-        if (i < 5) {
-            label->setSizePolicy(QSizePolicy::Ignored, label->sizePolicy().verticalPolicy());
-            addWidget(label, 1);
+        const int panel = i + 1;
+        auto *label = new Panel(panel >= 4, this);
+        if (panel <= TextPanelCount) {
+            label->keepWidthOf(StatusPanelTexts(panel));
+            addWidget(label);
         } else {
+            // The indicators and the clock keep themselves, as wide as their texts.
             addPermanentWidget(label);
         }
+        label->setObjectName(QStringLiteral("Panel%1").arg(panel));
+        m_panels[i] = label;
     }
     m_panels[5]->setText(QStringLiteral("CAPS"));
     m_panels[6]->setText(QStringLiteral("NUM"));
@@ -50,11 +83,6 @@ void StatusBarPanels::setPanelText(int panel, const QString &text)
 {
     if (panel >= 1 && panel <= PanelCount)
         m_panels[panel - 1]->setText(text);
-}
-
-QString StatusBarPanels::panelText(int panel) const
-{
-    return panel >= 1 && panel <= PanelCount ? m_panels[panel - 1]->text() : QString();
 }
 
 void StatusBarPanels::updateClock()

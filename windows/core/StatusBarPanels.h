@@ -14,13 +14,13 @@ class StatusBarPanels : public QStatusBar
     Q_OBJECT
 public:
     static constexpr int PanelCount = 9;
+    static constexpr int TextPanelCount = 5;
 
     explicit StatusBarPanels(QWidget *parent = nullptr);
     ~StatusBarPanels() override;
 
-    // Panels are counted from 1; other numbers are ignored / read as empty.
+    // Panels are counted from 1; other numbers are ignored.
     void setPanelText(int panel, const QString &text);
-    QString panelText(int panel) const;
 
 private:
     void updateClock();

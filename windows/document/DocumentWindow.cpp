@@ -402,14 +402,6 @@ QLineEdit *DocumentWindow::box(int field, int index) const
     return index < boxes.size() ? boxes[index] : nullptr;
 }
 
-QRectF DocumentWindow::boxRectTwips(int field, int index) const
-{
-    if (!box(field, index))
-        return {};
-    const LabelBox *b = m_boxes[field - 1][index];
-    return index == 0 ? b->m_twips : b->m_twips.translated(0, -m_iScrollPos * ScrollStep);
-}
-
 void DocumentWindow::removePageBoxes()
 {
     // As a deleted box would: the focus does not stay in a box of the page closed, nor pass

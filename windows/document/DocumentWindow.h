@@ -50,10 +50,6 @@ public:
 
     // Box TextA<field>(index), field 1 to 3, index 0 the template; nullptr when absent.
     QLineEdit *box(int field, int index) const;
-    // Where the box stands in the page area, in twips; empty when absent.
-    QRectF boxRectTwips(int field, int index) const;
-    // The remembered scroll position (steps of one millimetre).
-    int16_t scrollPosition() const { return m_iScrollPos; }
 
     // Key combinations of the main window's commands: the boxes leave them to the commands
     // (a text box claims some of them, Shift+Ins and Shift+Del, for itself).

@@ -137,14 +137,6 @@ QString SearchWindow::folder() const { return m_folders->path(); }
 bool SearchWindow::recurse() const { return m_recurse->isChecked(); }
 QString SearchWindow::searchFor() const { return m_searchFor->text(); }
 
-QStringList SearchWindow::results() const
-{
-    QStringList texts;
-    for (int i = 0; i < m_results->count(); ++i)
-        texts.append(m_results->item(i)->text());
-    return texts;
-}
-
 QString SearchWindow::selectedResult() const
 {
     const QListWidgetItem *item = m_results->currentItem();

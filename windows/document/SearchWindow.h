@@ -34,7 +34,6 @@ public:
     QString folder() const;
     bool recurse() const;
     QString searchFor() const;
-    QStringList results() const;
 
     // Leaving the window asked the program to end (the folder search left without a pick).
     bool endRequested() const { return m_endRequested; }

@@ -27,7 +27,6 @@ public:
     void close() override;
 
     QLabel *label() const { return m_label; }
-    QProgressBar *bar() const { return m_bar; }
 
 private:
     QLabel *m_label;

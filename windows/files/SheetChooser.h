@@ -17,9 +17,6 @@ public:
 
     explicit SheetChooser(QWidget *parent = nullptr);
 
-    QListWidget *sheetList() const { return m_list; }
-    QPushButton *cancelButton() const { return m_cancel; }
-
 protected:
     void showEvent(QShowEvent *event) override;
     void done(int result) override;

@@ -29,7 +29,6 @@ public:
     // Shows another report, from its first page, printed through `print`.
     void setReport(const ReportLayout &layout, Print print);
 
-    ReportPreviewView *view() const { return m_view; }
     QPrinter &printer() const { return m_printer; }
     int pageCount() const;
     // False when the print button's print failed; true when there was none.

@@ -180,7 +180,6 @@ private slots:
         QCOMPARE(g_asFieldA.upper(), g_lNoOfTabs);
         QCOMPARE(storedSetting(QStringLiteral("No Of Pages")), QString::number(pages));
         verifyLabels(labels);
-        QCOMPARE(g_asTmpA.size(), g_lNoOfTabs == labels ? 0 : 1);
     }
 
     void roundTripThroughEveryLayout()
@@ -198,9 +197,7 @@ private slots:
     void wholePagesAreLeftUntouched()
     {
         fillLabels(48);
-        g_asTmpA.redim(1, 5);
         SetGridLayout();
-        QCOMPARE(g_asTmpA.size(), 5); // no scratch copy was made
         QCOMPARE(g_lNoOfTabs, 48);
         verifyLabels(48);
     }

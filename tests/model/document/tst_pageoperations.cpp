@@ -226,7 +226,6 @@ private slots:
         QCOMPARE(g_asFieldA[48], QStringLiteral("a48"));
         QCOMPARE(g_lNoOfTabs, 72);
         QCOMPARE(host.page.text(1, 1), QString()); // the new, empty page is shown
-        QCOMPARE(g_asTmpA.size(), 1);
     }
 
     // New Page, or Yes to Next Page's question, before any document exists.
@@ -274,7 +273,6 @@ private slots:
                 QCOMPARE(g_asFieldC[now], QStringLiteral("c%1").arg(was));
             }
         QCOMPARE(host.page.text(1, 1), g_asFieldA[(shownPage - 1) * 24 + 1]);
-        QCOMPARE(g_asTmpA.size(), 1);
     }
 
     void deletePageQuestions_data()
@@ -486,7 +484,6 @@ private slots:
             QCOMPARE(g_asFieldB[n], b.value(n - 1));
             QCOMPARE(g_asFieldC[n], c.value(n - 1));
         }
-        QCOMPARE(g_asTmpA.size(), 1);
         QCOMPARE(env->messages.boxes.size(), question.isEmpty() ? 0 : 1);
         if (!question.isEmpty())
             QCOMPARE(env->messages.boxes[0].prompt, question);

@@ -34,7 +34,7 @@ private slots:
         QFETCH(QString, printerAfter);
         TestEnvironment env;
         Printers::SetForTests(printers, defaultPrinter);
-        ResetCurrentPrinter();
+        SetCurrentPrinter(QString());
         g_sPrinter = stored;
 
         const std::optional<WizardPrinters> list = ListWizardPrinters();
@@ -47,7 +47,7 @@ private slots:
     void noPrinterToReach()
     {
         TestEnvironment env(QStringList {});
-        ResetCurrentPrinter();
+        SetCurrentPrinter(QString());
         g_sPrinter = u"PDF"_qs;
         QVERIFY(!ListWizardPrinters());
         QCOMPARE(g_sPrinter, u"PDF"_qs);

@@ -92,7 +92,7 @@ private slots:
     void init()
     {
         env = std::make_unique<TestEnvironment>();
-        ResetCurrentPrinter();
+        SetCurrentPrinter(QString());
         setFieldStyles();
     }
     void cleanup() { env.reset(); }

@@ -40,6 +40,9 @@ const QString Text = FixedTextPage::kObjectName;
 const QString Fonts = FontPage::kObjectName;
 } // namespace Pages
 
+// The colour a label's or tick box's text is drawn in.
+QColor TextColour(const QWidget *widget) { return widget->palette().color(QPalette::WindowText); }
+
 template<typename T = QWidget> T *child(QWidget *window, const QString &name)
 {
     T *widget = window->findChild<T *>(name);
@@ -105,7 +108,7 @@ class TestAutoRepeatWizard : public QObject
     static inline int s_labels = 0;
 
     static MainWindow *main() { return static_cast<MainWindow *>(MainWindowWidget()); }
-    static DocumentWindow *doc() { return main()->documentWindow(); }
+    static DocumentWindow *doc() { return main()->findChild<DocumentWindow *>(); }
 
     // A layout-0 document of `pages` pages holding a<n>, b<n>, c<n>, shown on the page of
     // the start label, whose box has the focus (0: no box had it).

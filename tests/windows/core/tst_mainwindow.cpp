@@ -1,5 +1,8 @@
 #include "core/MainWindow.h"
 #include "core/StatusBarPanels.h"
+#include "core/Stationery.h"
+#include "core/StatusBar.h"
+#include "core/GlobalSettings.h"
 #include "files/DocumentCommands.h"
 #include "files/OpenRoad.h"
 #include "document/PageOperations.h"
@@ -16,6 +19,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -42,7 +46,12 @@ class TestMainWindow : public QObject
     static MainWindow *main() { return static_cast<MainWindow *>(MainWindowWidget()); }
     // A caption as shown, without the "&" that marks its keyboard letter.
     static QString withoutLetter(QString caption) { return caption.remove(u'&'); }
-    static DocumentWindow *doc() { return main()->documentWindow(); }
+    static DocumentWindow *doc() { return main()->findChild<DocumentWindow *>(); }
+    static QToolBar *toolbar() { return main()->findChild<QToolBar *>(QStringLiteral("Toolbar2")); }
+    static QString panelText(const StatusBarPanels *bar, int n)
+    {
+        return bar->findChild<QLabel *>(QStringLiteral("Panel%1").arg(n))->text();
+    }
 
     static void activate()
     {
@@ -323,7 +332,7 @@ private slots:
             {11, "Next Page"},     {12, "Last Page"}, {14, "Insert New Page"}, {15, "Delete Page"},
             {16, "Stationery"},    {18, "Font Setup"}, {19, "Margin Setup"},
         };
-        const QList<QAction *> actions = main()->toolbar()->actions();
+        const QList<QAction *> actions = toolbar()->actions();
         QCOMPARE(actions.size(), 19);
         for (int position = 1; position <= 19; ++position) {
             QAction *action = actions[position - 1];
@@ -373,10 +382,10 @@ private slots:
         QFETCH(int, page);
         QFETCH(int, pages);
         show(3, 2);
-        const QList<QAction *> actions = main()->toolbar()->actions();
+        const QList<QAction *> actions = toolbar()->actions();
         if (position <= actions.size() && !actions[position - 1]->isSeparator()
             && actions[position - 1]->objectName().size()) {
-            auto *button = qobject_cast<QToolButton *>(main()->toolbar()->widgetForAction(actions[position - 1]));
+            auto *button = qobject_cast<QToolButton *>(toolbar()->widgetForAction(actions[position - 1]));
             QVERIFY(button);
             button->click();
         } else {
@@ -888,7 +897,7 @@ private slots:
             QCOMPARE(int(g_iCurrentPage), 1);
             QCOMPARE(g_sFileName, path(chosen));
             QCOMPARE(doc()->box(1, 3)->text(), QStringLiteral("other"));
-            QCOMPARE(bar->panelText(4), QStringLiteral("Pg No: 1 of 2"));
+            QCOMPARE(panelText(bar, 4), QStringLiteral("Pg No: 1 of 2"));
             return;
         }
         QCOMPARE(env.messages.boxes.last().prompt, told);
@@ -898,8 +907,8 @@ private slots:
         QCOMPARE(g_sFileName, own);
         QCOMPARE(main()->windowTitle(), QStringLiteral("Vandrels [") + own + u']');
         QCOMPARE(g_bDirty, answer != Msg::Yes);
-        QCOMPARE(bar->panelText(4), QStringLiteral("Pg No: 2 of 4"));
-        QCOMPARE(bar->panelText(5), QStringLiteral("No of tabs: 96"));
+        QCOMPARE(panelText(bar, 4), QStringLiteral("Pg No: 2 of 4"));
+        QCOMPARE(panelText(bar, 5), QStringLiteral("No of tabs: 96"));
         // Save writes the document's own file, not the one refused.
         QVERIFY(SaveDocumentCommand(false, false));
         QVERIFY(fileText(own).contains(QStringLiteral("unsaved")));
@@ -912,6 +921,72 @@ private slots:
 
     // Print copies the page on screen into the document; Print Current Page copies it into
     // the page snapshot only.
+    // The status bar's panels show their whole texts in a main window of these widths: every
+    // stationery, layout (in the refresh's words and in the set-up windows' own) and number of
+    // fields; the page and label numbers up to the most digits a document reaches, with the
+    // indicators and the clock, where the window is wide enough for all panels. Narrower,
+    // these give up room and only ordinary numbers show whole.
+    void statusBarTextsShowWhole_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QStringList>("pages");
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<bool>("indicators");
+        QTest::newRow("1024 px") << 1024 << QStringList{PageStatusText(2730, 2730), PageStatusText(1365, 1365)}
+                                 << QStringList{TabsStatusText(32766, 32766), TabsStatusText(32760)} << true;
+        QTest::newRow("900 px") << 900 << QStringList{PageStatusText(12, 12)} << QStringList{TabsStatusText(288, 288)}
+                                << false;
+    }
+    void statusBarTextsShowWhole()
+    {
+        QFETCH(int, width);
+        QFETCH(QStringList, pages);
+        QFETCH(QStringList, labels);
+        QFETCH(bool, indicators);
+        const auto restore = qScopeGuard([size = main()->size()] {
+            main()->resize(size);
+            LoadGlobals();
+            RefreshStatusBar();
+        });
+        main()->resize(width, 600);
+        QTRY_COMPARE(main()->width(), width);
+        StatusBarPanels *bar = InstalledStatusBar();
+        // Whether a panel's text fits the room QLabel leaves it: the contents less the indent.
+        const auto cut = [bar](int n) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            const QLabel *label = bar->findChild<QLabel *>(QStringLiteral("Panel%1").arg(n));
+            const QFontMetrics metrics = label->fontMetrics();
+            const int indent = label->indent() >= 0 ? label->indent()
+                               : label->frameWidth() > 0 ? metrics.horizontalAdvance(u'x') / 2 : 0;
+            const int room = label->contentsRect().width() - indent;
+            return metrics.horizontalAdvance(label->text()) <= room
+                ? QString() : QStringLiteral("\"%1\" cut to %2 px").arg(label->text()).arg(room);
+        };
+        for (int16_t layout = 0; layout < LayoutCount; ++layout)
+            for (const QLatin1String stationery : kStationeryTypes)
+                for (int16_t fields = 1; fields <= 3; ++fields) {
+                    SaveSetting(g_sAppName, QStringLiteral("Settings"), QStringLiteral("OptType"),
+                                QString::number(layout));
+                    g_sStationeryType = stationery;
+                    g_iNoOfFields = fields;
+                    RefreshStatusBar();
+                    for (int n : {1, 2, 3})
+                        QVERIFY2(cut(n).isEmpty(), qPrintable(cut(n)));
+                    const Stationery *sheet = StationeryOf(layout);
+                    UpdateStatusBar(stationery, RowsColumnsTabType(sheet->rows, sheet->cols), fields, 1, 1,
+                                    sheet->labelsPerPage);
+                    QVERIFY2(cut(2).isEmpty(), qPrintable(cut(2)));
+                }
+        for (int n : {4, 5})
+            for (const QString &text : n == 4 ? pages : labels) {
+                SetStatusBarPanel(n, text);
+                QVERIFY2(cut(n).isEmpty(), qPrintable(cut(n)));
+            }
+        if (indicators)
+            for (int n = 6; n <= StatusBarPanels::PanelCount; ++n)
+                QVERIFY2(cut(n).isEmpty(), qPrintable(cut(n)));
+    }
+
     void printCommandsCopyThePageBack()
     {
         const QString pdf = path(QStringLiteral("print.pdf"));

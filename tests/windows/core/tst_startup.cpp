@@ -7,12 +7,14 @@
 #include "support/ModalCloser.h"
 #include "support/FileBytes.h"
 #include "support/ModalScript.h"
+#include "support/SearchScript.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -27,20 +29,19 @@ const QString kMarginQuestion = u"You have to setup margins for the tabs.\nDo yo
 // not ask for them.
 const QString kMargins = u"[Margin Settings]\nDefault Left Margin - A4_8=0\nDefault Top Margin - A4_8=0\n"_qs;
 
-struct LocatorCall
+// The question of the folder locator when a folder it may not create is missing.
+QString searchQuestion(const QString &folder, const QString &name)
 {
-    QString path, probe, extension, section, key, mode, fileName, pathName;
-    bool showDialog, createPath, fileMustExist;
-};
+    return u"The '"_qs + folder + u"' directory cannot be found.\nDo you want the program to search for the "_qs + name
+           + u" directory?"_qs;
+}
 
-// A program folder with its picture and documents folders, a quiet INI file, and a
-// locator that records its calls and answers through `answer`.
+// A program folder with its picture and documents folders, a quiet INI file, and search
+// windows that the user leaves at once unless a script says otherwise.
 struct Startup
 {
     TestEnvironment env;
-    QList<LocatorCall> calls;
-    QStringList events; // "L" per locator call, "Q" per exit question
-    std::function<QString(const LocatorCall &)> answer = [](const LocatorCall &) { return QString(); };
+    ScriptedSearchWindows windows;
 
     explicit Startup(const QStringList &printers = {u"PDF"_qs}) : env(printers)
     {
@@ -50,19 +51,9 @@ struct Startup
         App::SetTitle(u"Vandrels"_qs);
         App::SetCommand(QString());
         g_sAppName.clear();
-        SetFolderLocator([this](QString &path, QString probe, QString extension, const QString &section,
-                                const QString &key, const QString &mode, QString &fileName, bool showDialog,
-                                const QString &pathName, bool createPath, bool fileMustExist) {
-            const LocatorCall call{path, probe, extension, section, key, mode, fileName, pathName, showDialog,
-                                   createPath, fileMustExist};
-            calls.append(call);
-            events.append(u"L"_qs);
-            return answer(call);
-        });
     }
     ~Startup()
     {
-        SetFolderLocator({});
         if (QWidget *main = MainWindowWidget())
             main->hide();
     }
@@ -85,6 +76,15 @@ struct Startup
 };
 
 bool mainWindowShown() { return MainWindowWidget() && MainWindowWidget()->isVisible(); }
+
+// A copy of the program in the folder's "install", with its picture and documents folders.
+void installElsewhere(const QTemporaryDir &folder)
+{
+    const QString install = folder.filePath(u"install/"_qs);
+    QVERIFY(QDir().mkpath(install + u"Images"_qs) && QDir().mkpath(install + u"Tabs"_qs));
+    QFile program(install + App::ExeName());
+    QVERIFY(program.open(QIODevice::WriteOnly));
+}
 
 // When the main window (or anything in it) was first painted, on the timer given.
 class FirstPaint : public QObject
@@ -203,25 +203,31 @@ private slots:
         QVERIFY(status != 0 && status != -1);
         QCOMPARE(s.env.messages.boxes.size(), 1);
         QVERIFY(s.env.messages.boxes[0].prompt.startsWith(u"You must first install a default printer"_qs));
-        QVERIFY(s.calls.isEmpty());
         QVERIFY(!mainWindowShown());
     }
 
-    // The exit question comes before the 6th, 11th, ... call of the locator; No allows
-    // five more calls, Yes ends the program.
+    // The exit question comes before the 6th, 11th, ... search for the program folder; No
+    // allows five more searches, Yes ends the program.
     void exitQuestionAfterEveryFiveVainAttempts()
     {
         Startup s;
-        s.setPath(u"Application"_qs, s.env.programFolder() + u"gone/"_qs);
+        const QString gone = s.env.programFolder() + u"gone"_qs;
+        s.setPath(u"Application"_qs, gone + u'/');
+        const QString search = searchQuestion(gone, u"Application"_qs);
+        QString events; // "S" per search question, "Q" per exit question
         int questions = 0;
         s.env.messages.answerer = [&](const MsgBoxRecord &box) {
-            if (box.prompt != kExitQuestion)
+            if (box.prompt == search) {
+                events += u'S';
                 return int(Msg::No);
-            s.events.append(u"Q"_qs);
+            }
+            if (box.prompt != kExitQuestion)
+                return int(Msg::OK);
+            events += u'Q';
             return ++questions < 3 ? int(Msg::No) : int(Msg::Yes);
         };
         QCOMPARE(s.run(), 0);
-        QCOMPARE(s.events.join(QString()), u"LLLLLQLLLLLQLLLLLQ"_qs);
+        QCOMPARE(events, u"SSSSSQSSSSSQSSSSSQ"_qs);
         const MsgBoxRecord &question = s.env.messages.boxes.last();
         QCOMPARE(question.style, int(Msg::Question) | Msg::YesNo);
         QCOMPARE(question.title, u"Vandrels"_qs);
@@ -229,62 +235,64 @@ private slots:
         QVERIFY(!mainWindowShown());
     }
 
-    void programFolderFoundWithinFiveCallsAsksNothing()
+    void programFolderFoundWithinFiveAttemptsAsksNothing()
     {
         Startup s;
-        s.setPath(u"Application"_qs, s.env.programFolder() + u"gone/"_qs);
-        s.answer = [&](const LocatorCall &) { return s.calls.size() == 5 ? s.env.programFolder() : QString(); };
+        const QString gone = s.env.programFolder() + u"gone"_qs;
+        s.setPath(u"Application"_qs, gone + u'/');
+        QTemporaryDir elsewhere;
+        installElsewhere(elsewhere);
+        s.windows.script = SearchAndPick(elsewhere.path(), App::ExeName());
+        int searches = 0;
+        s.env.messages.answerer = [&](const MsgBoxRecord &box) {
+            if (box.prompt == searchQuestion(gone, u"Application"_qs))
+                return ++searches == 5 ? int(Msg::Yes) : int(Msg::No);
+            return int(Msg::OK);
+        };
         QCOMPARE(s.run(), -1);
-        QCOMPARE(s.calls.size(), 5);
-        QCOMPARE(g_sApplicationPath, s.env.programFolder());
-        QVERIFY(s.env.messages.boxes.isEmpty());
+        QCOMPARE(searches, 5);
+        QCOMPARE(g_sApplicationPath, elsewhere.filePath(u"install/"_qs));
+        for (const MsgBoxRecord &box : std::as_const(s.env.messages.boxes))
+            QVERIFY2(box.prompt != kExitQuestion, "the exit question was asked");
     }
 
+    // A missing folder is looked for under its own name and key: the program folder by a
+    // search for the program (it is never made), the picture and documents folders by the
+    // offer to make them.
     void missingFolderIsLocated_data()
     {
         QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("probe");
-        QTest::addColumn<QString>("extension");
-        QTest::addColumn<bool>("create");
-        QTest::newRow("program") << "Application" << App::ExeName() << "" << false;
-        QTest::newRow("pictures") << "Images" << "A4_alpha_New.gif" << "gif" << true;
-        QTest::newRow("documents") << "Lables" << "Tabs.csv" << "csv" << true;
+        QTest::addColumn<QString>("question");
+        QTest::newRow("program") << "Application" << searchQuestion(u"%1"_qs, u"Application"_qs);
+        QTest::newRow("pictures") << "Images" << u"The '%1' directory cannot be found.\nDo you want to create it?"_qs;
+        QTest::newRow("documents") << "Lables" << u"The '%1' directory cannot be found.\nDo you want to create it?"_qs;
     }
     void missingFolderIsLocated()
     {
         QFETCH(QString, key);
-        QFETCH(QString, probe);
-        QFETCH(QString, extension);
-        QFETCH(bool, create);
+        QFETCH(QString, question);
         Startup s;
         const QString missing = s.env.programFolder() + u"missing/"_qs;
         s.setPath(key, u"  "_qs + missing);
-        // The locator finds the program folder, or makes the folder as a Yes to its
-        // create question does.
         const bool program = key == u"Application"_qs;
-        s.answer = [&](const LocatorCall &call) {
-            if (program)
-                return s.env.programFolder();
-            QDir().mkpath(call.path);
-            return call.path;
-        };
+        QTemporaryDir elsewhere;
+        installElsewhere(elsewhere);
+        s.windows.script = SearchAndPick(elsewhere.path(), App::ExeName());
+        s.env.messages.queue(Msg::Yes);
         QCOMPARE(s.run(), -1);
-        QCOMPARE(s.calls.size(), 1);
-        const LocatorCall &call = s.calls[0];
-        QCOMPARE(call.path, missing);
-        QCOMPARE(call.probe, probe);
-        QCOMPARE(call.fileName, probe);
-        QCOMPARE(call.extension, extension);
-        QCOMPARE(call.section, u"Paths"_qs);
-        QCOMPARE(call.key, key);
-        QCOMPARE(call.pathName, key);
-        QCOMPARE(call.mode, u"OPEN"_qs);
-        QCOMPARE(call.showDialog, false);
-        QCOMPARE(call.createPath, create);
-        QCOMPARE(call.fileMustExist, true);
+        QCOMPARE(s.env.messages.boxes[0].prompt, question.arg(missing.chopped(1)));
         const QString &folder = program ? g_sApplicationPath : key == u"Images"_qs ? g_sImagesPath : g_sLablesPath;
-        QCOMPARE(folder, program ? s.env.programFolder() : missing);
-        QVERIFY(s.env.messages.boxes.isEmpty());
+        if (program) {
+            QCOMPARE(s.windows.shown.size(), 1);
+            QCOMPARE(s.windows.shown[0].searchFor, App::ExeName());
+            QCOMPARE(folder, elsewhere.filePath(u"install/"_qs));
+            QCOMPARE(ReadSetting(g_sAppName, u"Paths"_qs, key, QString()), folder);
+        } else {
+            QCOMPARE(s.env.messages.boxes.size(), 1);
+            QVERIFY(s.windows.shown.isEmpty());
+            QCOMPARE(folder, missing);
+            QVERIFY(QFileInfo(missing).isDir());
+        }
     }
 
     void foldersDefaultBesideTheProgram()
@@ -294,7 +302,7 @@ private slots:
         g_iNoOfPages = 4;
         g_bDirty = true;
         QCOMPARE(s.run(), -1);
-        QVERIFY(s.calls.isEmpty());
+        QVERIFY(s.windows.shown.isEmpty());
         QCOMPARE(g_sApplicationPath, s.env.programFolder());
         QCOMPARE(g_sImagesPath, s.env.programFolder() + u"Images/"_qs);
         QCOMPARE(g_sLablesPath, s.env.programFolder() + u"Tabs/"_qs);
@@ -335,7 +343,9 @@ private slots:
         const int status = s.run();
         guard.reset();
         QCOMPARE(status, -1);
-        QVERIFY(s.calls.isEmpty()); // no folder search for an "Error!" folder
+        QVERIFY(s.windows.shown.isEmpty()); // no folder search for an "Error!" folder
+        for (const MsgBoxRecord &box : std::as_const(s.env.messages.boxes))
+            QVERIFY2(!box.prompt.contains(u"directory"_qs), qPrintable(box.prompt));
         QCOMPARE(g_sLablesPath, s.env.programFolder() + u"Tabs/"_qs);
         QVERIFY(mainWindowShown());
         QStringList told;
@@ -366,7 +376,11 @@ private slots:
             shownFirst = mainWindowShown() && !g_sLablesPath.isEmpty();
             return int(Msg::No);
         };
-        QCOMPARE(s.run(), -1);
+        const int status = s.run();
+        for (const MsgBoxRecord &box : std::as_const(s.env.messages.boxes))
+            qDebug() << box.prompt;
+        qDebug() << s.windows.shown.size() << g_sApplicationPath;
+        QCOMPARE(status, -1);
         QCOMPARE(s.env.messages.boxes.size(), 1);
         QCOMPARE(s.env.messages.boxes[0].prompt, kPrinterQuestion);
         QCOMPARE(s.env.messages.boxes[0].style, int(Msg::Question) | Msg::YesNo);

@@ -7,6 +7,7 @@
 #include "support/FakeDocumentView.h"
 #include "support/TestEnvironment.h"
 
+#include <QLabel>
 #include <QtTest>
 
 namespace {
@@ -27,6 +28,12 @@ public:
             bar->setPanelText(panel, text);
     }
 };
+
+// What panel n of the installed bar shows.
+QString panel(int n)
+{
+    return InstalledStatusBar()->findChild<QLabel *>(QStringLiteral("Panel%1").arg(n))->text();
+}
 
 } // namespace
 
@@ -55,15 +62,15 @@ private slots:
     void panelTexts()
     {
         UpdateStatusBar(QStringLiteral("DL_v"), QStringLiteral("8 rows, 3  Columns"), 2, 7, 12, 288);
-        QCOMPARE(bar->panelText(1), QStringLiteral("Stationery: DL_v"));
-        QCOMPARE(bar->panelText(2), QStringLiteral("Tab Type: 8 rows, 3  Columns"));
-        QCOMPARE(bar->panelText(3), QStringLiteral("No of fields: 2"));
-        QCOMPARE(bar->panelText(4), QStringLiteral("Pg No: 7 of 12"));
-        QCOMPARE(bar->panelText(5), QStringLiteral("No of tabs: 288"));
-        QCOMPARE(bar->panelText(6), QStringLiteral("CAPS"));
-        QCOMPARE(bar->panelText(7), QStringLiteral("NUM"));
-        QVERIFY(!bar->panelText(8).isEmpty());
-        QVERIFY(!bar->panelText(9).isEmpty());
+        QCOMPARE(panel(1), QStringLiteral("Stationery: DL_v"));
+        QCOMPARE(panel(2), QStringLiteral("Tab Type: 8 rows, 3  Columns"));
+        QCOMPARE(panel(3), QStringLiteral("No of fields: 2"));
+        QCOMPARE(panel(4), QStringLiteral("Pg No: 7 of 12"));
+        QCOMPARE(panel(5), QStringLiteral("No of tabs: 288"));
+        QCOMPARE(panel(6), QStringLiteral("CAPS"));
+        QCOMPARE(panel(7), QStringLiteral("NUM"));
+        QVERIFY(!panel(8).isEmpty());
+        QVERIFY(!panel(9).isEmpty());
         QCOMPARE(bar->objectName(), QStringLiteral("StatusBar1"));
     }
 
@@ -86,16 +93,16 @@ private slots:
         // Another writer's text is replaced by the caption form.
         UpdateStatusBar(QStringLiteral("A4"), QStringLiteral("9 Rows, 3 Colums"), 3, 0, 0, 0);
         RefreshStatusBar();
-        QCOMPARE(bar->panelText(2), QStringLiteral("Tab Type: ") + tabType);
+        QCOMPARE(panel(2), QStringLiteral("Tab Type: ") + tabType);
     }
 
     void beforeAnyDocument()
     {
         RefreshStatusBar();
-        QCOMPARE(bar->panelText(1), QStringLiteral("Stationery: A4"));
-        QCOMPARE(bar->panelText(3), QStringLiteral("No of fields: 3"));
-        QCOMPARE(bar->panelText(4), QStringLiteral("Pg No: 0 of 0"));
-        QCOMPARE(bar->panelText(5), QStringLiteral("No of tabs: 0"));
+        QCOMPARE(panel(1), QStringLiteral("Stationery: A4"));
+        QCOMPARE(panel(3), QStringLiteral("No of fields: 3"));
+        QCOMPARE(panel(4), QStringLiteral("Pg No: 0 of 0"));
+        QCOMPARE(panel(5), QStringLiteral("No of tabs: 0"));
     }
 
     // Without stationery in memory the refresh takes it, the fields and the pages from the store.
@@ -135,8 +142,8 @@ private slots:
         QCOMPARE(g_sStationeryType, expectedStationery);
         QCOMPARE(g_iNoOfFields, expectedFields);
         QCOMPARE(g_iNoOfPages, expectedPages);
-        QCOMPARE(bar->panelText(1), QStringLiteral("Stationery: ") + expectedStationery);
-        QCOMPARE(bar->panelText(3), QStringLiteral("No of fields: %1").arg(expectedFields));
+        QCOMPARE(panel(1), QStringLiteral("Stationery: ") + expectedStationery);
+        QCOMPARE(panel(3), QStringLiteral("No of fields: %1").arg(expectedFields));
         QVERIFY(env->messages.boxes.isEmpty());
     }
 
@@ -151,8 +158,8 @@ private slots:
         RefreshStatusBar();
         QCOMPARE(g_sStationeryType, QStringLiteral("A4"));
         QCOMPARE(g_iNoOfFields, 3);
-        QCOMPARE(bar->panelText(4), QStringLiteral("Pg No: 3 of 4"));
-        QCOMPARE(bar->panelText(5), QStringLiteral("No of tabs: 96"));
+        QCOMPARE(panel(4), QStringLiteral("Pg No: 3 of 4"));
+        QCOMPARE(panel(5), QStringLiteral("No of tabs: 96"));
     }
 
     // The document window's boxes take as many characters as the fields in force allow.
@@ -198,8 +205,8 @@ private slots:
         RefreshStatusBar();
         SetStatusBarPanel(5, QStringLiteral("No of tabs: 50 of 72"));
         SetStatusBarPanel(6, QStringLiteral("not mine"));
-        QCOMPARE(bar->panelText(5), QStringLiteral("No of tabs: 50 of 72"));
-        QCOMPARE(bar->panelText(6), QStringLiteral("CAPS"));
+        QCOMPARE(panel(5), QStringLiteral("No of tabs: 50 of 72"));
+        QCOMPARE(panel(6), QStringLiteral("CAPS"));
     }
 
 private:

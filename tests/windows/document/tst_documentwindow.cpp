@@ -37,7 +37,7 @@ class TestDocumentWindow : public QObject
     TestEnvironment env;
 
     static MainWindow *main() { return static_cast<MainWindow *>(MainWindowWidget()); }
-    static DocumentWindow *doc() { return main()->documentWindow(); }
+    static DocumentWindow *doc() { return main()->findChild<DocumentWindow *>(); }
 
     // Shows `page` of a document of `pages` pages whose first labels hold `texts`.
     static DocumentWindow *show(int16_t layout, int16_t fields, int16_t pages = 1, int16_t page = 1, const Texts &texts = {})
@@ -61,7 +61,10 @@ class TestDocumentWindow : public QObject
         return doc();
     }
 
-    static QString panel(int n) { return InstalledStatusBar()->panelText(n); }
+    static QString panel(int n)
+    {
+        return InstalledStatusBar()->findChild<QLabel *>(QStringLiteral("Panel%1").arg(n))->text();
+    }
 
 private slots:
     void initTestCase()
@@ -127,7 +130,6 @@ private slots:
                 continue;
             }
             QVERIFY(box);
-            QCOMPARE(window->boxRectTwips(field, label), expected);
             QCOMPARE(box->geometry(), QRect(Twips::ToPixelsX(expected.left()), Twips::ToPixelsY(expected.top()),
                                             Twips::ToPixelsX(expected.width()), Twips::ToPixelsY(expected.height())));
             QVERIFY(box->isVisible());
@@ -436,7 +438,7 @@ private slots:
         main()->resize(mainSize);
         SaveSetting(g_sAppName, QStringLiteral("Form Position"), DocumentWindow::kObjectName, stored);
         DocumentWindow *window = show(int16_t(layout), 2);
-        const QRect room = main()->documentArea()->viewport()->rect();
+        const QRect room = main()->findChild<QMdiArea *>()->viewport()->rect();
         QVERIFY2(room.contains(window->geometry()), "the whole window in the document area");
         QCOMPARE(window->height(), room.height());
         auto *bar = window->findChild<QScrollBar *>(QStringLiteral("FlatScrollBar1"));
@@ -574,28 +576,30 @@ private slots:
         DocumentWindow *window = show(0, 3);
         auto *bar = window->findChild<QScrollBar *>(QStringLiteral("FlatScrollBar1"));
         QVERIFY(bar);
-        QList<QRectF> before;
+        // Label 1's first box stands 10 twips down the page.
+        const auto firstBoxAt = [window](int steps) {
+            return window->box(1, 1)->y() == Twips::ToPixelsY(10 - 56.7 * steps);
+        };
+        QList<QPoint> before;
         for (int field = 1; field <= 3; ++field)
-            before << window->boxRectTwips(field, 24);
+            before << window->box(field, 24)->pos();
         bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-        QCOMPARE(int(window->scrollPosition()), bar->value());
         QVERIFY(bar->value() > 1);
+        QVERIFY(firstBoxAt(bar->value()));
         bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
         bar->setValue(12);
         bar->triggerAction(QAbstractSlider::SliderPageStepSub);
         QCOMPARE(bar->value(), 12 - bar->pageStep());
         bar->setValue(1);
-        QCOMPARE(int(window->scrollPosition()), 1);
+        QVERIFY(firstBoxAt(1));
         bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
         bar->triggerAction(QAbstractSlider::SliderPageStepSub);
-        QCOMPARE(int(window->scrollPosition()), 1);
+        QVERIFY(firstBoxAt(1));
         for (int field = 1; field <= 3; ++field) {
-            const QRectF moved = window->boxRectTwips(field, 24);
-            QVERIFY(qAbs(moved.top() - (before[field - 1].top() - 56.7)) < 1e-9);
-            QCOMPARE(moved.left(), before[field - 1].left());
-            QCOMPARE(window->box(field, 24)->y(), Twips::ToPixelsY(moved.top()));
+            const QPoint moved = window->box(field, 24)->pos();
+            QVERIFY(qAbs(before[field - 1].y() - moved.y() - Twips::ToPixelsY(56.7)) <= 1);
+            QCOMPARE(moved.x(), before[field - 1].x());
         }
-        QCOMPARE(window->box(1, 1)->y(), Twips::ToPixelsY(10 - 56.7));
     }
 
     void resizeArrangesThePage()
@@ -620,8 +624,9 @@ private slots:
     }
 
     // A page change draws the new page once, and nothing the page change leaves as it was: not
-    // the menu bar or the toolbar, not the document area behind the window. (The status bar's
-    // page panel is left out: Qt draws the whole bar again once its layout has been asked for.)
+    // the menu bar or the toolbar, not the document area behind the window, also when the page
+    // number gains or loses a digit. The status bar, whose page panel changes, is drawn once
+    // like every widget that is drawn: Qt draws the whole bar when a panel's text changes.
     void pageChangeDrawsOnce_data()
     {
         QTest::addColumn<int>("from");
@@ -657,7 +662,7 @@ private slots:
                 return false;
             }
         } paints;
-        paints.areaViewport = main()->documentArea()->viewport();
+        paints.areaViewport = main()->findChild<QMdiArea *>()->viewport();
         qApp->installEventFilter(&paints);
         // The clock's minute is no page change.
         QTimer *clock = InstalledStatusBar()->findChild<QTimer *>();

@@ -11,6 +11,7 @@
 #include "services/FileDialogWidget.h"
 #include "support/FileTestSupport.h"
 #include "support/ModalScript.h"
+#include "support/SearchScript.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -32,21 +33,6 @@ void touch(const QString &path)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-}
-
-// The user searches the folder and picks the result ending in the name.
-std::function<void(SearchWindow &)> searchAndPick(const QString &folder, const QString &name)
-{
-    return [folder, name](SearchWindow &window) {
-        window.findChild<FolderList *>("Dir1")->setPath(folder);
-        window.findChild<QPushButton *>("cmdSearch")->click();
-        auto *list = window.findChild<QListWidget *>("lstSearchResults");
-        for (int i = 0; i < list->count(); ++i)
-            if (list->item(i)->text().endsWith(u'/' + name)) {
-                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(i)).center());
-                return;
-            }
-    };
 }
 
 QStringList prompts(const TestEnvironment &env)
@@ -364,7 +350,7 @@ private slots:
         QTemporaryDir elsewhere;
         touch(elsewhere.filePath("install/Vandrel"));
         ScriptedSearchWindows windows;
-        windows.script = searchAndPick(elsewhere.path(), "Vandrel");
+        windows.script = SearchAndPick(elsewhere.path(), "Vandrel");
         env.messages.queue(Msg::Yes); // search for it
         QString folder = env.programFolder() + "moved/";
         QString file;
@@ -391,7 +377,7 @@ private slots:
         touch(elsewhere.filePath("pictures/cross2.gif"));
         touch(env.programFolder() + "Images/tickk2.gif");
         ScriptedSearchWindows windows;
-        windows.script = searchAndPick(elsewhere.path(), "cross2.gif");
+        windows.script = SearchAndPick(elsewhere.path(), "cross2.gif");
         env.messages.queue(Msg::Yes);
         QString folder = env.programFolder() + "Images/";
         QString file = folder + "cross2.gif";
@@ -457,7 +443,7 @@ private slots:
         QTemporaryDir elsewhere;
         touch(elsewhere.filePath("copy/Images/A4_alpha_New.gif"));
         ScriptedSearchWindows windows;
-        windows.script = searchAndPick(elsewhere.path(), "A4_alpha_New.gif");
+        windows.script = SearchAndPick(elsewhere.path(), "A4_alpha_New.gif");
         env.messages.queue({Msg::No, Msg::Yes}); // no folder made; search for it
         QVERIFY(!runStartUp(env, QString()));
         const QString found = elsewhere.path() + "/copy/Images/";

@@ -15,6 +15,16 @@
 
 namespace {
 
+// The results the window lists, in its order.
+QStringList results(const SearchWindow &window)
+{
+    const auto *list = window.findChild<QListWidget *>(QStringLiteral("lstSearchResults"));
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts.append(list->item(i)->text());
+    return texts;
+}
+
 void touch(const QString &path)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -168,7 +178,7 @@ private slots:
         child<QPushButton>(window, "cmdSearch")->click();
         const QStringList expected =
             inTree(m_tree.path(), {"TABS.CSV", "Tabs.csv", "a/tabs.CSV", "a/deep/Tabs.csv", "b/Tabs.csv"});
-        QCOMPARE(window.results(), expected);
+        QCOMPARE(results(window), expected);
         QCOMPARE(child<QLabel>(window, "lblSearchCount")->text(), QStringLiteral("5"));
         QCOMPARE(child<QLabel>(window, "lblSearchStatus")->text(), QStringLiteral("Done"));
         QCOMPARE(env.messages.beeps, 1);
@@ -195,7 +205,7 @@ private slots:
         child<FolderList>(window, "Dir1")->setPath(m_tree.path());
         window.setSearchFor("A4_alpha_New.gif");
         child<QPushButton>(window, "cmdSearch")->click();
-        QVERIFY(window.results().isEmpty());
+        QVERIFY(results(window).isEmpty());
         QCOMPARE(child<QLabel>(window, "lblSearchCount")->text(), QStringLiteral("0"));
         QCOMPARE(env.messages.boxes.size(), 1);
         QCOMPARE(env.messages.boxes[0].prompt,
@@ -225,7 +235,7 @@ private slots:
         QVERIFY(!searchEnabledMeanwhile);
         QVERIFY(!closedMeanwhile);
         QVERIFY(!window->isVisible());
-        QVERIFY(window->results().isEmpty()); // stopped before the first folder was listed
+        QVERIFY(results(*window).isEmpty()); // stopped before the first folder was listed
         QVERIFY(env.messages.boxes.isEmpty());
         QVERIFY(nextSearchRuns());
     }

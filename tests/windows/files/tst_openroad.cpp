@@ -63,12 +63,17 @@ void onChooser(std::function<void(SheetChooser &)> act)
     timer->start();
 }
 
+QListWidget *sheetList(const SheetChooser &chooser)
+{
+    return chooser.findChild<QListWidget *>(QStringLiteral("lstSheets"));
+}
+
 void pick(SheetChooser &chooser, const QString &sheet)
 {
-    const auto items = chooser.sheetList()->findItems(sheet, Qt::MatchExactly);
+    const auto items = sheetList(chooser)->findItems(sheet, Qt::MatchExactly);
     QVERIFY(!items.isEmpty());
-    chooser.sheetList()->setCurrentItem(items.first());
-    emit chooser.sheetList()->itemClicked(items.first());
+    sheetList(chooser)->setCurrentItem(items.first());
+    emit sheetList(chooser)->itemClicked(items.first());
 }
 
 } // namespace
@@ -522,7 +527,7 @@ void TestOpenRoad::workbookSheetChosen()
     env.dialogs.queue(path);
     onChooser([sheet](SheetChooser &chooser) {
         QCOMPARE(chooser.windowTitle(), QStringLiteral("Select Sheet to Import"));
-        QCOMPARE(chooser.sheetList()->count(), 4);
+        QCOMPARE(sheetList(chooser)->count(), 4);
         pick(chooser, sheet);
     });
     bool import = true;
@@ -542,7 +547,7 @@ void TestOpenRoad::workbookWithoutChosenSheet()
     const QString path = env.tab(QStringLiteral("book.xls"));
     QVERIFY(QFile::copy(fixture("workbook.xls"), path));
     env.dialogs.queue(path);
-    onChooser([](SheetChooser &chooser) { chooser.cancelButton()->click(); });
+    onChooser([](SheetChooser &chooser) { chooser.findChild<QPushButton *>(QStringLiteral("cmsCancel"))->click(); });
     bool import = false;
     QVERIFY(!OpenNewFile(import));
     QCOMPARE(prompts(env.messages), (QStringList{"Please select the sheet to import",

@@ -43,7 +43,7 @@ void TestProgress::windowShowsTextAndBarAndKeepsItsPlace()
     {
         ProgressTask task(QStringLiteral("Calculating the number of labels.  Please standby..."));
         task.hideAtEnd();
-        QVERIFY(!window.bar()->isVisible());
+        QVERIFY(!window.findChild<QProgressBar *>(QStringLiteral("ProgressBar1"))->isVisible());
     }
     QVERIFY(!window.isVisible());
 }

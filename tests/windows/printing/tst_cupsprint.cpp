@@ -53,7 +53,7 @@ QString waitForJobFile(const QString &token)
 void useTheQueue()
 {
     Printers::ClearTestOverride(); // the scheduler's own printers
-    ResetCurrentPrinter();
+    SetCurrentPrinter(QString());
     g_sPrinter = "PDF";
     g_sPageSize = "A4";
     g_sStationeryType = "A4";
@@ -97,7 +97,7 @@ private slots:
 
         TestEnvironment env;
         Printers::ClearTestOverride(); // the scheduler's own printers
-        ResetCurrentPrinter();
+        SetCurrentPrinter(QString());
         env.writeIni("[Settings]\nMargin Value Left=5\nMargin Value Top=-2\n");
         g_sPrinter = "PDF";
         g_sPageSize = pageSize;
@@ -241,7 +241,7 @@ private slots:
                                 auto *dialog = qobject_cast<ReportPreviewDialog *>(&preview);
                                 QVERIFY(dialog);
                                 QCOMPARE(dialog->pageCount(), 3);
-                                dialog->view()->setCurrentPage(2);
+                                dialog->findChild<ReportPreviewView *>()->setCurrentPage(2);
                                 for (QAction *action : preview.findChildren<QAction *>())
                                     if (action->text() == u"Print"_qs)
                                         QTimer::singleShot(0, action, &QAction::trigger);

@@ -435,13 +435,13 @@ private slots:
             QTest::mouseClick(page->finishButton, Qt::LeftButton);
         });
         script.start();
-        QAction *fontSetup = main->toolbar()->actions().at(17);
+        QAction *fontSetup = main->findChild<QToolBar *>(QStringLiteral("Toolbar2"))->actions().at(17);
         QVERIFY(fontSetup->isEnabled());
         fontSetup->trigger();
         QVERIFY(script.finished());
 
         QCOMPARE(g_iCurrentPage, 2);
-        QLineEdit *box = main->documentWindow()->box(1, 6);
+        QLineEdit *box = main->findChild<DocumentWindow *>()->box(1, 6);
         QCOMPARE(box->text(), QStringLiteral("on page two"));
         QCOMPARE(box->font().family(), QStringLiteral("Liberation Serif"));
         QCOMPARE(box->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);

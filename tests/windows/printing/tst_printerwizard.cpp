@@ -102,7 +102,7 @@ private slots:
     {
         TestEnvironment env;
         Printers::ClearTestOverride();
-        ResetCurrentPrinter();
+        SetCurrentPrinter(QString());
         g_sImagesPath = QStringLiteral(VANDREL_SOURCE_DIR "/Images/");
         env.writeIni(u"[Settings]\nPrinter=Office\nNo Of Fields=1\nStationery Type=A4\nOptType=2\n"_qs);
         QStringList printers;
@@ -167,7 +167,7 @@ private slots:
     {
         TestEnvironment env;
         Printers::ClearTestOverride();
-        ResetCurrentPrinter();
+        SetCurrentPrinter(QString());
         env.writeIni(u"[Settings]\nPrinter=Office\nStationery Type=A4\nOptType=0\n"_qs);
         QList<QDialog *> windows;
         const auto note = [&](ModalScript::Step step) {
@@ -209,7 +209,7 @@ private slots:
         QFETCH(bool, documentOpen);
         TestEnvironment env(QStringList{});
         env.writeIni(u"[Settings]\nPrinter=PDF\n"_qs);
-        ResetCurrentPrinter();
+        SetCurrentPrinter(QString());
         if (documentOpen) {
             FillDocument(24);
             g_iCurrentPage = 1;

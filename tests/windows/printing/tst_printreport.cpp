@@ -100,7 +100,7 @@ class TestPrintReport : public QObject
     void setUp(const QStringList &printers)
     {
         env = std::make_unique<TestEnvironment>(printers);
-        ResetCurrentPrinter();
+        SetCurrentPrinter(QString());
         g_sPrinter = printers.value(0);
         g_sPageSize = "A4";
         g_sStationeryType = "A4";
@@ -176,7 +176,6 @@ private slots:
         SetupPrinter(report);
         QCOMPARE(report.Printer.DeviceName(), QStringLiteral("Office"));
         QCOMPARE(CurrentPrinterName(), QStringLiteral("Office"));
-        QCOMPARE(report.Printer.PrintQuality, int16_t(-4));
         QVERIFY(env->messages.boxes.isEmpty());
     }
 
@@ -255,14 +254,10 @@ private slots:
         TabReport report;
         SetupPrinter(report);
         QVERIFY(!g_bPrinterError);
-        QCOMPARE(report.Printer.PaperSize, int16_t(paper));
         QCOMPARE(report.PageSettings.PaperSize, int16_t(paper));
-        QCOMPARE(report.Printer.Orientation, int16_t(orientation));
         QCOMPARE(report.PageSettings.Orientation, int16_t(orientation));
         QCOMPARE(report.PageSettings.TopMargin, float(top));
         QCOMPARE(report.PageSettings.LeftMargin, float(left));
-        QCOMPARE(report.PageSettings.RightMargin, 0.0f);
-        QCOMPARE(report.PageSettings.BottomMargin, 0.0f);
     }
 
     void modesPrintOrPreview_data()

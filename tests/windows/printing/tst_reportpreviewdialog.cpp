@@ -65,7 +65,7 @@ struct Shown
         dialog->show();
         if (!QTest::qWaitForWindowExposed(dialog.get()))
             qFatal("the preview was never shown");
-        view = dialog->view();
+        view = dialog->findChild<ReportPreviewView *>();
         QCoreApplication::processEvents();
     }
 
@@ -125,7 +125,7 @@ void typeInto(QWidget *edit, const QString &text)
 
 } // namespace
 
-class TestPrintPreview : public QObject
+class TestReportPreviewDialog : public QObject
 {
     Q_OBJECT
 
@@ -596,9 +596,9 @@ private slots:
             seen.append({dialog, QStringLiteral("%1 %2 %3 %4")
                                      .arg(dialog->windowTitle())
                                      .arg(dialog->pageCount())
-                                     .arg(dialog->view()->currentPage())
+                                     .arg(dialog->findChild<ReportPreviewView *>()->currentPage())
                                      .arg(dialog->findChild<QLabel *>()->text())});
-            dialog->view()->setCurrentPage(dialog->pageCount()); // left at its last sheet
+            dialog->findChild<ReportPreviewView *>()->setCurrentPage(dialog->pageCount()); // left at its last sheet
             shown.reject();
         };
         const ReportLayout first = sheets(5), second = sheets(2);
@@ -667,5 +667,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPrintPreview)
-#include "tst_printpreview.moc"
+QTEST_MAIN(TestReportPreviewDialog)
+#include "tst_reportpreviewdialog.moc"

@@ -133,7 +133,7 @@ void sameWordsAtSamePlaces(const PdfText &expected, const PdfText &actual, const
 
 } // namespace
 
-class TestRenderer : public QObject
+class TestReportSheetPainter : public QObject
 {
     Q_OBJECT
     std::unique_ptr<TestEnvironment> env;
@@ -152,7 +152,7 @@ private slots:
     void init()
     {
         env = std::make_unique<TestEnvironment>();
-        ResetCurrentPrinter();
+        SetCurrentPrinter(QString());
         g_asFontName = {"Arial", "Arial", "Arial"};
         g_aiFontSize = {10, 10, 10};
         g_abFontBold = {false, false, false};
@@ -500,5 +500,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRenderer)
-#include "tst_renderer.moc"
+QTEST_MAIN(TestReportSheetPainter)
+#include "tst_reportsheetpainter.moc"
