@@ -18,8 +18,6 @@ struct BoxEdit
 {
     QString text;
     int caret = 0;
-
-    bool operator==(const BoxEdit &) const = default;
 };
 
 // What a box that takes `limit` characters keeps of an edit that turned `before` into
