@@ -6,6 +6,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class LabelBoxes;
 class WorkbookReader;
@@ -111,6 +112,16 @@ struct PrintState
     // its page 5 shows until the wizard leaves that page.
     enum class TestPageMark : int8_t { None, Tick, Cross };
     std::array<TestPageMark, 5> testPageMarks {};
+    // What the printer set-up wizard may change, as it was when the running wizard opened
+    // (nothing while none runs): its Cancel puts it back.
+    struct WizardStart
+    {
+        GlobalSettings settings;
+        SheetLayout sheet;
+        FieldStyle style;
+        QString currentPrinter;
+    };
+    std::optional<WizardStart> wizardStart;
 };
 
 // FileState: the document-file error flag, the workbook the open road has open while the

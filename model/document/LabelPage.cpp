@@ -72,30 +72,12 @@ int fieldLimit(int field)
 
 } // namespace
 
-std::optional<QString> CutToFieldLimit(int field, const QString &text)
+std::optional<BoxEdit> KeptAfterEdit(int field, const QString &before, const QString &after, int caret)
 {
-    int limit = fieldLimit(field);
-    if (text.size() <= limit)
-        return std::nullopt;
-    Beep();
-    if (limit > 0 && limit < text.size() && text[limit - 1].isHighSurrogate() && text[limit].isLowSurrogate())
-        --limit;
-    return text.left(limit);
-}
-
-std::optional<QString> KeptAfterEdit(int field, const QString &before, const QString &after)
-{
-    const int limit = fieldLimit(field);
-    if (after.size() <= limit)
-        return std::nullopt;
-    if (before.size() > limit) {
-        // An imported or generated text stays whole; it only may not grow.
-        if (after.size() <= before.size())
-            return std::nullopt;
+    std::optional<BoxEdit> kept = FitEditToLimit(before, after, caret, fieldLimit(field));
+    if (kept)
         Beep();
-        return before;
-    }
-    return CutToFieldLimit(field, after);
+    return kept;
 }
 
 void LabelBoxFocused(int32_t index, bool byUser)

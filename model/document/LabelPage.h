@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FieldLimits.h"
+
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -27,14 +29,11 @@ int32_t FocusedBoxIndex();
 // A key typed into a box, or any change of a box's text, marks the document changed, even
 // when the text stays as it was.
 void NoteLabelBoxEdited();
-// A text longer than its field accepts loses the rest, with a beep; a character of two
-// UTF-16 units is never split. Nothing when the text fits.
-std::optional<QString> CutToFieldLimit(int field, const QString &text);
-// What a box keeps when the user changes its text from `before` to `after` (nothing: `after`
-// stands). The limit binds what the user types, never a stored text: a box that holds a
-// longer text accepts no further characters (with a beep) but keeps the text otherwise;
-// any other edit is cut to the limit.
-std::optional<QString> KeptAfterEdit(int field, const QString &before, const QString &after);
+// What a box of a field (1 to 3) keeps when the user turns its text from `before` into
+// `after`, the caret at `caret` afterwards: nothing when `after` stands, else the text and
+// caret that the field's limit leaves (FitEditToLimit), with a beep. The limit binds what
+// the user types, never a stored text.
+std::optional<BoxEdit> KeptAfterEdit(int field, const QString &before, const QString &after, int caret);
 
 // A box got the focus: it holds the focused label, which the status bar shows. The program's
 // own placing of the focus (byUser false) neither makes a focused label where none was since

@@ -51,6 +51,32 @@ void fitLayoutToPageSize()
 
 } // namespace
 
+PrinterWizardRun::PrinterWizardRun() : m_outer(std::move(g_state.print.wizardStart))
+{
+    g_state.print.wizardStart = PrintState::WizardStart {g_state.settings, g_state.sheet, g_state.style,
+                                                         g_state.print.currentPrinter};
+}
+
+PrinterWizardRun::~PrinterWizardRun() { g_state.print.wizardStart = std::move(m_outer); }
+
+void DropWizardChanges()
+{
+    const std::optional<PrintState::WizardStart> &start = g_state.print.wizardStart;
+    if (!start) {
+        LoadGlobals();
+        return;
+    }
+    // The settings reloaded from the store would leave the rows and columns the pages set,
+    // which print the document's labels on another sheet's grid.
+    const int response = g_iResponse; // the answer to the Cancel question stays
+    g_state.settings = start->settings;
+    g_iResponse = response;
+    g_state.sheet = start->sheet;
+    g_state.style = start->style;
+    g_state.print.currentPrinter = start->currentPrinter;
+    RefreshStatusBar();
+}
+
 std::optional<WizardPrinters> ListWizardPrinters()
 {
     const QString current = CurrentPrinterName();
@@ -78,7 +104,7 @@ void NoPrinterForWizard()
         App::End(1);
     }
     MsgBox(text, Msg::Critical, g_sAppName);
-    LoadGlobals();
+    DropWizardChanges();
 }
 
 int StationeryOption(const QString &stationeryType) { return StationeryTypeIndex(stationeryType); }
@@ -152,7 +178,7 @@ bool ConfirmWizardCancel(int page)
 {
     if (!AskCancelQuestion(WizardCancelQuestion(page), WizardCancelIcon(page)))
         return false;
-    LoadGlobals();
+    DropWizardChanges();
     return true;
 }
 

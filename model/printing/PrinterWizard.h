@@ -11,6 +11,26 @@
 // The printer set-up wizard's choices, apart from its pages. They change the global
 // settings in memory only; the wizard's Finish stores them.
 
+// One run of the wizard, from its first page to its last: keeps what the wizard may change
+// (the global settings, the rows and columns of the sheet, the field styles, the current
+// printer) as it was when the wizard opened, for its Cancel to put back.
+class PrinterWizardRun
+{
+public:
+    PrinterWizardRun();
+    ~PrinterWizardRun();
+    PrinterWizardRun(const PrinterWizardRun &) = delete;
+    PrinterWizardRun &operator=(const PrinterWizardRun &) = delete;
+
+private:
+    std::optional<PrintState::WizardStart> m_outer;
+};
+
+// Drops the wizard's changes: everything it may change goes back to how it was when the
+// wizard opened, and the status bar shows that again. A page shown outside a run reloads
+// the global settings.
+void DropWizardChanges();
+
 // Page 2: the installed printers and the entry to choose.
 struct WizardPrinters
 {
@@ -23,7 +43,7 @@ struct WizardPrinters
 std::optional<WizardPrinters> ListWizardPrinters();
 
 // Page 2 reached no printer: says so. On the start-up road the program ends here; from a
-// menu or the page set-up only the wizard ends, its changes dropped.
+// menu or the page set-up only the wizard ends, its changes dropped (DropWizardChanges).
 void NoPrinterForWizard();
 
 // Page 3: the stationery option of a stationery type (0 "A4", 1 "DL_v", 2 "DL_h"), -1 for

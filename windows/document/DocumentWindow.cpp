@@ -28,7 +28,9 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QScopedValueRollback>
+#include <QValidator>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -40,6 +42,19 @@ constexpr double ScrollStep = Twips::PerMillimetre;
 const QString PositionKey = DocumentWindow::kObjectName;
 
 QList<QKeySequence> g_commandShortcuts;
+
+// Shows a box every change of its text before the box takes it: typing, pasting, dropping,
+// an input method's text, undo and redo alike. False refuses the change.
+class EditCheck : public QValidator
+{
+public:
+    using Check = std::function<bool(QString &text, int &caret)>;
+    EditCheck(QObject *parent, Check check) : QValidator(parent), m_check(std::move(check)) {}
+    State validate(QString &text, int &caret) const override { return m_check(text, caret) ? Acceptable : Invalid; }
+
+private:
+    Check m_check;
+};
 
 QRect toPixels(const QRectF &twips)
 {
@@ -58,13 +73,14 @@ public:
     {
         setObjectName(QStringLiteral("TextA%1(%2)").arg(field).arg(index));
         connect(this, &QLineEdit::textChanged, this, [this] { m_owner->boxTextChanged(this); });
+        setValidator(new EditCheck(this, [this](QString &text, int &caret) { return m_owner->keepEdit(this, text, caret); }));
     }
 
     DocumentWindow *const m_owner;
     const int m_field; // 1 A, 2 B, 3 C
     const int m_index;
     QRectF m_twips;    // place and size in the page area, before scrolling
-    QString m_accepted; // the text before the user's latest change
+    QString m_accepted; // the text the box took last
 
 protected:
     bool event(QEvent *e) override
@@ -340,22 +356,26 @@ void DocumentWindow::PopulateLabels(int16_t &p_iFields, bool & /*p_bLoadState*/,
 
 void DocumentWindow::boxTextChanged(LabelBox *box)
 {
-    if (m_filling) {
-        box->m_accepted = box->text();
-        return;
-    }
-    NoteLabelBoxEdited();
-    if (box->m_index == 0)
-        return;
-    const QString typed = box->text();
-    const std::optional<QString> kept = KeptAfterEdit(box->m_field, box->m_accepted, typed);
-    box->m_accepted = kept.value_or(typed);
-    if (kept) {
-        // The caret stays where the refused characters would have gone.
-        const int caret = box->cursorPosition() - int(typed.size() - kept->size());
-        box->setText(*kept);
-        box->setCursorPosition(qBound(0, caret, int(kept->size())));
-    }
+    box->m_accepted = box->text();
+    if (!m_filling)
+        NoteLabelBoxEdited();
+}
+
+bool DocumentWindow::keepEdit(const LabelBox *box, QString &text, int &caret) const
+{
+    // The stored texts are shown whole, and an undo brings back a text the box held (only an
+    // undo leaves a redo behind it).
+    if (m_filling || box->m_index == 0 || text == box->m_accepted || box->isRedoAvailable())
+        return true;
+    const std::optional<BoxEdit> kept = KeptAfterEdit(box->m_field, box->m_accepted, text, caret);
+    if (!kept)
+        return true;
+    // Refused: the box puts back its text, caret, selection and undo steps itself.
+    if (kept->text == box->m_accepted)
+        return false;
+    text = kept->text;
+    caret = kept->caret;
+    return true;
 }
 
 void DocumentWindow::boxFocused(const LabelBox *box, bool byUser)

@@ -74,6 +74,8 @@ private:
     void arrangeControls();
     void fitDocumentArea();
     void boxTextChanged(LabelBox *box);
+    // Whether a box takes a change of its text, and what of it (text and caret may change).
+    bool keepEdit(const LabelBox *box, QString &text, int &caret) const;
     void boxFocused(const LabelBox *box, bool byUser);
     void scrollBarChanged(int value);
 

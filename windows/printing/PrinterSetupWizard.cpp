@@ -25,6 +25,7 @@ std::unique_ptr<PrinterWizardPage> makePage(int page, QWidget *parent)
 
 void RunPrinterSetupWizard(QWidget *parent)
 {
+    const PrinterWizardRun run;
     int page = 1;
     while (page >= 1 && page <= 5) {
         const PrinterWizardPage::Action action = makePage(page, parent)->Run();

@@ -1,3 +1,4 @@
+#include "document/LayoutFitting.h"
 #include "document/SheetLayout.h"
 #include "printing/PrinterWizard.h"
 #include "printing/CurrentPrinter.h"
@@ -311,6 +312,66 @@ private slots:
         QCOMPARE(g_iResponse, answer);
         QCOMPARE(g_sPrinter, answer == Msg::Yes ? u"Office"_qs : u"PDF"_qs);
         QCOMPARE(int(g_iOptType), answer == Msg::Yes ? 2 : 5);
+    }
+
+    // A run's Cancel, or its page 2 reaching no printer, puts back what the wizard opened
+    // on, also where the store holds other values, and the rows and columns the pages set;
+    // the answer to the question stays. A page outside a run reloads the store.
+    void endingPutsBackTheStart_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("Cancel on page 3") << "cancel";
+        QTest::newRow("Cancel on page 1, back from page 4") << "back";
+        QTest::newRow("no printer on page 2") << "no printer";
+    }
+    void endingPutsBackTheStart()
+    {
+        QFETCH(QString, ending);
+        TestEnvironment env;
+        env.writeIni(u"[Settings]\nPrinter=Office\nStationery Type=A4\nPage Size=A4\nOptType=0\nNo Of Fields=3\n"
+                     u"[Font Settings]\nFont Name 1=Courier New\n"_qs);
+        // What the program works with: a DL 3 x 7 document of two fields, not yet stored.
+        g_sPrinter = u"PDF"_qs;
+        g_sStationeryType = u"DL_v"_qs;
+        g_sPageSize = u"DL"_qs;
+        g_iOptType = 4;
+        g_iNoOfFields = 2;
+        g_asFontName = {u"Arial"_qs, u"Arial"_qs, u"Arial"_qs};
+        SetPageRows(g_iOptType);
+        SetPageCols(g_iOptType);
+        g_sStationeryCode = u"DL_v"_qs;
+        SetCurrentPrinter(u"PDF"_qs);
+        const auto state = [] {
+            return QStringList {g_sPrinter, g_sStationeryType, g_sPageSize, QString::number(g_iOptType),
+                                QString::number(g_iNoOfFields), QString::number(g_iNoOfRows),
+                                QString::number(g_iNoOfCols), g_sStationeryCode, g_asFontName[0],
+                                CurrentPrinterName()};
+        };
+        const QStringList before = state();
+        {
+            const PrinterWizardRun run;
+            LoadGlobals(); // page 1
+            g_sPrinter = u"Office"_qs; // page 2
+            ChooseStationery(0); // page 3
+            if (ending == u"back"_qs) {
+                ChooseLabelType(3); // page 4
+                LoadGlobals();      // page 1 again
+            }
+            SetCurrentPrinter(u"Office"_qs); // as a test page makes its printer current
+            QVERIFY(state() != before);
+            if (ending == u"no printer"_qs) {
+                NoPrinterForWizard();
+            } else {
+                env.messages.queue(Msg::Yes);
+                QVERIFY(ConfirmWizardCancel(ending == u"back"_qs ? 1 : 3));
+                QCOMPARE(g_iResponse, int(Msg::Yes));
+            }
+            QCOMPARE(state(), before);
+        }
+        // The run is over: a page on its own reloads the store.
+        env.messages.queue(Msg::Yes);
+        QVERIFY(ConfirmWizardCancel(3));
+        QCOMPARE(g_sStationeryType, u"A4"_qs);
     }
 
     void finishStoresTheChoices()

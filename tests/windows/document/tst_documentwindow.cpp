@@ -13,7 +13,10 @@
 #include "support/ModalScript.h"
 #include "support/TestEnvironment.h"
 
+#include <QClipboard>
 #include <QFrame>
+#include <QInputMethodEvent>
+#include <QMimeData>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -196,42 +199,66 @@ private slots:
         QCOMPARE((*arrays[field - 1])[1], stored);
     }
 
-    // The limit binds what the user types: a box within it keeps to it, a box that holds a
-    // longer stored text takes no further characters but keeps the text otherwise.
+    // The limit binds what the user types: an edit that would make a box's text longer is
+    // refused, the box keeping its text and caret; a paste keeps what fits of the pasted text,
+    // counting the room of the selection it replaces, never less of the box's own text. A box
+    // that holds a longer stored text takes no further characters but keeps the text otherwise.
     void editsKeepToTheLimit_data()
     {
         QTest::addColumn<int>("field"); // of three fields: limits 20, 10, 10
         QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("selStart"); // where the user puts the caret; -1 the end
+        QTest::addColumn<int>("selLength");
         QTest::addColumn<int>("backspaces");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("pasted"); // with Ctrl+V from the clipboard
         QTest::addColumn<QString>("kept");
+        QTest::addColumn<int>("caret");
         QTest::addColumn<int>("beeps");
         const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
-        QTest::newRow("20 typed into A") << 1 << QString() << 0 << alphabet.left(20) << QString() << alphabet.left(20) << 0;
-        QTest::newRow("a 21st character") << 1 << QString() << 0 << alphabet.left(21) << QString() << alphabet.left(20) << 1;
-        QTest::newRow("a paste is cut") << 2 << QStringLiteral("ab") << 0 << QString() << alphabet
-                                        << QStringLiteral("ababcdefgh") << 1;
-        QTest::newRow("a long text takes no character") << 2 << QStringLiteral("Fifteen chars!!") << 0
-                                                        << QStringLiteral("x") << QString()
-                                                        << QStringLiteral("Fifteen chars!!") << 1;
-        QTest::newRow("a long text takes no paste") << 3 << QStringLiteral("Fifteen chars!!") << 0 << QString()
-                                                    << QStringLiteral("yz") << QStringLiteral("Fifteen chars!!") << 1;
-        QTest::newRow("deleting from a long text keeps the rest") << 2 << QStringLiteral("Fifteen chars!!") << 2
-                                                                  << QString() << QString()
-                                                                  << QStringLiteral("Fifteen chars") << 0;
-        QTest::newRow("deleted below the limit, then typed") << 2 << QStringLiteral("Eleven char") << 2
-                                                             << QStringLiteral("xyz") << QString()
-                                                             << QStringLiteral("Eleven chx") << 2;
+        const QString full = QStringLiteral("Kundenordner 2024 AB"); // 20, the limit of A
+        const QString fifteen = QStringLiteral("Fifteen chars!!");
+        QTest::newRow("20 typed into A") << 1 << QString() << -1 << 0 << 0 << alphabet.left(20) << QString()
+                                         << alphabet.left(20) << 20 << 0;
+        QTest::newRow("a 21st character") << 1 << QString() << -1 << 0 << 0 << alphabet.left(21) << QString()
+                                          << alphabet.left(20) << 20 << 1;
+        QTest::newRow("A full, Home, a character") << 1 << full << 0 << 0 << 0 << "X" << QString() << full << 0 << 1;
+        QTest::newRow("A full, in the middle") << 1 << full << 6 << 0 << 0 << "-" << QString() << full << 6 << 1;
+        QTest::newRow("B full, Home") << 2 << "Ordner 1-9" << 0 << 0 << 0 << "X" << QString() << "Ordner 1-9" << 0 << 1;
+        QTest::newRow("C full, in the middle") << 3 << "2024-12-31" << 4 << 0 << 0 << "XY" << QString() << "2024-12-31"
+                                               << 4 << 2;
+        QTest::newRow("A full, typed over a selection") << 1 << full << 13 << 4 << 0 << "2025" << QString()
+                                                        << "Kundenordner 2025 AB" << 17 << 0;
+        QTest::newRow("a paste keeps what fits of it") << 2 << "ab" << -1 << 0 << 0 << QString() << alphabet
+                                                       << "ababcdefgh" << 10 << 1;
+        QTest::newRow("a paste at Home, three free") << 1 << full.left(17) << 0 << 0 << 0 << QString() << "Neu: "
+                                                     << "NeuKundenordner 2024" << 3 << 1;
+        QTest::newRow("a paste over a selection") << 1 << full << 13 << 4 << 0 << QString() << "2025-2026"
+                                                  << "Kundenordner 2025 AB" << 17 << 1;
+        QTest::newRow("a long text takes no character") << 2 << fifteen << -1 << 0 << 0 << "x" << QString() << fifteen
+                                                        << 15 << 1;
+        QTest::newRow("a long text takes no paste") << 3 << fifteen << 0 << 0 << 0 << QString() << "yz" << fifteen
+                                                    << 0 << 1;
+        QTest::newRow("a long text, typed over a selection") << 2 << fifteen << 0 << 1 << 0 << "f" << QString()
+                                                             << "fifteen chars!!" << 1 << 0;
+        QTest::newRow("deleting from a long text keeps the rest") << 2 << fifteen << -1 << 0 << 2 << QString()
+                                                                  << QString() << "Fifteen chars" << 13 << 0;
+        QTest::newRow("a long text shortened takes no more") << 2 << fifteen << -1 << 0 << 2 << "xy" << QString()
+                                                             << "Fifteen chars" << 13 << 2;
+        QTest::newRow("deleted below the limit, then typed") << 2 << "Eleven char" << -1 << 0 << 2 << "xyz"
+                                                             << QString() << "Eleven chx" << 10 << 2;
     }
     void editsKeepToTheLimit()
     {
         QFETCH(int, field);
         QFETCH(QString, stored);
+        QFETCH(int, selStart);
+        QFETCH(int, selLength);
         QFETCH(int, backspaces);
         QFETCH(QString, typed);
         QFETCH(QString, pasted);
         QFETCH(QString, kept);
+        QFETCH(int, caret);
         QFETCH(int, beeps);
 
         QStringList label(3);
@@ -239,18 +266,77 @@ private slots:
         DocumentWindow *window = show(0, 3, 1, 1, {label});
         QLineEdit *box = window->box(field, 1);
         box->setFocus(Qt::MouseFocusReason);
-        box->end(false);
+        box->setSelection(selStart < 0 ? int(stored.size()) : selStart, selLength);
         for (int i = 0; i < backspaces; ++i)
             QTest::keyClick(box, Qt::Key_Backspace);
         QTest::keyClicks(box, typed);
-        if (!pasted.isEmpty())
-            box->insert(pasted);
+        if (!pasted.isEmpty()) {
+            QGuiApplication::clipboard()->setText(pasted);
+            QTest::keySequence(box, QKeySequence::Paste);
+        }
         QCOMPARE(box->text(), kept);
+        QCOMPARE(box->cursorPosition(), caret);
         QCOMPARE(env.messages.beeps, beeps);
         QVERIFY(g_bDirty);
         UnloadDocumentWindow();
         const TextArray *arrays[] = {&g_asFieldA, &g_asFieldB, &g_asFieldC};
         QCOMPARE((*arrays[field - 1])[1], kept);
+    }
+
+    // The other ways text comes into a box keep to the limit the same way, and a refused
+    // edit leaves the typing before it to undo.
+    void otherEditsKeepToTheLimit()
+    {
+        const QString full = QStringLiteral("Kundenordner 2024 AB");
+        DocumentWindow *window = show(0, 3, 1, 1, {{full.left(18), QStringLiteral("Fifteen chars!!")}});
+        QLineEdit *a = window->box(1, 1);
+        a->setFocus(Qt::MouseFocusReason);
+
+        // Typing at the limit is refused and leaves the typing before it to undo.
+        a->end(false);
+        QTest::keyClicks(a, QStringLiteral("ABC"));
+        QCOMPARE(a->text(), full);
+        QCOMPARE(env.messages.beeps, 1);
+        QTest::keySequence(a, QKeySequence::Undo);
+        QCOMPARE(a->text(), full.left(18));
+
+        // An input method's text at Home: what fits of it.
+        a->home(false);
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("XYZ"));
+        QCoreApplication::sendEvent(a, &commit);
+        QCOMPARE(a->text(), QStringLiteral("XY") + full.left(18));
+        QCOMPARE(a->cursorPosition(), 2);
+        QCOMPARE(env.messages.beeps, 2);
+
+        // A text dropped on a full box is refused.
+        QMimeData dragged;
+        dragged.setText(QStringLiteral("Neu"));
+        const QPoint start(2, a->height() / 2);
+        QDragEnterEvent enter(start, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(a, &enter);
+        QDropEvent drop(start, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(a, &drop);
+        QVERIFY(drop.isAccepted());
+        QCOMPARE(a->text(), QStringLiteral("XY") + full.left(18));
+        QCOMPARE(env.messages.beeps, 3);
+
+        // An undo in a box with a longer stored text brings back what was deleted.
+        QLineEdit *b = window->box(2, 1);
+        b->setFocus(Qt::MouseFocusReason);
+        b->end(false);
+        QTest::keyClick(b, Qt::Key_Backspace);
+        QCOMPARE(b->text(), QStringLiteral("Fifteen chars!"));
+        QTest::keySequence(b, QKeySequence::Undo);
+        QCOMPARE(b->text(), QStringLiteral("Fifteen chars!!"));
+        QCOMPARE(env.messages.beeps, 3);
+        QTest::keyClick(b, Qt::Key_X);
+        QCOMPARE(b->text(), QStringLiteral("Fifteen chars!!"));
+        QCOMPARE(env.messages.beeps, 4);
+
+        UnloadDocumentWindow();
+        QCOMPARE(g_asFieldA[1], QStringLiteral("XY") + full.left(18));
+        QCOMPARE(g_asFieldB[1], QStringLiteral("Fifteen chars!!"));
     }
 
     // Fields that the page set-up takes out of use keep their texts, and come back whole.
