@@ -9,20 +9,26 @@
 #include <optional>
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QMessageBox>
 #include <QProcess>
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -114,14 +120,60 @@ int startWithoutThreads(int argc, char **argv)
     return Main(argc, argv);
 }
 
+// In a process of its own: the start's application object, then a window.
+int startAndShowAWindow(int argc, char **argv)
+{
+    std::optional<VandrelApplication> app;
+    StartApplication(app, argc, argv);
+    QWidget window;
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 2;
+    std::printf("shown\n");
+    return 0;
+}
+
+// A session bus that takes every connection and never says a word.
+class SilentBus
+{
+public:
+    SilentBus()
+    {
+        const QByteArray path = QFile::encodeName(m_folder.filePath(QStringLiteral("bus")));
+        sockaddr_un where {};
+        where.sun_family = AF_UNIX;
+        if (size_t(path.size()) >= sizeof where.sun_path)
+            return;
+        std::memcpy(where.sun_path, path.constData(), size_t(path.size()));
+        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (m_fd >= 0 && ::bind(m_fd, reinterpret_cast<const sockaddr *>(&where), sizeof where) == 0
+            && ::listen(m_fd, 16) == 0)
+            m_address = QStringLiteral("unix:path=") + QFile::decodeName(path);
+    }
+    ~SilentBus()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    SilentBus(const SilentBus &) = delete;
+    SilentBus &operator=(const SilentBus &) = delete;
+    const QString &address() const { return m_address; }
+
+private:
+    QTemporaryDir m_folder;
+    int m_fd = -1;
+    QString m_address;
+};
+
 // This test program run again in `mode`, with `limits` set for it alone.
 struct Child
 {
     int exitCode = -1;
     bool finished = false;
     QString output, errors;
+    qint64 milliseconds = 0;
 };
-Child runChild(const QString &mode, bool noThreadStacks)
+Child runChild(const QString &mode, bool noThreadStacks, const QString &sessionBus = QString())
 {
     QProcess process;
     if (noThreadStacks)
@@ -135,10 +187,15 @@ Child runChild(const QString &mode, bool noThreadStacks)
         });
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (!sessionBus.isEmpty())
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), sessionBus);
     process.setProcessEnvironment(environment);
+    QElapsedTimer timer;
+    timer.start();
     process.start(QCoreApplication::applicationFilePath(), {mode});
     Child child;
     child.finished = process.waitForFinished(60000);
+    child.milliseconds = timer.elapsed();
     if (!child.finished)
         process.kill();
     process.waitForFinished(5000);
@@ -265,6 +322,19 @@ private slots:
         QCOMPARE(child.errors.trimmed().split(u'\n').constLast(), message);
         QVERIFY(child.output.isEmpty());
     }
+
+    // A session bus that takes the connection and never answers gives the program nothing it
+    // needs: it starts without the bus and shows its window within a few seconds.
+    void startWithASilentSessionBus()
+    {
+        const SilentBus bus;
+        QVERIFY(!bus.address().isEmpty());
+        const Child child = runChild(QStringLiteral("--start-and-show-a-window"), false, bus.address());
+        QVERIFY2(child.finished, "the start hung");
+        QVERIFY2(child.exitCode == 0, qPrintable(QStringLiteral("exit %1: %2").arg(child.exitCode).arg(child.errors)));
+        QCOMPARE(child.output.trimmed(), QStringLiteral("shown"));
+        QVERIFY2(child.milliseconds < 8000, qPrintable(QStringLiteral("%1 ms").arg(child.milliseconds)));
+    }
 };
 
 int main(int argc, char **argv)
@@ -275,6 +345,8 @@ int main(int argc, char **argv)
         return startWithLittleRoom(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], "--start-without-threads") == 0)
         return startWithoutThreads(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "--start-and-show-a-window") == 0)
+        return startAndShowAWindow(argc, argv);
     VandrelApplication app(argc, argv);
     TestApplication test;
     return QTest::qExec(&test, argc, argv);
