@@ -14,6 +14,8 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
@@ -25,6 +27,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+
+#include <csignal>
 
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -120,16 +124,20 @@ int startWithoutThreads(int argc, char **argv)
     return Main(argc, argv);
 }
 
-// In a process of its own: the start's application object, then a window.
+// In a process of its own: the start's application object, then a window; prints how long
+// the window took to show (the first window is where the desktop's accessibility reaches
+// the session bus).
 int startAndShowAWindow(int argc, char **argv)
 {
+    QElapsedTimer timer;
+    timer.start();
     std::optional<VandrelApplication> app;
     StartApplication(app, argc, argv);
     QWidget window;
     window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
+    if (!QTest::qWaitForWindowExposed(&window, 60000))
         return 2;
-    std::printf("shown\n");
+    std::printf("shown after %lld ms\n", timer.elapsed());
     return 0;
 }
 
@@ -171,33 +179,40 @@ struct Child
     int exitCode = -1;
     bool finished = false;
     QString output, errors;
-    qint64 milliseconds = 0;
 };
-Child runChild(const QString &mode, bool noThreadStacks, const QString &sessionBus = QString())
+// `xcb`: on the X11 platform, under an X server of its own (Xvfb).
+Child runChild(const QString &mode, bool noThreadStacks, const QString &sessionBus = QString(), bool xcb = false)
 {
     QProcess process;
-    if (noThreadStacks)
-        process.setChildProcessModifier([] {
-            // A new thread's stack is as large as the stack limit: more than the address space
-            // may hold, so that no thread starts while the process itself runs as before.
-            const rlimit stack {rlim_t(4) << 30, rlim_t(4) << 30};
-            const rlimit space {rlim_t(3) << 30, rlim_t(3) << 30};
-            setrlimit(RLIMIT_STACK, &stack);
-            setrlimit(RLIMIT_AS, &space);
-        });
+    process.setChildProcessModifier([noThreadStacks] {
+        // A group of its own: the X server that xvfb-run starts goes with it.
+        setpgid(0, 0);
+        if (!noThreadStacks)
+            return;
+        // A new thread's stack is as large as the stack limit: more than the address space
+        // may hold, so that no thread starts while the process itself runs as before.
+        const rlimit stack {rlim_t(4) << 30, rlim_t(4) << 30};
+        const rlimit space {rlim_t(3) << 30, rlim_t(3) << 30};
+        setrlimit(RLIMIT_STACK, &stack);
+        setrlimit(RLIMIT_AS, &space);
+    });
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), xcb ? QStringLiteral("xcb") : QStringLiteral("offscreen"));
     if (!sessionBus.isEmpty())
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), sessionBus);
     process.setProcessEnvironment(environment);
-    QElapsedTimer timer;
-    timer.start();
-    process.start(QCoreApplication::applicationFilePath(), {mode});
+    if (xcb)
+        process.start(QStringLiteral("xvfb-run"), {QStringLiteral("-a"), QCoreApplication::applicationFilePath(), mode});
+    else
+        process.start(QCoreApplication::applicationFilePath(), {mode});
     Child child;
     child.finished = process.waitForFinished(60000);
-    child.milliseconds = timer.elapsed();
-    if (!child.finished)
-        process.kill();
+    if (!child.finished && process.processId() > 0) {
+        // xvfb-run ends its server when told to end.
+        ::kill(-pid_t(process.processId()), SIGTERM);
+        if (!process.waitForFinished(5000))
+            ::kill(-pid_t(process.processId()), SIGKILL);
+    }
     process.waitForFinished(5000);
     child.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     child.output = QString::fromLocal8Bit(process.readAllStandardOutput());
@@ -324,16 +339,28 @@ private slots:
     }
 
     // A session bus that takes the connection and never answers gives the program nothing it
-    // needs: it starts without the bus and shows its window within a few seconds.
+    // needs: it starts without the bus (and the desktop's accessibility, which Qt's X11
+    // platform asks it for at the first window) and shows its window within a few seconds.
+    void startWithASilentSessionBus_data()
+    {
+        QTest::addColumn<bool>("xcb");
+        QTest::newRow("offscreen") << false;
+        QTest::newRow("X11 under Xvfb") << true;
+    }
     void startWithASilentSessionBus()
     {
+        QFETCH(bool, xcb);
+        if (xcb && QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty())
+            QSKIP("no xvfb-run to give the X11 platform a server");
         const SilentBus bus;
         QVERIFY(!bus.address().isEmpty());
-        const Child child = runChild(QStringLiteral("--start-and-show-a-window"), false, bus.address());
+        const Child child = runChild(QStringLiteral("--start-and-show-a-window"), false, bus.address(), xcb);
         QVERIFY2(child.finished, "the start hung");
         QVERIFY2(child.exitCode == 0, qPrintable(QStringLiteral("exit %1: %2").arg(child.exitCode).arg(child.errors)));
-        QCOMPARE(child.output.trimmed(), QStringLiteral("shown"));
-        QVERIFY2(child.milliseconds < 8000, qPrintable(QStringLiteral("%1 ms").arg(child.milliseconds)));
+        const QRegularExpressionMatch shown =
+            QRegularExpression(QStringLiteral("^shown after (\\d+) ms$")).match(child.output.trimmed());
+        QVERIFY2(shown.hasMatch(), qPrintable(child.output));
+        QVERIFY2(shown.captured(1).toInt() < 6000, qPrintable(child.output));
     }
 };
 
