@@ -5,11 +5,13 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <fcntl.h>
+#include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -68,24 +70,16 @@ bool waitFor(int fd, short events, Clock::time_point deadline)
 
 enum class Reached { Answered, Silent, NotConnected };
 
-// One Unix-socket bus: connected, it is sent the opening of a connection (a nul byte, then an
+// One bus at `where`: connected, it is sent the opening of a connection (a nul byte, then an
 // authentication request that names no mechanism), which every bus answers with its list of
 // mechanisms.
-Reached askUnixBus(const std::string &name, bool abstract, Clock::time_point deadline)
+Reached askBus(int family, const sockaddr *where, socklen_t length, Clock::time_point deadline)
 {
-    sockaddr_un where {};
-    where.sun_family = AF_UNIX;
-    const size_t offset = abstract ? 1 : 0;
-    if (name.empty() || name.size() + offset >= sizeof where.sun_path)
-        return Reached::NotConnected;
-    std::memcpy(where.sun_path + offset, name.data(), name.size());
-    const socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + offset + name.size() + (abstract ? 0 : 1));
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    const int fd = ::socket(family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return Reached::NotConnected;
     Reached reached = Reached::NotConnected;
-    if (::connect(fd, reinterpret_cast<const sockaddr *>(&where), length) == 0
-        || (errno == EINPROGRESS && waitFor(fd, POLLOUT, deadline))) {
+    if (::connect(fd, where, length) == 0 || (errno == EINPROGRESS && waitFor(fd, POLLOUT, deadline))) {
         int error = 0;
         socklen_t size = sizeof error;
         if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0) {
@@ -97,6 +91,33 @@ Reached askUnixBus(const std::string &name, bool abstract, Clock::time_point dea
         }
     }
     ::close(fd);
+    return reached;
+}
+
+Reached askUnixBus(const std::string &name, bool abstract, Clock::time_point deadline)
+{
+    sockaddr_un where {};
+    where.sun_family = AF_UNIX;
+    const size_t offset = abstract ? 1 : 0;
+    if (name.empty() || name.size() + offset >= sizeof where.sun_path)
+        return Reached::NotConnected;
+    std::memcpy(where.sun_path + offset, name.data(), name.size());
+    const socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + offset + name.size() + (abstract ? 0 : 1));
+    return askBus(AF_UNIX, reinterpret_cast<const sockaddr *>(&where), length, deadline);
+}
+
+// A network bus named by its address in figures (a host name would be looked up, which may
+// take long itself); nullopt for one named otherwise.
+std::optional<Reached> askNetworkBus(const std::string &host, const std::string &port, Clock::time_point deadline)
+{
+    addrinfo hints {};
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
+    addrinfo *found = nullptr;
+    if (host.empty() || port.empty() || ::getaddrinfo(host.c_str(), port.c_str(), &hints, &found) != 0)
+        return std::nullopt;
+    const Reached reached = askBus(found->ai_family, found->ai_addr, found->ai_addrlen, deadline);
+    ::freeaddrinfo(found);
     return reached;
 }
 
@@ -127,13 +148,18 @@ SessionBusAnswer AskSessionBus(std::chrono::milliseconds wait)
         left = semicolon == std::string_view::npos ? std::string_view() : left.substr(semicolon + 1);
         if (address.empty())
             continue;
-        if (address.substr(0, 5) != "unix:")
+        std::optional<Reached> reached;
+        if (address.substr(0, 5) == "unix:") {
+            const std::string path = addressValue(address, "path");
+            const std::string abstract = addressValue(address, "abstract");
+            if (!path.empty() || !abstract.empty())
+                reached = askUnixBus(path.empty() ? abstract : path, path.empty(), deadline);
+        } else if (address.substr(0, 4) == "tcp:") {
+            reached = askNetworkBus(addressValue(address, "host"), addressValue(address, "port"), deadline);
+        }
+        if (!reached)
             return SessionBusAnswer::Unknown;
-        const std::string path = addressValue(address, "path");
-        const std::string abstract = addressValue(address, "abstract");
-        if (path.empty() && abstract.empty())
-            return SessionBusAnswer::Unknown;
-        switch (askUnixBus(path.empty() ? abstract : path, path.empty(), deadline)) {
+        switch (*reached) {
         case Reached::Answered: return SessionBusAnswer::Answers;
         case Reached::Silent: return SessionBusAnswer::Silent;
         case Reached::NotConnected: break;

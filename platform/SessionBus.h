@@ -8,7 +8,7 @@
 enum class SessionBusAnswer {
     Answers,  // it answered, or it refused at once: nothing waits long for it
     Silent,   // it took the connection and said nothing in the time
-    Unknown,  // an address of a kind that is not asked here (a network bus, a launcher)
+    Unknown,  // an address of a kind that is not asked here (a bus named by a host name, a launcher)
 };
 SessionBusAnswer AskSessionBus(std::chrono::milliseconds wait);
 

@@ -1,62 +1,7 @@
 #include "platform/SessionBus.h"
+#include "support/FakeSessionBus.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
-
-#include <cstdlib>
-#include <cstring>
-#include <thread>
-
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
-namespace {
-
-// A bus socket in `folder`; `answers`: the first connection gets the bus's answer to an
-// opening that names no mechanism, else no connection gets a word.
-class FakeBus
-{
-public:
-    FakeBus(const QString &folder, bool answers)
-    {
-        QDir().mkpath(folder);
-        const QByteArray path = QFile::encodeName(folder + QStringLiteral("/bus"));
-        sockaddr_un where {};
-        where.sun_family = AF_UNIX;
-        std::memcpy(where.sun_path, path.constData(), size_t(path.size()));
-        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (::bind(m_fd, reinterpret_cast<const sockaddr *>(&where), sizeof where) != 0 || ::listen(m_fd, 4) != 0)
-            return;
-        if (answers)
-            m_answering = std::thread([fd = m_fd] {
-                const int peer = ::accept(fd, nullptr, nullptr);
-                char opening[16] {};
-                if (peer >= 0 && ::read(peer, opening, sizeof opening) > 0)
-                    (void)!::write(peer, "REJECTED EXTERNAL\r\n", 19);
-                if (peer >= 0)
-                    ::close(peer);
-            });
-    }
-    ~FakeBus()
-    {
-        if (m_answering.joinable()) {
-            ::shutdown(m_fd, SHUT_RDWR);
-            m_answering.join();
-        }
-        ::close(m_fd);
-    }
-    FakeBus(const FakeBus &) = delete;
-    FakeBus &operator=(const FakeBus &) = delete;
-
-private:
-    int m_fd = -1;
-    std::thread m_answering;
-};
-
-} // namespace
 
 class TestSessionBus : public QObject
 {
@@ -67,7 +12,8 @@ private slots:
     // the first address that it can connect to, as the answer does.
     void busAsked_data()
     {
-        QTest::addColumn<QString>("address"); // "BUS" stands for the fake bus's escaped path
+        // "BUS" stands for the fake bus's path (a blank in it escaped), "PORT" for its port
+        QTest::addColumn<QString>("address");
         QTest::addColumn<bool>("answers");
         QTest::addColumn<int>("expected");
         QTest::newRow("silent") << "unix:path=BUS" << false << int(SessionBusAnswer::Silent);
@@ -75,19 +21,18 @@ private slots:
         QTest::newRow("first that connects") << "unix:path=/nonexistent/bus;unix:path=BUS" << false
                                              << int(SessionBusAnswer::Silent);
         QTest::newRow("nothing listens") << "unix:path=/nonexistent/bus" << false << int(SessionBusAnswer::Answers);
-        QTest::newRow("network bus") << "tcp:host=127.0.0.1,port=9" << false << int(SessionBusAnswer::Unknown);
+        QTest::newRow("silent network bus") << "tcp:host=127.0.0.1,port=PORT" << false << int(SessionBusAnswer::Silent);
+        QTest::newRow("network bus named") << "tcp:host=localhost,port=PORT" << false << int(SessionBusAnswer::Unknown);
     }
     void busAsked()
     {
         QFETCH(QString, address);
         QFETCH(bool, answers);
         QFETCH(int, expected);
-        QTemporaryDir temporary;
-        // A blank in the path: the address carries it escaped.
-        const QString folder = temporary.path() + QStringLiteral("/a bus");
-        const FakeBus bus(folder, answers);
-        QString escaped = folder + QStringLiteral("/bus");
-        address.replace(QStringLiteral("BUS"), escaped.replace(u' ', QStringLiteral("%20")));
+        const FakeSessionBus bus(answers);
+        QVERIFY(bus.listens());
+        address.replace(QStringLiteral("BUS"), bus.path());
+        address.replace(QStringLiteral("PORT"), QString::number(bus.port()));
         const QByteArray before = qgetenv("DBUS_SESSION_BUS_ADDRESS");
         qputenv("DBUS_SESSION_BUS_ADDRESS", address.toLocal8Bit());
         const SessionBusAnswer answer = AskSessionBus(std::chrono::milliseconds(300));

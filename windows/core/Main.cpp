@@ -269,15 +269,19 @@ int Main(int argc, char *argv[])
         App::SetCommand(words.join(u' '));
 
         InstallWindowServices();
-        return RunProgram();
     } catch (const std::bad_alloc &) {
         endStart(kNoMemory);
     }
+    return RunProgram();
 }
 
 int RunProgram()
 {
-    Main();
+    try {
+        Main();
+    } catch (const std::bad_alloc &) {
+        endStart(kNoMemory);
+    }
     // Closed before the loop ran (its end was asked of a loop that did not exist yet): the
     // program ends all the same.
     if (!MainWindowWidget() || !MainWindowWidget()->isVisible())

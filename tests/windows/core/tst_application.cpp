@@ -2,6 +2,7 @@
 #include "core/OutOfMemory.h"
 #include "core/VandrelApplication.h"
 #include "support/AddressSpace.h"
+#include "support/FakeSessionBus.h"
 #include "support/Sanitizers.h"
 #include "support/TestEnvironment.h"
 #include "support/ThrownThroughQt.h"
@@ -10,7 +11,6 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QImage>
 #include <QMessageBox>
 #include <QProcess>
@@ -19,20 +19,16 @@
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 
 #include <csignal>
 
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -140,38 +136,6 @@ int startAndShowAWindow(int argc, char **argv)
     std::printf("shown after %lld ms\n", timer.elapsed());
     return 0;
 }
-
-// A session bus that takes every connection and never says a word.
-class SilentBus
-{
-public:
-    SilentBus()
-    {
-        const QByteArray path = QFile::encodeName(m_folder.filePath(QStringLiteral("bus")));
-        sockaddr_un where {};
-        where.sun_family = AF_UNIX;
-        if (size_t(path.size()) >= sizeof where.sun_path)
-            return;
-        std::memcpy(where.sun_path, path.constData(), size_t(path.size()));
-        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (m_fd >= 0 && ::bind(m_fd, reinterpret_cast<const sockaddr *>(&where), sizeof where) == 0
-            && ::listen(m_fd, 16) == 0)
-            m_address = QStringLiteral("unix:path=") + QFile::decodeName(path);
-    }
-    ~SilentBus()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    SilentBus(const SilentBus &) = delete;
-    SilentBus &operator=(const SilentBus &) = delete;
-    const QString &address() const { return m_address; }
-
-private:
-    QTemporaryDir m_folder;
-    int m_fd = -1;
-    QString m_address;
-};
 
 // This test program run again in `mode`, with `limits` set for it alone.
 struct Child
@@ -317,12 +281,17 @@ private slots:
     {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<bool>("noThreadStacks");
+        QTest::addColumn<bool>("silentNetworkBus");
         QTest::addColumn<QString>("message");
         QTest::newRow("no thread can start")
-            << "--start-without-threads" << true
+            << "--start-without-threads" << true << false
             << "Vandrels cannot start: there is not enough memory to start a thread.";
-        QTest::newRow("little room") << "--start-with-little-room" << false
+        QTest::newRow("little room") << "--start-with-little-room" << false << false
                                      << "Vandrels cannot start: there is not enough memory.";
+        // Named by a host's name, which is not looked up before the bus library does.
+        QTest::newRow("a silent bus not asked before")
+            << "--start-and-show-a-window" << false << true
+            << "Vandrels cannot start: the desktop's session bus (DBUS_SESSION_BUS_ADDRESS) does not answer.";
     }
     void startWithoutWhatItNeedsEndsWithAMessage()
     {
@@ -330,8 +299,11 @@ private slots:
             QSKIP("an address-space limit leaves AddressSanitizer no room for its shadow memory");
         QFETCH(QString, mode);
         QFETCH(bool, noThreadStacks);
+        QFETCH(bool, silentNetworkBus);
         QFETCH(QString, message);
-        const Child child = runChild(mode, noThreadStacks);
+        const FakeSessionBus bus;
+        const QString busByName = QStringLiteral("tcp:host=localhost,port=%1").arg(bus.port());
+        const Child child = runChild(mode, noThreadStacks, silentNetworkBus ? busByName : QString());
         QVERIFY2(child.finished, "the start hung");
         QCOMPARE(child.exitCode, 1);
         QCOMPARE(child.errors.trimmed().split(u'\n').constLast(), message);
@@ -352,8 +324,8 @@ private slots:
         QFETCH(bool, xcb);
         if (xcb && QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty())
             QSKIP("no xvfb-run to give the X11 platform a server");
-        const SilentBus bus;
-        QVERIFY(!bus.address().isEmpty());
+        const FakeSessionBus bus;
+        QVERIFY(bus.listens());
         const Child child = runChild(QStringLiteral("--start-and-show-a-window"), false, bus.address(), xcb);
         QVERIFY2(child.finished, "the start hung");
         QVERIFY2(child.exitCode == 0, qPrintable(QStringLiteral("exit %1: %2").arg(child.exitCode).arg(child.errors)));
