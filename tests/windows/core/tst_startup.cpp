@@ -4,6 +4,7 @@
 #include "printing/MarginSetupDialog.h"
 #include "printing/PageSetupDialog.h"
 #include "printing/PrinterWizardPage.h"
+#include "platform/RegistryStore.h"
 #include "support/ModalCloser.h"
 #include "support/FileBytes.h"
 #include "support/ModalScript.h"
@@ -207,6 +208,53 @@ private slots:
         QCOMPARE(s.env.messages.boxes.size(), 1);
         const QString failure = wait.failure();
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+
+    // A first start on an old installation in the registry store: the move is written with
+    // the start's own settings once the main window is drawn, and only then leaves the
+    // registry store. While another program holds the INI file's lock, the window is drawn
+    // before the move's wait, the box tells that nothing was moved, and the run goes on with
+    // the installation's settings.
+    void registryMoveWrittenWithTheWindowDrawn_data()
+    {
+        QTest::addColumn<bool>("held");
+        QTest::newRow("INI file free") << false;
+        QTest::newRow("INI file's lock held") << true;
+    }
+    void registryMoveWrittenWithTheWindowDrawn()
+    {
+        QFETCH(bool, held);
+        Startup s;
+        QVERIFY(QFile::remove(s.env.iniPath()));
+        const QByteArray installation = u"Vandrels registry store 1\n"
+                                        "[SOFTWARE\\Marrowfield Series\\Vandrels\\Settings]\n"
+                                        "\"OptType\"=\"3\"\n\"Start with setup\"=\"False\"\n"
+                                        "[SOFTWARE\\Marrowfield Series\\Vandrels\\Paths]\n\"Application\"=\""_qs
+                                            .append(s.env.programFolder() + u"\"\n"_qs)
+                                            .toUtf8();
+        QVERIFY(writeBytes(RegistryStore::Location(), installation));
+        std::optional<LockHolder> holder;
+        if (held) {
+            holder.emplace(s.env.iniPath(), 90, LockHolder::Holding::Writing);
+            QVERIFY(holder->holds());
+        }
+        const LockWait wait(s);
+        QCOMPARE(s.run(), -1);
+        QVERIFY(mainWindowShown());
+        QCOMPARE(g_iOptType, int16_t(3));
+        if (!held) {
+            QVERIFY2(s.env.iniText().contains(u"[Settings]\r\nOptType=3\r\nStart with setup=False\r\n"_qs),
+                     qPrintable(s.env.iniText()));
+            QVERIFY(s.env.iniText().contains(u"No Of Fields=3"_qs)); // a default the start stored
+            QVERIFY(!readBytes(RegistryStore::Location()).contains("OptType"));
+            return;
+        }
+        const QString failure = wait.failure();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY2(s.env.messages.boxes[0].prompt.startsWith(u"Not every setting could be moved from "_qs),
+                 qPrintable(s.env.messages.boxes[0].prompt));
+        QVERIFY(!QFile::exists(s.env.iniPath()));
+        QCOMPARE(readBytes(RegistryStore::Location()), installation);
     }
 
     // The settings editor with the INI file's lock held by another program: the editor is
