@@ -124,7 +124,8 @@ bool CopySettings2IniFile()
         if (SettingsWriteBatch::Open()) {
             // A start writes it with its own settings, once its window is drawn: a wait for
             // another program's lock is not spent with nothing on the screen.
-            SettingsWriteBatch::Add(change, [move](const QString &error) { finishMove(*move, error.isEmpty(), error); });
+            SettingsWriteBatch::Add(change,
+                                    [move](const QString &error) { finishMove(*move, error.isEmpty(), error); });
             return true;
         }
         QString writeError;

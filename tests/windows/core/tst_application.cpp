@@ -166,7 +166,8 @@ Child runChild(const QString &mode, bool noThreadStacks, const QString &sessionB
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), sessionBus);
     process.setProcessEnvironment(environment);
     if (xcb)
-        process.start(QStringLiteral("xvfb-run"), {QStringLiteral("-a"), QCoreApplication::applicationFilePath(), mode});
+        process.start(QStringLiteral("xvfb-run"),
+                      {QStringLiteral("-a"), QCoreApplication::applicationFilePath(), mode});
     else
         process.start(QCoreApplication::applicationFilePath(), {mode});
     Child child;
