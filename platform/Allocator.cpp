@@ -7,10 +7,15 @@
 #endif
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 constexpr size_t kReserveBytes = 24 * 1024 * 1024;
-void *g_reserve = nullptr;
+void *g_reserve = nullptr; // the main thread's alone
+
+// The main thread's id is the process's. Asked of the kernel, not of Qt: tests and the start
+// keep the reserve before any application object exists.
+bool onMainThread() { return gettid() == getpid(); }
 }
 
 void SetUpAllocator()
@@ -36,7 +41,7 @@ void SetUpAllocator()
 
 void KeepMemoryReserve()
 {
-    if (g_reserve)
+    if (!onMainThread() || g_reserve)
         return;
     // Neither readable nor writable: the kernel gives it no memory, only the addresses.
     void *reserve = mmap(nullptr, kReserveBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
@@ -46,7 +51,7 @@ void KeepMemoryReserve()
 
 void ReleaseMemoryReserve()
 {
-    if (!g_reserve)
+    if (!onMainThread() || !g_reserve)
         return;
     munmap(g_reserve, kReserveBytes);
     g_reserve = nullptr;

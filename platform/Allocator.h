@@ -14,6 +14,9 @@ void SetUpAllocator();
 // Keeping it costs no memory, only room in the address space (the part that `ulimit -v`
 // limits). Kept at start-up; the memory message gives it up just before it is shown, and the
 // next big use of memory keeps it again where there is room (a no-op while it is kept).
+// The reserve is the main thread's: called on any other thread (the print's shaping thread
+// passes the same checkpoints), both do nothing, so that no thread takes back the room that
+// the main thread has just given to the message, and no two calls race.
 void KeepMemoryReserve();
 void ReleaseMemoryReserve();
 

@@ -78,6 +78,7 @@ struct PendingWrites
     QString path;
     IniText text;
     QList<IniChange> changes;
+    QList<std::function<void(const QString &)>> written; // told how the write went
 };
 int g_batchDepth = 0;
 std::optional<PendingWrites> g_pending;
@@ -90,7 +91,7 @@ IniText *pendingText()
 void writePending()
 {
     std::optional<PendingWrites> pending = std::exchange(g_pending, std::nullopt);
-    if (!pending || pending->changes.isEmpty())
+    if (!pending)
         return;
     const auto applyAll = [&](IniText &text) {
         bool changed = false;
@@ -99,9 +100,19 @@ void writePending()
         return changed;
     };
     QString error;
-    if (!IniFile(pending->path).edit(applyAll, &error))
-        applyAll(fallBackToMemory(CSettingError::Write, QStringLiteral("Error writing Setting "),
-                                  "CSetting.SaveSettingStr", error, pending->path));
+    if (!pending->changes.isEmpty() && !IniFile(pending->path).edit(applyAll, &error)) {
+        if (pending->written.isEmpty()) {
+            applyAll(fallBackToMemory(CSettingError::Write, QStringLiteral("Error writing Setting "),
+                                      "CSetting.SaveSettingStr", error, pending->path));
+        } else {
+            // Told by the writers that hear of it.
+            std::optional<IniText> held = IniFile(pending->path).read();
+            g_inMemory = SettingsInMemory{pending->path, held ? std::move(*held) : IniText()};
+            applyAll(g_inMemory->text);
+        }
+    }
+    for (const auto &written : std::as_const(pending->written))
+        written(error);
 }
 
 // The batch's text for the current file, read when its first change comes; nullptr when
@@ -122,7 +133,7 @@ IniText *batchText(const char *source)
     // A program that ends at once (std::exit) still writes what its batch holds.
     static const bool writtenAtExit = std::atexit([] { writePending(); }) == 0;
     Q_UNUSED(writtenAtExit);
-    g_pending = PendingWrites{g_sIniFile, std::move(*text), {}};
+    g_pending = PendingWrites{g_sIniFile, std::move(*text), {}, {}};
     return &g_pending->text;
 }
 
@@ -348,6 +359,28 @@ void KeepSettingsInMemory(const IniText &text)
 }
 
 SettingsWriteBatch::SettingsWriteBatch() { ++g_batchDepth; }
+
+bool SettingsWriteBatch::Open() { return g_batchDepth > 0; }
+
+void SettingsWriteBatch::Add(std::function<bool(IniText &)> change, std::function<void(const QString &)> written)
+{
+    if (IniText *memory = inMemory()) {
+        change(*memory);
+        written(QStringLiteral("the settings are kept in memory in this run"));
+        return;
+    }
+    IniText *text = batchText("CSetting.SaveSettingStr");
+    if (!text) {
+        // The file could not be read: told already, and the run keeps its settings in memory.
+        if (IniText *memory = inMemory())
+            change(*memory);
+        written(QStringLiteral("the settings are kept in memory in this run"));
+        return;
+    }
+    change(*text);
+    g_pending->changes.append(std::move(change));
+    g_pending->written.append(std::move(written));
+}
 
 SettingsWriteBatch::~SettingsWriteBatch()
 {

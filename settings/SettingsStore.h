@@ -5,7 +5,10 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <optional>
+
+class IniText;
 
 // The settings store's module state and the program's only way to settings.
 extern QString g_sAppName;  // application name: key of every setting, base name of the INI file
@@ -35,6 +38,14 @@ public:
     ~SettingsWriteBatch();
     SettingsWriteBatch(const SettingsWriteBatch &) = delete;
     SettingsWriteBatch &operator=(const SettingsWriteBatch &) = delete;
+
+    // Whether one is open.
+    static bool Open();
+    // A change that the open batch takes with its own (reads see it at once) and whose
+    // writer hears how the write went: `written` is called once the batch has written the
+    // file (an empty text) or failed to (why). A failure is then told by `written` alone,
+    // and the run keeps the batch's changes in memory.
+    static void Add(std::function<bool(IniText &)> change, std::function<void(const QString &error)> written);
 };
 
 // A settings file this run cannot read or write: told once (beep and box, with the file's

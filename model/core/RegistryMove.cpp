@@ -8,6 +8,8 @@
 #include "settings/RegistrySettings.h"
 #include "settings/SettingsStore.h"
 
+#include <memory>
+
 namespace {
 
 // The INI file whose failed move was told: every later load of the settings tries the move
@@ -49,55 +51,29 @@ Sections registrySettings()
 
 bool RegistryMoveSettled() { return g_settledFor == g_sIniFile; }
 
-bool CopySettings2IniFile()
-{
-    g_settledFor = g_sIniFile;
-    QString iniFailure; // why settings could not be written to the INI file
-    QString kept;       // why moved values could not be removed from the registry store
-    try {
-        const Sections found = registrySettings();
-        g_lSaveMode = 1;
-        // The whole INI text is built first and written once: a run killed before that
-        // write finds no INI file and moves again, and nothing has left the registry store.
-        Sections moved;
-        IniText built;
-        QString writeError;
-        const bool written = IniFile(g_sIniFile).edit(
-            [&](IniText &text) {
-                moved.clear();
-                bool changed = false;
-                for (const auto &[section, pairs] : found) {
-                    SettingPairs taken;
-                    for (const auto &[name, data] : pairs) {
-                        const QString refusal = IniFile::refusalReason(section, name, data);
-                        if (!refusal.isEmpty()) {
-                            if (iniFailure.isEmpty())
-                                iniFailure = refusal;
-                            continue;
-                        }
-                        changed = text.setValue(section, name, data) || changed;
-                        taken.append({name, data});
-                    }
-                    moved.append({section, taken});
-                }
-                built = text;
-                return changed;
-            },
-            &writeError);
-        if (!written) {
-            iniFailure = writeError;
-            // The run goes on with the installation's settings as the store holds them.
-            KeepSettingsInMemory(built);
-        } else {
-            kept = DeleteRegSettings(g_sAppName, moved);
-        }
-    } catch (const RuntimeError &e) {
-        g_lSaveMode = 1;
-        report(e.description);
-        return false;
-    }
-    g_lSaveMode = 1;
+namespace {
 
+// What a move took from the registry store into the INI text, and what it could not.
+struct Move
+{
+    Sections moved;
+    QString refused; // the first value the INI file cannot hold
+};
+
+// The move's second half, once the INI text was written (`writeError` empty) or not: the
+// moved values leave the registry store only after the write, and one message tells what
+// stayed where. True when everything was moved.
+bool finishMove(const Move &move, bool written, const QString &writeError)
+{
+    const QString iniFailure = written ? move.refused : writeError;
+    QString kept; // why moved values could not be removed from the registry store
+    if (written) {
+        try {
+            kept = DeleteRegSettings(g_sAppName, move.moved);
+        } catch (const RuntimeError &e) {
+            kept = e.description;
+        }
+    }
     const QString registry = RegistryStore::Location();
     if (!iniFailure.isEmpty()) {
         report(QStringLiteral("Not every setting could be moved from %1 into %2; what was not moved stays in %1.\n%3")
@@ -111,6 +87,59 @@ bool CopySettings2IniFile()
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool CopySettings2IniFile()
+{
+    g_settledFor = g_sIniFile;
+    const auto move = std::make_shared<Move>();
+    try {
+        const Sections found = registrySettings();
+        g_lSaveMode = 1;
+        // The whole INI text is built first and written once: a run killed before that
+        // write finds no INI file and moves again, and nothing has left the registry store.
+        const auto built = std::make_shared<IniText>();
+        const auto change = [move, found, built](IniText &text) {
+            move->moved.clear();
+            bool changed = false;
+            for (const auto &[section, pairs] : found) {
+                SettingPairs taken;
+                for (const auto &[name, data] : pairs) {
+                    const QString refusal = IniFile::refusalReason(section, name, data);
+                    if (!refusal.isEmpty()) {
+                        if (move->refused.isEmpty())
+                            move->refused = refusal;
+                        continue;
+                    }
+                    changed = text.setValue(section, name, data) || changed;
+                    taken.append({name, data});
+                }
+                move->moved.append({section, taken});
+            }
+            *built = text;
+            return changed;
+        };
+        if (SettingsWriteBatch::Open()) {
+            // A start writes it with its own settings, once its window is drawn: a wait for
+            // another program's lock is not spent with nothing on the screen.
+            SettingsWriteBatch::Add(change,
+                                    [move](const QString &error) { finishMove(*move, error.isEmpty(), error); });
+            return true;
+        }
+        QString writeError;
+        const bool written = IniFile(g_sIniFile).edit(change, &writeError);
+        if (!written) {
+            // The run goes on with the installation's settings as the store holds them.
+            KeepSettingsInMemory(*built);
+        }
+        return finishMove(*move, written, writeError);
+    } catch (const RuntimeError &e) {
+        g_lSaveMode = 1;
+        report(e.description);
+        return false;
+    }
 }
 
 bool RegistryHoldsInstallation()

@@ -3,6 +3,7 @@
 
 #include <QTest>
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <malloc.h>
@@ -96,6 +97,48 @@ private slots:
         // Their stacks and one shared heap at most.
         QVERIFY2(grown < (size_t(128) << 20), qPrintable(QStringLiteral("%1 MB").arg(grown >> 20)));
 #endif
+    }
+
+    // The main thread keeps and gives up the memory reserve while another thread (a print's
+    // shaping thread) passes the same calls, in every order: one reserve is held or none, no
+    // reserve is lost with its address space, and the room the main thread gave up stays free.
+    void reserveKeptByTheMainThreadAlone()
+    {
+        constexpr size_t kReserve = 24 << 20; // as kept; larger than the noise of a thread's start
+        const auto grownBy = [](size_t before) {
+            const size_t now = HeldAddressSpace();
+            return QStringLiteral("%1 MB").arg((qint64(now) - qint64(before)) / double(1 << 20), 0, 'f', 1);
+        };
+        ReleaseMemoryReserve();
+        std::thread([] {}).join(); // the next thread's stack is the one this one leaves
+        const size_t none = HeldAddressSpace();
+        KeepMemoryReserve();
+        KeepMemoryReserve();
+        QCOMPARE(HeldAddressSpace(), none + kReserve);
+
+        std::atomic<bool> go {false};
+        std::thread other([&] {
+            while (!go)
+                ;
+            for (int round = 0; round < 20000; ++round) {
+                KeepMemoryReserve();
+                ReleaseMemoryReserve();
+            }
+        });
+        go = true;
+        for (int round = 0; round < 20000; ++round) {
+            ReleaseMemoryReserve();
+            KeepMemoryReserve();
+        }
+        other.join();
+        QVERIFY2(HeldAddressSpace() == none + kReserve, qPrintable(grownBy(none)));
+        ReleaseMemoryReserve();
+        QVERIFY2(HeldAddressSpace() == none, qPrintable(grownBy(none)));
+
+        // Released for the memory message, the room is not kept again by the other thread.
+        std::thread([] { KeepMemoryReserve(); }).join();
+        QVERIFY2(HeldAddressSpace() == none, qPrintable(grownBy(none)));
+        KeepMemoryReserve();
     }
 };
 

@@ -1,4 +1,5 @@
 #include "core/Main.h"
+#include "core/DrawnAndBusy.h"
 #include "core/GlobalSettings.h"
 #include "core/VandrelApplication.h"
 #include "core/MainWindow.h"
@@ -16,18 +17,18 @@
 #include "platform/Application.h"
 #include "platform/AtomicFile.h"
 #include "platform/MessageBox.h"
+#include "platform/SessionBus.h"
 #include "printing/PageSetupDialog.h"
+#include "services/MainWindowAccess.h"
 #include "printing/PrintState.h"
 #include "settings/SettingsStore.h"
 
 #include <QApplication>
 #include <QDBusConnection>
-#include <QElapsedTimer>
 #include <QFont>
 #include <QSemaphore>
-#include <QThread>
-#include <QWindow>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -39,6 +40,8 @@
 namespace {
 
 const char *const kNoThread = "there is not enough memory to start a thread";
+const char *const kNoMemory = "there is not enough memory";
+const char *const kSilentBus = "the desktop's session bus (DBUS_SESSION_BUS_ADDRESS) does not answer";
 
 QString withSlash(QString folder)
 {
@@ -98,34 +101,6 @@ void checkFolder(QString &folder, PathSetting key, const QString &defaultSubfold
     }
 }
 
-// The start's write may wait for another program's lock: the user then looks at the main
-// window drawn, with a busy cursor over it, never at a window that is not drawn yet.
-class DrawnAndBusy
-{
-public:
-    explicit DrawnAndBusy(QWidget *window) : m_window(window)
-    {
-        QWindow *handle = window->windowHandle();
-        QElapsedTimer waited;
-        waited.start();
-        while (handle && !handle->isExposed() && waited.elapsed() < 2000) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            if (!handle->isExposed())
-                QThread::msleep(5);
-        }
-        window->setCursor(Qt::WaitCursor);
-        window->repaint();
-        QCoreApplication::processEvents();
-        QGuiApplication::sync();
-    }
-    ~DrawnAndBusy() { m_window->unsetCursor(); }
-    DrawnAndBusy(const DrawnAndBusy &) = delete;
-    DrawnAndBusy &operator=(const DrawnAndBusy &) = delete;
-
-private:
-    QWidget *m_window;
-};
-
 void offerSetUp(const QString &question, void (*window)())
 {
     g_iResponse = MsgBox(question, int(Msg::Question) | Msg::YesNo, g_sAppName);
@@ -161,6 +136,7 @@ void Main()
 
     if (App::Command().toUpper() == QLatin1String("SETTINGS")) {
         g_sIniFile = IniFilePath();
+        const FileLock::Budget startWaits;
         ShowSettingsEditor();
         App::End(0);
     }
@@ -224,7 +200,9 @@ bool threadCanStart()
 
 // Qt reaches the session bus (the desktop's accessibility asks it at the first window shown)
 // through a thread of its own, and waits for that thread without end: one that could not
-// start would hang the start. Reached here first, from a helper, for a bounded time.
+// start would hang the start. Reached here first, from a helper, for a bounded time. A bus
+// that takes connections and never answers is left out before (the bus library waits 25 s
+// for each call to it).
 bool sessionBusAnswers()
 {
     const auto reached = std::make_shared<QSemaphore>();
@@ -241,7 +219,7 @@ bool sessionBusAnswers()
 
 } // namespace
 
-int Main(int argc, char *argv[])
+void StartApplication(std::optional<VandrelApplication> &app, int &argc, char **argv)
 {
     SetUpAllocator();
     // The window system's connection and the painting need threads; without memory for their
@@ -251,12 +229,27 @@ int Main(int argc, char *argv[])
     // The menus stay in the window. A desktop's own menu bar is reached through the session
     // bus, whose thread Qt waits for without end when it cannot start.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
-    std::optional<VandrelApplication> app;
+    // A bus that never answers gives nothing the program needs: it starts without it (and
+    // without the desktop's accessibility, which the bus carries) rather than wait for it.
+    if (AskSessionBus(std::chrono::seconds(2)) == SessionBusAnswer::Silent)
+        DoWithoutSessionBus();
     try {
         MemoryCheckpoint(MemoryUse::Starting);
         app.emplace(argc, argv);
-        if (!app->threadsStarted() || !sessionBusAnswers())
-            endStart(kNoThread);
+    } catch (const std::bad_alloc &) {
+        endStart(kNoMemory);
+    }
+    if (!app->threadsStarted())
+        endStart(kNoThread);
+    if (!sessionBusAnswers())
+        endStart(threadCanStart() ? kSilentBus : kNoThread);
+}
+
+int Main(int argc, char *argv[])
+{
+    std::optional<VandrelApplication> app;
+    StartApplication(app, argc, argv);
+    try {
         QApplication::setApplicationName(QStringLiteral("Vandrels"));
         QApplication::setApplicationVersion(
             QStringLiteral("%1.%2.%3").arg(App::Major).arg(App::Minor).arg(App::Revision));
@@ -271,9 +264,22 @@ int Main(int argc, char *argv[])
         App::SetCommand(words.join(u' '));
 
         InstallWindowServices();
+    } catch (const std::bad_alloc &) {
+        endStart(kNoMemory);
+    }
+    return RunProgram();
+}
+
+int RunProgram()
+{
+    try {
         Main();
     } catch (const std::bad_alloc &) {
-        endStart("there is not enough memory");
+        endStart(kNoMemory);
     }
-    return app->exec();
+    // Closed before the loop ran (its end was asked of a loop that did not exist yet): the
+    // program ends all the same.
+    if (!MainWindowWidget() || !MainWindowWidget()->isVisible())
+        return 0;
+    return QApplication::exec();
 }

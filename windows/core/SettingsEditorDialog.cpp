@@ -1,7 +1,9 @@
 #include "core/SettingsEditorDialog.h"
+#include "core/DrawnAndBusy.h"
 #include "files/FileErrors.h"
 #include "platform/Screen.h"
 #include "services/TwipsLayout.h"
+#include "settings/SettingsStore.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -9,6 +11,8 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+
+#include <optional>
 
 SettingsEditorDialog::SettingsEditorDialog(QWidget *parent) : QDialog(parent)
 {
@@ -120,7 +124,16 @@ void SettingsEditorDialog::done(int result)
 
 bool ShowSettingsEditor()
 {
+    // Reading its entries stores the defaults of the missing ones: written once the editor is
+    // drawn, so that a wait for another program's lock is spent looking at it.
+    std::optional<SettingsWriteBatch> batch(std::in_place);
     SettingsEditorDialog window;
-    window.exec();
+    window.show();
+    {
+        const DrawnAndBusy waiting(&window);
+        batch.reset();
+    }
+    if (window.isVisible())
+        window.exec();
     return true;
 }

@@ -2,6 +2,7 @@
 #include "core/OutOfMemory.h"
 #include "core/VandrelApplication.h"
 #include "support/AddressSpace.h"
+#include "support/FakeSessionBus.h"
 #include "support/Sanitizers.h"
 #include "support/TestEnvironment.h"
 #include "support/ThrownThroughQt.h"
@@ -9,9 +10,12 @@
 #include <optional>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
@@ -21,6 +25,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+
+#include <csignal>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -114,6 +120,23 @@ int startWithoutThreads(int argc, char **argv)
     return Main(argc, argv);
 }
 
+// In a process of its own: the start's application object, then a window; prints how long
+// the window took to show (the first window is where the desktop's accessibility reaches
+// the session bus).
+int startAndShowAWindow(int argc, char **argv)
+{
+    QElapsedTimer timer;
+    timer.start();
+    std::optional<VandrelApplication> app;
+    StartApplication(app, argc, argv);
+    QWidget window;
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window, 60000))
+        return 2;
+    std::printf("shown after %lld ms\n", timer.elapsed());
+    return 0;
+}
+
 // This test program run again in `mode`, with `limits` set for it alone.
 struct Child
 {
@@ -121,26 +144,40 @@ struct Child
     bool finished = false;
     QString output, errors;
 };
-Child runChild(const QString &mode, bool noThreadStacks)
+// `xcb`: on the X11 platform, under an X server of its own (Xvfb).
+Child runChild(const QString &mode, bool noThreadStacks, const QString &sessionBus = QString(), bool xcb = false)
 {
     QProcess process;
-    if (noThreadStacks)
-        process.setChildProcessModifier([] {
-            // A new thread's stack is as large as the stack limit: more than the address space
-            // may hold, so that no thread starts while the process itself runs as before.
-            const rlimit stack {rlim_t(4) << 30, rlim_t(4) << 30};
-            const rlimit space {rlim_t(3) << 30, rlim_t(3) << 30};
-            setrlimit(RLIMIT_STACK, &stack);
-            setrlimit(RLIMIT_AS, &space);
-        });
+    process.setChildProcessModifier([noThreadStacks] {
+        // A group of its own: the X server that xvfb-run starts goes with it.
+        setpgid(0, 0);
+        if (!noThreadStacks)
+            return;
+        // A new thread's stack is as large as the stack limit: more than the address space
+        // may hold, so that no thread starts while the process itself runs as before.
+        const rlimit stack {rlim_t(4) << 30, rlim_t(4) << 30};
+        const rlimit space {rlim_t(3) << 30, rlim_t(3) << 30};
+        setrlimit(RLIMIT_STACK, &stack);
+        setrlimit(RLIMIT_AS, &space);
+    });
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), xcb ? QStringLiteral("xcb") : QStringLiteral("offscreen"));
+    if (!sessionBus.isEmpty())
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), sessionBus);
     process.setProcessEnvironment(environment);
-    process.start(QCoreApplication::applicationFilePath(), {mode});
+    if (xcb)
+        process.start(QStringLiteral("xvfb-run"),
+                      {QStringLiteral("-a"), QCoreApplication::applicationFilePath(), mode});
+    else
+        process.start(QCoreApplication::applicationFilePath(), {mode});
     Child child;
     child.finished = process.waitForFinished(60000);
-    if (!child.finished)
-        process.kill();
+    if (!child.finished && process.processId() > 0) {
+        // xvfb-run ends its server when told to end.
+        ::kill(-pid_t(process.processId()), SIGTERM);
+        if (!process.waitForFinished(5000))
+            ::kill(-pid_t(process.processId()), SIGKILL);
+    }
     process.waitForFinished(5000);
     child.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     child.output = QString::fromLocal8Bit(process.readAllStandardOutput());
@@ -245,12 +282,17 @@ private slots:
     {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<bool>("noThreadStacks");
+        QTest::addColumn<bool>("silentNetworkBus");
         QTest::addColumn<QString>("message");
         QTest::newRow("no thread can start")
-            << "--start-without-threads" << true
+            << "--start-without-threads" << true << false
             << "Vandrels cannot start: there is not enough memory to start a thread.";
-        QTest::newRow("little room") << "--start-with-little-room" << false
+        QTest::newRow("little room") << "--start-with-little-room" << false << false
                                      << "Vandrels cannot start: there is not enough memory.";
+        // Named by a host's name, which is not looked up before the bus library does.
+        QTest::newRow("a silent bus not asked before")
+            << "--start-and-show-a-window" << false << true
+            << "Vandrels cannot start: the desktop's session bus (DBUS_SESSION_BUS_ADDRESS) does not answer.";
     }
     void startWithoutWhatItNeedsEndsWithAMessage()
     {
@@ -258,12 +300,40 @@ private slots:
             QSKIP("an address-space limit leaves AddressSanitizer no room for its shadow memory");
         QFETCH(QString, mode);
         QFETCH(bool, noThreadStacks);
+        QFETCH(bool, silentNetworkBus);
         QFETCH(QString, message);
-        const Child child = runChild(mode, noThreadStacks);
+        const FakeSessionBus bus;
+        const QString busByName = QStringLiteral("tcp:host=localhost,port=%1").arg(bus.port());
+        const Child child = runChild(mode, noThreadStacks, silentNetworkBus ? busByName : QString());
         QVERIFY2(child.finished, "the start hung");
         QCOMPARE(child.exitCode, 1);
         QCOMPARE(child.errors.trimmed().split(u'\n').constLast(), message);
         QVERIFY(child.output.isEmpty());
+    }
+
+    // A session bus that takes the connection and never answers gives the program nothing it
+    // needs: it starts without the bus (and the desktop's accessibility, which Qt's X11
+    // platform asks it for at the first window) and shows its window within a few seconds.
+    void startWithASilentSessionBus_data()
+    {
+        QTest::addColumn<bool>("xcb");
+        QTest::newRow("offscreen") << false;
+        QTest::newRow("X11 under Xvfb") << true;
+    }
+    void startWithASilentSessionBus()
+    {
+        QFETCH(bool, xcb);
+        if (xcb && QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty())
+            QSKIP("no xvfb-run to give the X11 platform a server");
+        const FakeSessionBus bus;
+        QVERIFY(bus.listens());
+        const Child child = runChild(QStringLiteral("--start-and-show-a-window"), false, bus.address(), xcb);
+        QVERIFY2(child.finished, "the start hung");
+        QVERIFY2(child.exitCode == 0, qPrintable(QStringLiteral("exit %1: %2").arg(child.exitCode).arg(child.errors)));
+        const QRegularExpressionMatch shown =
+            QRegularExpression(QStringLiteral("^shown after (\\d+) ms$")).match(child.output.trimmed());
+        QVERIFY2(shown.hasMatch(), qPrintable(child.output));
+        QVERIFY2(shown.captured(1).toInt() < 6000, qPrintable(child.output));
     }
 };
 
@@ -275,6 +345,8 @@ int main(int argc, char **argv)
         return startWithLittleRoom(argc, argv);
     if (argc > 1 && qstrcmp(argv[1], "--start-without-threads") == 0)
         return startWithoutThreads(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "--start-and-show-a-window") == 0)
+        return startAndShowAWindow(argc, argv);
     VandrelApplication app(argc, argv);
     TestApplication test;
     return QTest::qExec(&test, argc, argv);

@@ -4,6 +4,7 @@
 #include "printing/MarginSetupDialog.h"
 #include "printing/PageSetupDialog.h"
 #include "printing/PrinterWizardPage.h"
+#include "platform/RegistryStore.h"
 #include "support/ModalCloser.h"
 #include "support/FileBytes.h"
 #include "support/ModalScript.h"
@@ -86,11 +87,16 @@ void installElsewhere(const QTemporaryDir &folder)
     QVERIFY(program.open(QIODevice::WriteOnly));
 }
 
-// When the main window (or anything in it) was first painted, on the timer given.
+// When the window (or anything in it) was first painted, on the timer given; the main window
+// when none is named.
 class FirstPaint : public QObject
 {
 public:
-    explicit FirstPaint(const QElapsedTimer &timer) : m_timer(timer) { qApp->installEventFilter(this); }
+    explicit FirstPaint(const QElapsedTimer &timer, const QString &window = QString())
+        : m_timer(timer), m_window(window)
+    {
+        qApp->installEventFilter(this);
+    }
     ~FirstPaint() override { qApp->removeEventFilter(this); }
     qint64 at = -1;
 
@@ -98,14 +104,71 @@ protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
         const auto *widget = qobject_cast<QWidget *>(object);
-        if (at < 0 && event->type() == QEvent::Paint && widget && MainWindowWidget()
-            && widget->window() == MainWindowWidget())
+        if (at < 0 && event->type() == QEvent::Paint && widget
+            && (m_window.isEmpty() ? MainWindowWidget() && widget->window() == MainWindowWidget()
+                                   : widget->window()->objectName() == m_window))
             at = m_timer.elapsed();
         return false;
     }
 
 private:
     const QElapsedTimer &m_timer;
+    QString m_window;
+};
+
+// A start that waits for the lock of a settings file that another program holds and keeps
+// writing: the wait lasts about 5 s at most, and the start's window (the main window when
+// none is named) is drawn before it, well before the box that tells of it.
+struct LockWait
+{
+    explicit LockWait(Startup &s, const QString &window = QString()) : painted(timer, window), m_s(s)
+    {
+        timer.start();
+        s.env.messages.answerer = [this](const MsgBoxRecord &box) {
+            if (told < 0)
+                told = timer.elapsed();
+            return Msg::buttonsOf(box.style) == Msg::OKOnly ? Msg::OK : Msg::No;
+        };
+    }
+    // Empty when all was so, else what was not.
+    QString failure() const
+    {
+        const QList<MsgBoxRecord> &boxes = m_s.env.messages.boxes;
+        if (timer.elapsed() >= 8000)
+            return u"the start took %1 ms"_qs.arg(timer.elapsed());
+        if (boxes.isEmpty() || !boxes[0].prompt.contains(u"it is being changed by another program"_qs))
+            return u"the first box: "_qs + (boxes.isEmpty() ? QString() : boxes[0].prompt);
+        if (painted.at < 0 || painted.at >= told - 3000)
+            return u"painted at %1 ms, the box at %2 ms"_qs.arg(painted.at).arg(told);
+        return QString();
+    }
+
+    QElapsedTimer timer;
+    FirstPaint painted;
+    qint64 told = -1;
+
+private:
+    Startup &m_s;
+};
+
+// Closes the main window as soon as it is shown, through the event queue: the close comes
+// while the start still runs.
+class CloseWhenShown : public QObject
+{
+public:
+    CloseWhenShown() { qApp->installEventFilter(this); }
+    ~CloseWhenShown() override { qApp->removeEventFilter(this); }
+    bool asked = false;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (!asked && event->type() == QEvent::Show && MainWindowWidget() && object == MainWindowWidget()) {
+            asked = true;
+            QMetaObject::invokeMethod(MainWindowWidget(), &QWidget::close, Qt::QueuedConnection);
+        }
+        return false;
+    }
 };
 
 // The stationery pictures in the program's picture folder, for windows that show them.
@@ -139,24 +202,98 @@ private slots:
         Startup s;
         const LockHolder holder(s.env.iniPath(), 90, LockHolder::Holding::Writing);
         QVERIFY(holder.holds());
-        QElapsedTimer timer;
-        timer.start();
-        const FirstPaint painted(timer);
-        qint64 told = -1;
-        s.env.messages.answerer = [&](const MsgBoxRecord &box) {
-            if (told < 0)
-                told = timer.elapsed();
-            return Msg::buttonsOf(box.style) == Msg::OKOnly ? Msg::OK : Msg::No;
-        };
+        const LockWait wait(s);
         QCOMPARE(s.run(), -1);
-        const qint64 elapsed = timer.elapsed();
-        QVERIFY2(elapsed < 8000, qPrintable(QString::number(elapsed)));
         QVERIFY(mainWindowShown());
         QCOMPARE(s.env.messages.boxes.size(), 1);
-        QVERIFY2(s.env.messages.boxes[0].prompt.contains(u"it is being changed by another program"_qs),
+        const QString failure = wait.failure();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+
+    // A first start on an old installation in the registry store: the move is written with
+    // the start's own settings once the main window is drawn, and only then leaves the
+    // registry store. While another program holds the INI file's lock, the window is drawn
+    // before the move's wait, the box tells that nothing was moved, and the run goes on with
+    // the installation's settings.
+    void registryMoveWrittenWithTheWindowDrawn_data()
+    {
+        QTest::addColumn<bool>("held");
+        QTest::newRow("INI file free") << false;
+        QTest::newRow("INI file's lock held") << true;
+    }
+    void registryMoveWrittenWithTheWindowDrawn()
+    {
+        QFETCH(bool, held);
+        Startup s;
+        QVERIFY(QFile::remove(s.env.iniPath()));
+        const QByteArray installation = u"Vandrels registry store 1\n"
+                                        "[SOFTWARE\\Marrowfield Series\\Vandrels\\Settings]\n"
+                                        "\"OptType\"=\"3\"\n\"Start with setup\"=\"False\"\n"
+                                        "[SOFTWARE\\Marrowfield Series\\Vandrels\\Paths]\n\"Application\"=\""_qs
+                                            .append(s.env.programFolder() + u"\"\n"_qs)
+                                            .toUtf8();
+        QVERIFY(writeBytes(RegistryStore::Location(), installation));
+        std::optional<LockHolder> holder;
+        if (held) {
+            holder.emplace(s.env.iniPath(), 90, LockHolder::Holding::Writing);
+            QVERIFY(holder->holds());
+        }
+        const LockWait wait(s);
+        QCOMPARE(s.run(), -1);
+        QVERIFY(mainWindowShown());
+        QCOMPARE(g_iOptType, int16_t(3));
+        if (!held) {
+            QVERIFY2(s.env.iniText().contains(u"[Settings]\r\nOptType=3\r\nStart with setup=False\r\n"_qs),
+                     qPrintable(s.env.iniText()));
+            QVERIFY(s.env.iniText().contains(u"No Of Fields=3"_qs)); // a default the start stored
+            QVERIFY(!readBytes(RegistryStore::Location()).contains("OptType"));
+            return;
+        }
+        const QString failure = wait.failure();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY2(s.env.messages.boxes[0].prompt.startsWith(u"Not every setting could be moved from "_qs),
                  qPrintable(s.env.messages.boxes[0].prompt));
-        QVERIFY2(painted.at >= 0 && painted.at < told - 3000,
-                 qPrintable(u"painted at %1 ms, the box at %2 ms"_qs.arg(painted.at).arg(told)));
+        QVERIFY(!QFile::exists(s.env.iniPath()));
+        QCOMPARE(readBytes(RegistryStore::Location()), installation);
+    }
+
+    // The settings editor with the INI file's lock held by another program: the editor is
+    // drawn first, then its start waits about 5 s, then the box comes over it.
+    void settingsEditorDrawnBeforeItsWait()
+    {
+        Startup s;
+        const LockHolder holder(s.env.iniPath(), 90, LockHolder::Holding::Writing);
+        QVERIFY(holder.holds());
+        App::SetCommand(u"SETTINGS"_qs);
+        const LockWait wait(s, SettingsEditorDialog::kObjectName);
+        ModalCloser closer(500);
+        QCOMPARE(s.run(), 0);
+        QCOMPARE(closer.closed, QStringList{SettingsEditorDialog::kObjectName});
+        const QString failure = wait.failure();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+
+    // The main window closed while the start still runs, before the program's loop: the
+    // program ends as from the loop (the end asked of a loop that does not run yet is not lost).
+    void closeDuringTheStartEndsTheProgram()
+    {
+        Startup s;
+        const CloseWhenShown closing;
+        QTimer stuck; // the loop that a lost end leaves running
+        stuck.setSingleShot(true);
+        QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        stuck.start(5000);
+        const int status = RunProgram();
+        const bool ended = stuck.isActive();
+        // An end asked with no loop running ends every loop after it; the next tests run some.
+        if (ended) {
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+            QCoreApplication::exec();
+        }
+        QVERIFY(closing.asked);
+        QVERIFY(ended);
+        QCOMPARE(status, 0);
+        QVERIFY(!mainWindowShown());
     }
 
     void commandWord_data()
