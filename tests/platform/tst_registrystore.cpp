@@ -31,8 +31,6 @@ private slots:
     {
         const QString folder = m_dir.filePath(QString::number(++m_test));
         QVERIFY(QDir().mkpath(folder));
-        // Passable for the user a read-only test acts as.
-        QFile::setPermissions(m_dir.path(), QFile::permissions(m_dir.path()) | QFile::ExeOther);
         m_path = folder + u"/Vandrels.registry"_qs;
     }
 

@@ -185,16 +185,12 @@ private slots:
         QVERIFY(QDir(env.programFolder()).mkdir(u"store"_qs));
         qputenv("VANDREL_REGISTRY", (env.programFolder() + u"store/Vandrels.registry"_qs).toUtf8());
         writeRegistry(kOldInstallation);
-        const QString folder = env.programFolder().chopped(1);
-        const auto folderMode = QFile::permissions(folder);
-        QFile::setPermissions(folder, folderMode | QFile::WriteOther | QFile::ExeOther);
         bool moved = true;
         {
             ReadOnlyGuard readOnly(registryPath());
             SKIP_UNLESS_ACTIVE(readOnly);
             moved = CopySettings2IniFile();
         }
-        QFile::setPermissions(folder, folderMode);
         QVERIFY(!moved);
         QCOMPARE(env.iniText(), kMovedIni);
         QCOMPARE(registryBytes(), kOldInstallation.toUtf8());
