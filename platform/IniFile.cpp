@@ -58,13 +58,6 @@ QString valueOf(const Line &line)
     return v;
 }
 
-bool fail(QString *error, const QString &reason)
-{
-    if (error)
-        *error = reason;
-    return false;
-}
-
 } // namespace
 
 // ---- the text in memory -----------------------------------------------------------------
@@ -231,10 +224,14 @@ bool IniText::removeSection(const QString &section)
 
 namespace {
 ParsedFiles<IniText> g_parsed(4);
-}
+HeldInMemory<IniText> g_held;
+} // namespace
 
 std::optional<IniText> IniFile::read(QString *error) const
 {
+    if (m_keep)
+        if (std::optional<IniText> held = g_held.find(m_path))
+            return held;
     if (const std::optional<FileStamp> stamp = StampOf(m_path))
         if (std::optional<IniText> kept = g_parsed.find(m_path, *stamp))
             return kept;
@@ -250,34 +247,28 @@ std::optional<IniText> IniFile::read(QString *error) const
     return text;
 }
 
-// Reads the file, applies the change and writes the file again when it changed anything,
-// all under the lock, so that no other writer's change is lost in between. A change that
-// the file as it stands does not need (most calls store what is there already) takes no
-// lock and writes nothing; neither does a file that cannot be read.
 bool IniFile::edit(const std::function<bool(IniText &)> &change, QString *error)
 {
-    std::optional<IniText> text = read(error);
-    if (!text)
-        return false;
-    if (!change(*text))
+    const auto write = [this](const IniText &text, QString *problem) {
+        const QByteArray bytes = text.toBytes();
+        if (!WriteFileAtomically(m_path, bytes, problem))
+            return false;
+        // Kept as the bytes read back, so that what the next call sees is what the file holds.
+        if (const std::optional<FileStamp> stamp = StampOf(m_path))
+            g_parsed.keep(m_path, *stamp, IniText(bytes));
         return true;
-    if (const QString refusal = WriteRefusal(m_path); !refusal.isEmpty())
-        return fail(error, refusal);
-    const FileLock lock(m_path);
-    if (!lock.locked())
-        return fail(error, QStringLiteral("Cannot write %1: %2").arg(m_path, lock.errorString()));
-    text = read(error); // another program may have written it meanwhile
-    if (!text)
-        return false;
-    if (!change(*text))
-        return true;
-    const QByteArray bytes = text->toBytes();
-    if (!WriteFileAtomically(m_path, bytes, error))
-        return false;
-    // Kept as the bytes read back, so that what the next call sees is what the file holds.
-    if (const std::optional<FileStamp> stamp = StampOf(m_path))
-        g_parsed.keep(m_path, *stamp, IniText(bytes));
-    return true;
+    };
+    return ChangeSettingsFile<IniText>(m_path, m_keep ? &g_held : nullptr, [&] { return read(error); }, change,
+                                       write, error)
+           == FileChange::Done;
+}
+
+bool IniFile::heldInMemory() const { return m_keep && g_held.find(m_path).has_value(); }
+
+void IniFile::keepInMemory(const IniText &text)
+{
+    if (m_keep)
+        g_held.hold(m_path, text);
 }
 
 QString IniFile::refusalReason(const QString &section, const QString &key, const QString &value)

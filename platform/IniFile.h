@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SettingsFileChange.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -27,12 +29,17 @@
 // before every write), never mangled: CR, LF or NUL anywhere, and a key that holds "=" or
 // begins with "[", ";" or "#".
 // Every failing call returns false (or nullopt) and puts the reason into *error.
+// A file that cannot be written is kept in memory for the run where the caller asks for it
+// (WhenUnwritable::KeepInMemory, the settings store); otherwise each call sees the disk.
 class IniText;
 
 class IniFile
 {
 public:
-    explicit IniFile(QString path) : m_path(std::move(path)) {}
+    explicit IniFile(QString path, WhenUnwritable whenUnwritable = WhenUnwritable::Fail)
+        : m_path(std::move(path)), m_keep(whenUnwritable == WhenUnwritable::KeepInMemory)
+    {
+    }
 
     // nullopt when the key (or its section, or the file) is missing; an empty value is "".
     std::optional<QString> value(const QString &section, const QString &key, QString *error = nullptr) const;
@@ -51,8 +58,14 @@ public:
     // Why the name or value cannot be written, or "" when it can.
     static QString refusalReason(const QString &section, const QString &key, const QString &value);
 
+    // KeepInMemory only: whether the run keeps this file in memory; from now on it does,
+    // starting from `text` (for a file that could not even be read).
+    bool heldInMemory() const;
+    void keepInMemory(const IniText &text);
+
 private:
     QString m_path;
+    bool m_keep;
 };
 
 // The lines of an INI file held in memory, read and changed by the same rules as the file

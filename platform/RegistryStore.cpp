@@ -7,8 +7,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
-#include <QMutex>
 #include <QSet>
 #include <QStringDecoder>
 
@@ -226,7 +224,10 @@ void serializeKey(const RegistryKey &key, QString &path, QString &out)
 
 } // namespace
 
-RegistryStore::RegistryStore(QString path) : m_path(std::move(path)) {}
+RegistryStore::RegistryStore(QString path, WhenUnwritable whenUnwritable)
+    : m_path(std::move(path)), m_keep(whenUnwritable == WhenUnwritable::KeepInMemory)
+{
+}
 
 QString RegistryStore::Location()
 {
@@ -323,30 +324,18 @@ long RegistryStore::prepare(const QString &keyPath, RegistryKey *root, QStringLi
 }
 
 namespace {
-// Stores whose lock could not be had in this run: the run's changes of them stay here, so
-// that a later change neither waits nor fails again.
-QMutex g_heldMutex;
-QHash<QString, RegistryKey> g_heldInMemory;
-
-std::optional<RegistryKey> heldInMemory(const QString &path)
-{
-    QMutexLocker guard(&g_heldMutex);
-    const auto it = g_heldInMemory.constFind(path);
-    return it == g_heldInMemory.cend() ? std::nullopt : std::optional<RegistryKey>(*it);
+HeldInMemory<RegistryKey> g_held;
 }
 
-void holdInMemory(const QString &path, RegistryKey root)
-{
-    QMutexLocker guard(&g_heldMutex);
-    g_heldInMemory.insert(path, std::move(root));
-}
-} // namespace
+bool RegistryStore::heldInMemory() const { return m_keep && g_held.find(m_path).has_value(); }
 
 long RegistryStore::load(RegistryKey *root)
 {
-    if (std::optional<RegistryKey> held = heldInMemory(m_path)) {
-        *root = std::move(*held);
-        return Reg::Success;
+    if (m_keep) {
+        if (std::optional<RegistryKey> held = g_held.find(m_path)) {
+            *root = std::move(*held);
+            return Reg::Success;
+        }
     }
     if (const std::optional<FileStamp> stamp = StampOf(m_path)) {
         if (std::optional<RegistryKey> kept = g_parsed.find(m_path, *stamp)) {
@@ -372,50 +361,40 @@ long RegistryStore::load(RegistryKey *root)
     return Reg::Success;
 }
 
-long RegistryStore::save(const RegistryKey &root)
+bool RegistryStore::save(const RegistryKey &root, QString *problem)
 {
     const QByteArray bytes = serialize(root);
-    if (!WriteFileAtomically(m_path, bytes, &m_problem))
-        return Reg::CantWrite;
+    if (!WriteFileAtomically(m_path, bytes, problem))
+        return false;
     // Kept as the bytes read back, so that what the next call sees is what the file holds.
     if (const std::optional<FileStamp> stamp = StampOf(m_path))
         if (auto parsed = parse(bytes))
             g_parsed.keep(m_path, *stamp, *parsed);
-    return Reg::Success;
+    return true;
 }
 
 long RegistryStore::change(const QString &keyPath, const Change &change)
 {
-    RegistryKey root;
-    bool changed = false;
-    const auto apply = [&] {
-        QStringList parts;
-        changed = false;
-        if (long code = prepare(keyPath, &root, &parts))
-            return code;
-        return change(root, parts, changed);
+    m_problem.clear();
+    long code = Reg::Success;
+    const std::optional<QStringList> parts = splitPath(keyPath, &code);
+    if (!parts)
+        return code;
+    const auto read = [&]() -> std::optional<RegistryKey> {
+        RegistryKey root;
+        code = load(&root);
+        return code == Reg::Success ? std::optional<RegistryKey>(std::move(root)) : std::nullopt;
     };
-    // Decided first on the store as it stands: a change it does not need takes no lock.
-    if (long code = apply(); code || !changed)
-        return code;
-    if (heldInMemory(m_path)) {
-        holdInMemory(m_path, std::move(root));
-        return Reg::Success;
-    }
-    m_problem = WriteRefusal(m_path);
-    if (!m_problem.isEmpty())
+    const auto apply = [&](RegistryKey &root) {
+        bool changed = false;
+        code = change(root, *parts, changed);
+        return code == Reg::Success && changed;
+    };
+    const auto write = [this](const RegistryKey &root, QString *problem) { return save(root, problem); };
+    if (ChangeSettingsFile<RegistryKey>(m_path, m_keep ? &g_held : nullptr, read, apply, write, &m_problem)
+        == FileChange::NotWritten)
         return Reg::CantWrite;
-    const FileLock lock(m_path);
-    // Without the lock a write could undo another program's; the change is kept for the run.
-    if (!lock.locked()) {
-        m_problem = QStringLiteral("Cannot write %1: %2; this run keeps its changes of it in memory")
-                        .arg(m_path, lock.errorString());
-        holdInMemory(m_path, std::move(root));
-        return Reg::CantWrite;
-    }
-    if (long code = apply(); code || !changed)
-        return code;
-    return save(root);
+    return code;
 }
 
 long RegistryStore::createKey(const QString &keyPath, int *disposition)
@@ -427,7 +406,8 @@ long RegistryStore::createKey(const QString &keyPath, int *disposition)
         changed = created;
         return Reg::Success;
     });
-    if (code == Reg::Success && disposition)
+    // A key kept in memory is made all the same.
+    if ((code == Reg::Success || (code == Reg::CantWrite && heldInMemory())) && disposition)
         *disposition = created ? Reg::CreatedNewKey : Reg::OpenedExistingKey;
     return code;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SettingsFileChange.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -23,7 +25,9 @@
 // programs never lose each other's changes; a call that changes nothing takes no lock. A
 // file that cannot be read (also one that is no regular file or is larger than 16 MiB),
 // is damaged or is not ours fails every call (with a code and a clear text) and is never
-// overwritten; so is a file this user may not write. A missing file is an empty store, created by the first change.
+// overwritten; so is a file this user may not write, whose changes are kept in memory for
+// the run where the caller asks for it (WhenUnwritable). A missing file is an empty store,
+// created by the first change.
 //
 // File format (UTF-8, CR LF):
 //     Vandrels registry store 1
@@ -67,7 +71,7 @@ struct RegistryKey
 class RegistryStore
 {
 public:
-    explicit RegistryStore(QString path = Location());
+    explicit RegistryStore(QString path = Location(), WhenUnwritable whenUnwritable = WhenUnwritable::Fail);
 
     // The store's file: $VANDREL_REGISTRY when set, else "Vandrels.registry" in the
     // program folder, beside the INI file.
@@ -98,6 +102,10 @@ public:
 
     // Why the last call failed when the file itself was the cause ("" otherwise).
     const QString &fileProblem() const { return m_problem; }
+    // Whether the run keeps this store in memory (WhenUnwritable::KeepInMemory): so it does
+    // after a call that failed with CantWrite, the run's one failure of the file, whose
+    // change is then kept all the same.
+    bool heldInMemory() const;
 
     // The hierarchy held by file bytes; nullopt with *error set when they are not a store.
     static std::optional<RegistryKey> parse(QByteArrayView bytes, QString *error = nullptr);
@@ -109,13 +117,14 @@ private:
     // As prepare, then finds the key (FileNotFound when it is not there).
     long find(const QString &keyPath, RegistryKey *root, RegistryKey **key);
     long load(RegistryKey *root);
-    long save(const RegistryKey &root);
+    bool save(const RegistryKey &root, QString *problem);
     // Lets `change` work on the store as read (setting `changed`); when it changed
-    // anything, does so again under the lock on the store read anew, and writes it. `change`
-    // may thus run twice.
+    // anything, does so again under the lock on the store read anew, and writes it
+    // (ChangeSettingsFile). `change` may thus run twice.
     using Change = std::function<long(RegistryKey &root, const QStringList &parts, bool &changed)>;
     long change(const QString &keyPath, const Change &change);
 
     QString m_path;
     QString m_problem;
+    bool m_keep;
 };

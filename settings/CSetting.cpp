@@ -31,33 +31,31 @@ auto trapped(long number, const QString &prefix, const char *source, F body) -> 
     }
 }
 
-// A settings file this run cannot read or write is reported once; the run then keeps its
-// settings in memory, starting from what the file held, and works on with them.
-struct SettingsInMemory
-{
-    QString path;
-    IniText text;
-};
-std::optional<SettingsInMemory> g_inMemory;
+// The settings store works on the INI file as the run keeps it: in memory from the first
+// failure to write or read it on.
+IniFile iniFile(const QString &path = g_sIniFile) { return IniFile(path, WhenUnwritable::KeepInMemory); }
 
-IniText *inMemory()
+// After a failed call on the INI file: the run keeps its settings of that file in memory
+// (what the file held and the change, or nothing when the file could not be read), and the
+// user is told, once: every later call of the file works on that memory.
+void keepInMemoryAndTell(long number, const QString &prefix, const char *source, const QString &reason,
+                         const QString &path = g_sIniFile)
 {
-    return g_inMemory && g_inMemory->path == g_sIniFile ? &g_inMemory->text : nullptr;
+    IniFile ini = iniFile(path);
+    if (!ini.heldInMemory())
+        ini.keepInMemory(IniText());
+    TellSettingsKeptInMemory(number, prefix, source, RuntimeError(CSettingError::FileAccess, reason));
 }
 
-IniText &fallBackToMemory(long number, const QString &prefix, const char *source, const QString &reason,
-                          const QString &path = g_sIniFile)
+// Changes the INI file, or the run's memory of it once it could not be written or read.
+void editIni(const std::function<bool(IniText &)> &change, long number, const QString &prefix, const char *source,
+             const QString &path = g_sIniFile)
 {
-    std::optional<IniText> held = IniFile(path).read();
-    g_inMemory = SettingsInMemory{path, held ? std::move(*held) : IniText()};
-    ReportSettingsFileFailure(wrapped(number, prefix, RuntimeError(CSettingError::FileAccess, reason),
-                                      QString::fromLatin1(source)));
-    return g_inMemory->text;
-}
-
-IniText &memoryAfterReadFailure(const QString &reason, const char *source)
-{
-    return fallBackToMemory(CSettingError::Read, QStringLiteral("Error reading Setting "), source, reason);
+    QString error;
+    if (iniFile(path).edit(change, &error))
+        return;
+    keepInMemoryAndTell(number, prefix, source, error, path);
+    iniFile(path).edit(change);
 }
 
 // Both back ends take the same names and values, so that whatever the registry store
@@ -99,24 +97,43 @@ void writePending()
             changed = change(text) || changed;
         return changed;
     };
+    if (pending->written.isEmpty()) {
+        if (!pending->changes.isEmpty())
+            editIni(applyAll, CSettingError::Write, QStringLiteral("Error writing Setting "), "CSetting.SaveSettingStr",
+                    pending->path);
+        return;
+    }
+    // Writers that hear how the write went tell the user themselves, and only a write to the
+    // file counts as written: what the run keeps in memory ends with the run.
+    const QString &path = pending->path;
     QString error;
-    if (!pending->changes.isEmpty() && !IniFile(pending->path).edit(applyAll, &error)) {
-        if (pending->written.isEmpty()) {
-            applyAll(fallBackToMemory(CSettingError::Write, QStringLiteral("Error writing Setting "),
-                                      "CSetting.SaveSettingStr", error, pending->path));
-        } else {
-            // Told by the writers that hear of it.
-            std::optional<IniText> held = IniFile(pending->path).read();
-            g_inMemory = SettingsInMemory{pending->path, held ? std::move(*held) : IniText()};
-            applyAll(g_inMemory->text);
-        }
+    if (iniFile(path).heldInMemory()) {
+        error = QStringLiteral("the settings are kept in memory in this run");
+        iniFile(path).edit(applyAll);
+    } else if (!iniFile(path).edit(applyAll, &error)) {
+        if (!iniFile(path).heldInMemory()) // the file could not even be read
+            iniFile(path).keepInMemory(IniText());
+        iniFile(path).edit(applyAll);
     }
     for (const auto &written : std::as_const(pending->written))
         written(error);
 }
 
+// The whole text of the settings: the batch's, the file's or, after the file failed, the
+// run's memory of it.
+IniText settingsText(const char *source)
+{
+    if (const IniText *pending = pendingText())
+        return *pending;
+    QString error;
+    if (std::optional<IniText> text = iniFile().read(&error))
+        return std::move(*text);
+    keepInMemoryAndTell(CSettingError::Read, QStringLiteral("Error reading Setting "), source, error);
+    return iniFile().read().value_or(IniText());
+}
+
 // The batch's text for the current file, read when its first change comes; nullptr when
-// no batch is open or the file cannot be read (the run then keeps its settings in memory).
+// no batch is open.
 IniText *batchText(const char *source)
 {
     if (g_batchDepth == 0)
@@ -124,16 +141,11 @@ IniText *batchText(const char *source)
     if (IniText *text = pendingText())
         return text;
     writePending();
-    QString error;
-    std::optional<IniText> text = IniFile(g_sIniFile).read(&error);
-    if (!text) {
-        memoryAfterReadFailure(error, source);
-        return nullptr;
-    }
+    IniText text = settingsText(source);
     // A program that ends at once (std::exit) still writes what its batch holds.
     static const bool writtenAtExit = std::atexit([] { writePending(); }) == 0;
     Q_UNUSED(writtenAtExit);
-    g_pending = PendingWrites{g_sIniFile, std::move(*text), {}, {}};
+    g_pending = PendingWrites{g_sIniFile, std::move(text), {}, {}};
     return &g_pending->text;
 }
 
@@ -151,47 +163,17 @@ void writeIni(const QString &section, const QString &key, const QString &value, 
         }
         return text.setValue(section, key, value);
     };
-    if (IniText *memory = inMemory()) {
-        change(*memory);
-        return;
-    }
     if (IniText *text = batchText(source)) {
         if (change(*text))
             g_pending->changes.append(change);
         return;
     }
-    if (IniText *memory = inMemory()) {
-        change(*memory);
-        return;
-    }
-    QString error;
-    if (!IniFile(g_sIniFile).edit(change, &error))
-        change(fallBackToMemory(CSettingError::Write, QStringLiteral("Error writing Setting "), source, error));
+    editIni(change, CSettingError::Write, QStringLiteral("Error writing Setting "), source);
 }
 
 std::optional<QString> readIni(const QString &section, const QString &key, const char *source)
 {
-    if (IniText *memory = inMemory())
-        return memory->value(section, key);
-    if (const IniText *pending = pendingText())
-        return pending->value(section, key);
-    QString error;
-    auto value = IniFile(g_sIniFile).value(section, key, &error);
-    if (!error.isEmpty())
-        return memoryAfterReadFailure(error, source).value(section, key);
-    return value;
-}
-
-// The whole text of the settings, from the file or, after it failed, from memory.
-IniText settingsText(const char *source)
-{
-    if (const IniText *memory = inMemory())
-        return *memory;
-    if (const IniText *pending = pendingText())
-        return *pending;
-    QString error;
-    std::optional<IniText> text = IniFile(g_sIniFile).read(&error);
-    return text ? std::move(*text) : memoryAfterReadFailure(error, source);
+    return settingsText(source).value(section, key);
 }
 
 // The profile service's integer reading: the leading whole number of the value, 0 when
@@ -332,30 +314,28 @@ void CSetting::DeleteKey(const QString &Section, const QString &KeyName)
     // The batch's changes go first, so that the deletion is not undone by them.
     writePending();
     trapped(CSettingError::Delete, QStringLiteral("Error Deleting Key "), "CSetting.DeleteKey", [&] {
-        const auto remove = [&](auto &store, auto... error) {
-            return KeyName.isEmpty() ? store.removeSection(Section, error...) : store.removeKey(Section, KeyName, error...);
+        const auto remove = [&](IniText &text) {
+            return KeyName.isEmpty() ? text.removeSection(Section) : text.removeKey(Section, KeyName);
         };
-        if (IniText *memory = inMemory()) {
-            remove(*memory);
-            return;
-        }
-        QString error;
-        IniFile ini(g_sIniFile);
-        if (!remove(ini, &error))
-            remove(fallBackToMemory(CSettingError::Delete, QStringLiteral("Error Deleting Key "), "CSetting.DeleteKey",
-                                    error));
+        editIni(remove, CSettingError::Delete, QStringLiteral("Error Deleting Key "), "CSetting.DeleteKey");
     });
 }
 
 void KeepSettingsInMemory(const IniText &text)
 {
-    g_inMemory = SettingsInMemory{g_sIniFile, text};
+    IniFile ini = iniFile();
+    ini.keepInMemory(text);
     // What a batch gathered for the file goes there too, never to the file.
     if (pendingText()) {
-        for (const IniChange &change : std::as_const(g_pending->changes))
-            change(g_inMemory->text);
-        g_pending.reset();
+        const PendingWrites pending = *std::exchange(g_pending, std::nullopt);
+        for (const IniChange &change : pending.changes)
+            ini.edit(change);
     }
+}
+
+void TellSettingsKeptInMemory(long number, const QString &prefix, const char *source, const RuntimeError &cause)
+{
+    ReportSettingsFileFailure(wrapped(number, prefix, cause, QString::fromLatin1(source)));
 }
 
 SettingsWriteBatch::SettingsWriteBatch() { ++g_batchDepth; }
@@ -364,20 +344,7 @@ bool SettingsWriteBatch::Open() { return g_batchDepth > 0; }
 
 void SettingsWriteBatch::Add(std::function<bool(IniText &)> change, std::function<void(const QString &)> written)
 {
-    if (IniText *memory = inMemory()) {
-        change(*memory);
-        written(QStringLiteral("the settings are kept in memory in this run"));
-        return;
-    }
-    IniText *text = batchText("CSetting.SaveSettingStr");
-    if (!text) {
-        // The file could not be read: told already, and the run keeps its settings in memory.
-        if (IniText *memory = inMemory())
-            change(*memory);
-        written(QStringLiteral("the settings are kept in memory in this run"));
-        return;
-    }
-    change(*text);
+    change(*batchText("CSetting.SaveSettingStr"));
     g_pending->changes.append(std::move(change));
     g_pending->written.append(std::move(written));
 }

@@ -71,3 +71,9 @@ class IniText;
 // From now on the run keeps the INI file's settings in memory, starting from `text`, and
 // never writes the file: for a caller that could not write it and has told the user why.
 void KeepSettingsInMemory(const IniText &text);
+
+// A settings file (the INI file or the registry store) that the run keeps in memory from
+// now on, because `cause` kept the call from writing or reading it: told once, by the call
+// that met it, as that call's error (number, prefix, source) with the store's word that the
+// run goes on in memory.
+void TellSettingsKeptInMemory(long number, const QString &prefix, const char *source, const RuntimeError &cause);

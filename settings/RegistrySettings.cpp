@@ -35,15 +35,34 @@ void showOpenFailure(const QString &where, long code, const QString &problem)
                 returned(code), problem);
 }
 
-[[noreturn]] void raiseWriteError(const char *call, const char *description, const QString &problem)
+RuntimeError writeError(const char *call, const char *description, const QString &problem)
 {
     QString text = QLatin1String(description);
     if (!problem.isEmpty())
         text += QStringLiteral(": ") + problem;
-    throw RuntimeError(kWriteError, text, g_sAppName + QStringLiteral(": ") + QLatin1String(call));
+    return RuntimeError(kWriteError, text, g_sAppName + QStringLiteral(": ") + QLatin1String(call));
+}
+
+[[noreturn]] void raiseWriteError(const char *call, const char *description, const QString &problem)
+{
+    throw writeError(call, description, problem);
 }
 
 bool isFileFailure(long code) { return code == Reg::BadDb || code == Reg::CantRead || code == Reg::CantWrite; }
+
+// The settings store's view of the registry store: as the INI file, one that cannot be
+// written is kept in memory for the run from its first failed change on.
+RegistryStore settingsStore() { return RegistryStore(RegistryStore::Location(), WhenUnwritable::KeepInMemory); }
+
+// A change that `code` says was not written but that the run keeps in memory: told once,
+// here, and the change counts as done.
+bool keptInMemory(const RegistryStore &store, long code, long number, const QString &prefix, const char *source)
+{
+    if (code != Reg::CantWrite || !store.heldInMemory())
+        return false;
+    TellSettingsKeptInMemory(number, prefix, source, RuntimeError(code, store.fileProblem()));
+    return true;
+}
 
 } // namespace
 
@@ -54,20 +73,28 @@ QString ApplicationKeyPath(const QString &appName)
 
 int WriteKeyValue(long root, const QString &keyPath, const QString &data, const QString &valueName, int valueType)
 {
-    RegistryStore store;
+    RegistryStore store = settingsStore();
     int disposition = 0;
     if (root != Reg::HKEY_LOCAL_MACHINE)
         raiseWriteError("RegCreateKeyEx", "Cannot Create Registry path", QString());
+    // A store that cannot be written keeps the run's changes in memory: its first failure
+    // is told, once, and the value is set all the same.
+    std::optional<RuntimeError> kept;
     if (store.createKey(keyPath, &disposition) != Reg::Success) {
-        const QString problem = store.fileProblem();
-        // A store whose lock could not be had keeps the new key for the run: the value
-        // goes with it, and only this first failure is told.
-        if (valueType == Reg::REG_SZ)
-            store.setValue(keyPath, valueName, data);
-        raiseWriteError("RegCreateKeyEx", "Cannot Create Registry path", problem);
+        if (!store.heldInMemory())
+            raiseWriteError("RegCreateKeyEx", "Cannot Create Registry path", store.fileProblem());
+        kept = writeError("RegCreateKeyEx", "Cannot Create Registry path", store.fileProblem());
     }
-    if (valueType != Reg::REG_SZ || store.setValue(keyPath, valueName, data) != Reg::Success)
-        raiseWriteError("RegSetValueEx", "Cannot set Registry value", store.fileProblem());
+    if (valueType != Reg::REG_SZ)
+        raiseWriteError("RegSetValueEx", "Cannot set Registry value", QString());
+    if (store.setValue(keyPath, valueName, data) != Reg::Success) {
+        if (!store.heldInMemory())
+            raiseWriteError("RegSetValueEx", "Cannot set Registry value", store.fileProblem());
+        kept = writeError("RegSetValueEx", "Cannot set Registry value", store.fileProblem());
+    }
+    if (kept)
+        TellSettingsKeptInMemory(CSettingError::Write, QStringLiteral("Error writing Setting "),
+                                 "CSetting.SaveSettingStr", *kept);
     return disposition;
 }
 
@@ -80,7 +107,7 @@ QString ReadKeyValue(long root, const QString &keyPath, const QString &valueName
 {
     if (root != Reg::HKEY_LOCAL_MACHINE || valueType != Reg::REG_SZ)
         return QString();
-    RegistryStore store;
+    RegistryStore store = settingsStore();
     QString data;
     const long code = store.queryValue(keyPath, valueName, &data);
     // A store that cannot be read is not an empty one: reading on would store defaults
@@ -129,7 +156,7 @@ QString DeleteRegSettings(const QString &appName, const QList<std::pair<QString,
     }
     if (keys.isEmpty())
         return QString();
-    RegistryStore store;
+    RegistryStore store = settingsStore();
     const long code = store.deleteValues(values, keys);
     if (code == Reg::Success)
         return QString();
@@ -139,13 +166,14 @@ QString DeleteRegSettings(const QString &appName, const QList<std::pair<QString,
 bool DeleteKeyValue(long root, const QString &keyPath, const QString &valueName)
 {
     const QString where = keyPath + u'\\' + valueName;
-    RegistryStore store;
+    RegistryStore store = settingsStore();
     long code = root == Reg::HKEY_LOCAL_MACHINE ? store.openKey(keyPath) : Reg::InvalidHandle;
     if (code != Reg::Success) {
         showOpenFailure(where, code, store.fileProblem());
         return false;
     }
-    if ((code = store.deleteValue(keyPath, valueName)) != Reg::Success) {
+    if ((code = store.deleteValue(keyPath, valueName)) != Reg::Success
+        && !keptInMemory(store, code, CSettingError::Delete, QStringLiteral("Error Deleting Key "), "DeleteKeyValue")) {
         showFailure(QStringLiteral("Error Deleting Registry Key Entry:"), QStringLiteral("Key=") + where,
                     returned(code), store.fileProblem());
         return false;
@@ -155,13 +183,14 @@ bool DeleteKeyValue(long root, const QString &keyPath, const QString &valueName)
 
 bool DeleteRegKey(long root, const QString &keyPath)
 {
-    RegistryStore store;
+    RegistryStore store = settingsStore();
     long code = root == Reg::HKEY_LOCAL_MACHINE ? store.openKey(keyPath) : Reg::InvalidHandle;
     if (code != Reg::Success) {
         showOpenFailure(keyPath, code, store.fileProblem());
         return false;
     }
-    if ((code = store.deleteKey(keyPath)) != Reg::Success) {
+    if ((code = store.deleteKey(keyPath)) != Reg::Success
+        && !keptInMemory(store, code, CSettingError::Delete, QStringLiteral("Error Deleting Key "), "DeleteRegKey")) {
         showFailure(QStringLiteral("Error Deleting Registry Key Entry:"), QStringLiteral("Key=") + keyPath,
                     code == Reg::AccessDenied ? QStringLiteral("Delete sub sections. [%1]").arg(code) : returned(code),
                     store.fileProblem());
@@ -184,7 +213,7 @@ void ListSettings(const QString &appName, const QString &section, const QString 
 
     // One reading of the store gives the whole listing, however long.
     const QString path = sectionKeyPath(appName, s);
-    RegistryStore store;
+    RegistryStore store = settingsStore();
     long code = Reg::Success;
     if (s.isEmpty()) {
         QStringList names;

@@ -31,8 +31,6 @@ private slots:
     {
         const QString folder = m_dir.filePath(QString::number(++m_test));
         QVERIFY(QDir().mkpath(folder));
-        // Passable for the user a read-only test acts as.
-        QFile::setPermissions(m_dir.path(), QFile::permissions(m_dir.path()) | QFile::ExeOther);
         m_path = folder + u"/Vandrels.registry"_qs;
     }
 
@@ -60,7 +58,7 @@ private slots:
     // on the run's changes stay in memory, at once, and the file is left alone.
     void heldLockIsWaitedForAFewSeconds()
     {
-        RegistryStore store(m_path);
+        RegistryStore store(m_path, WhenUnwritable::KeepInMemory);
         QCOMPARE(store.createKey(kSettings), Reg::Success);
         QCOMPARE(store.setValue(kSettings, u"Printer"_qs, u"PDF"_qs), Reg::Success);
         const QByteArray before = bytes();
@@ -79,7 +77,7 @@ private slots:
         QCOMPARE(bytes(), before);
 
         timer.restart();
-        RegistryStore again(m_path);
+        RegistryStore again(m_path, WhenUnwritable::KeepInMemory);
         QCOMPARE(again.setValue(kSettings, u"Page Size"_qs, u"DL"_qs), Reg::Success);
         QCOMPARE(again.createKey(kPaths), Reg::Success);
         QCOMPARE(again.deleteValue(kSettings, u"Page Size"_qs), Reg::Success);
@@ -89,6 +87,8 @@ private slots:
         QCOMPARE(data, u"Office Laser"_qs);
         QCOMPARE(again.openKey(kPaths), Reg::Success);
         QCOMPARE(bytes(), before);
+        QCOMPARE(RegistryStore(m_path).queryValue(kSettings, u"Printer"_qs, &data), Reg::Success); // the file
+        QCOMPARE(data, u"PDF"_qs);
     }
 
     // A program that is busy writing the store takes the lock again and again; polling
@@ -399,29 +399,55 @@ private slots:
         QFile::remove(m_path);
     }
 
+    // A file this user may not write: each change that needs it fails, or, for a caller that
+    // keeps the store in memory, the first one fails and the run's changes, that one
+    // included, are read back from memory: a value set, a value and a key deleted.
+    void unreadableAndUnwritableFiles_data()
+    {
+        QTest::addColumn<bool>("keep");
+        QTest::newRow("fail") << false;
+        QTest::newRow("keep in memory") << true;
+    }
     void unreadableAndUnwritableFiles()
     {
+        QFETCH(bool, keep);
+        const WhenUnwritable when = keep ? WhenUnwritable::KeepInMemory : WhenUnwritable::Fail;
         QVERIFY(QDir().mkdir(m_path)); // a folder where the file should be
-        RegistryStore store(m_path);
+        RegistryStore store(m_path, when);
         QCOMPARE(store.createKey(kSettings), Reg::CantRead);
         QCOMPARE(store.fileProblem(), u"Cannot read "_qs + m_path + u": it is a folder"_qs);
+        QVERIFY(!store.heldInMemory());
         QDir().rmdir(m_path);
 
         QCOMPARE(store.createKey(kSettings), Reg::Success);
         QCOMPARE(store.setValue(kSettings, u"Printer"_qs, u"PDF"_qs), Reg::Success);
+        QCOMPARE(store.setValue(kSettings, u"Page Size"_qs, u"A4"_qs), Reg::Success);
         const QByteArray before = bytes();
         QString data;
+        QList<long> codes;
+        RegistryValues values;
         {
             // The folder stays writable: only the file's own mode refuses the write.
             ReadOnlyGuard readOnly(m_path);
             SKIP_UNLESS_ACTIVE(readOnly);
             QCOMPARE(store.setValue(kSettings, u"Printer"_qs, u"Other"_qs), Reg::CantWrite);
             QCOMPARE(store.fileProblem(), u"Cannot write "_qs + m_path + u": Permission denied"_qs);
+            QCOMPARE(store.heldInMemory(), keep);
             QCOMPARE(store.queryValue(kSettings, u"Printer"_qs, &data), Reg::Success);
             QCOMPARE(store.fileProblem(), QString());
-            QCOMPARE(store.setValue(kSettings, u"Printer"_qs, u"PDF"_qs), Reg::Success); // nothing to change
+            codes << store.deleteValue(kSettings, u"Page Size"_qs) << store.createKey(kPaths)
+                  << store.deleteKey(kPaths) << store.setValue(kSettings, u"Printer"_qs, data);
+            store.values(kSettings, &values);
         }
-        QCOMPARE(data, u"PDF"_qs);
+        QCOMPARE(data, keep ? u"Other"_qs : u"PDF"_qs);
+        if (keep) {
+            QCOMPARE(codes, (QList<long>{Reg::Success, Reg::Success, Reg::Success, Reg::Success}));
+            QCOMPARE(values, (RegistryValues{{u"Printer"_qs, u"Other"_qs}}));
+            QCOMPARE(store.openKey(kPaths), Reg::FileNotFound);
+        } else {
+            QCOMPARE(codes, (QList<long>{Reg::CantWrite, Reg::CantWrite, Reg::FileNotFound, Reg::Success}));
+            QCOMPARE(values, (RegistryValues{{u"Printer"_qs, u"PDF"_qs}, {u"Page Size"_qs, u"A4"_qs}}));
+        }
         QCOMPARE(bytes(), before);
     }
 

@@ -12,6 +12,7 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <cstring>
 #include <functional>
@@ -1031,9 +1032,11 @@ void TestWorkbookReader::excel95WorkbookReadsAsLibreOfficeReadsIt()
     file.write(bytes);
     file.close();
 
+    // A URL: a folder whose path holds a blank is named encoded, or LibreOffice never finishes.
+    const QString profile = QUrl::fromLocalFile(dir.filePath(QStringLiteral("profile"))).toString(QUrl::FullyEncoded);
     QProcess convert;
     convert.setWorkingDirectory(dir.path());
-    convert.start(office, {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
+    convert.start(office, {QStringLiteral("-env:UserInstallation=") + profile,
                            QStringLiteral("--headless"), QStringLiteral("--convert-to"),
                            QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"), QStringLiteral("old.xls")});
     QVERIFY(convert.waitForFinished(180000));

@@ -1,3 +1,4 @@
+#include "platform/AtomicFile.h"
 #include "platform/IniFile.h"
 #include "platform/RegistryStore.h"
 #include "settings/CSetting.h"
@@ -7,6 +8,8 @@
 #include "support/TestEnvironment.h"
 
 #include <QTest>
+
+#include <cerrno>
 
 namespace {
 const QString kApp = u"Vandrels"_qs;
@@ -308,30 +311,73 @@ private slots:
                                                    + u"\\\nDLL Returned="_qs + QString::number(code) + u'\n' + reason);
     }
 
-    void unwritableRegistryFileKeepsItsValues()
+    // A store this user cannot write is told once, as the INI file is: the run's changes, a
+    // deletion included, are kept in memory and read back, and the file stays as it is.
+    void unwritableRegistryFileIsToldOnceAndKeptInMemory_data()
     {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason"); // %1: the folder
+        QTest::newRow("read-only file") << "read-only file" << ": Permission denied";
+        QTest::newRow("writable file in a read-only folder")
+            << "read-only folder" << ": no file can be made in its folder %1: Permission denied";
+        QTest::newRow("full disk") << "full disk" << ": No space left on device";
+    }
+    void unwritableRegistryFileIsToldOnceAndKeptInMemory()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
         TestEnvironment env;
+        const QString folder = env.programFolder().chopped(1);
+        reason.replace(u"%1"_qs, folder);
         g_lSaveMode = 0;
         QVERIFY(SaveSetting(kApp, u"Settings"_qs, u"Printer"_qs, u"PDF"_qs));
+        QVERIFY(SaveSetting(kApp, u"Settings"_qs, u"Page Size"_qs, u"A4"_qs));
+        QVERIFY(SaveSetting(kApp, u"Paths"_qs, u"Lables"_qs, u"/home/tabs/"_qs));
+        if (kind == u"read-only folder"_qs)
+            QFile::setPermissions(registryPath(), QFile::Permissions(0x6666)); // anyone may write it
         const QByteArray before = readBytes(registryPath());
-        QVERIFY(QFile::remove(lockFileOf(registryPath())));
-        bool saved = true;
-        QString read;
+        QList<bool> done;
+        QStringList values;
+        QStringList sections;
+        SettingPairs pairs;
         {
-            ReadOnlyGuard readOnly(registryPath());
-            SKIP_UNLESS_ACTIVE(readOnly);
-            saved = SaveSetting(kApp, u"Settings"_qs, u"Printer"_qs, u"Other"_qs);
-            read = ReadSetting(kApp, u"Settings"_qs, u"Printer"_qs, QString());
+            std::optional<ReadOnlyGuard> guard;
+            const auto fullDisk = [](const QString &, AtomicFile::Step step) {
+                return step == AtomicFile::Step::Write ? ENOSPC : 0;
+            };
+            if (kind == u"full disk"_qs)
+                AtomicFile::SetFaultForTests(fullDisk);
+            else
+                guard.emplace(kind == u"read-only file"_qs ? registryPath() : folder);
+            if (guard)
+                SKIP_UNLESS_ACTIVE(*guard);
+            done << SaveSetting(kApp, u"Settings"_qs, u"Printer"_qs, u"Office"_qs)
+                 << SaveSetting(kApp, u"Settings"_qs, u"Printer"_qs, u"Office Laser"_qs);
+            values << ReadSetting(kApp, u"Settings"_qs, u"Printer"_qs, QString());
+            done << DeleteSetting(kApp, u"Settings"_qs, u"Page Size"_qs) << DeleteSetting(kApp, u"Paths"_qs, QString());
+            values << ReadStoredSetting(kApp, u"Settings"_qs, u"Page Size"_qs).value_or(u"<deleted>"_qs)
+                   << ReadSetting(kApp, u"Settings"_qs, u"Start with setup"_qs, u"True"_qs)
+                   << QString::number(g_oSetting.GetSettingInt(u"Settings"_qs, u"Start with setup"_qs, 3));
+            ListSettings(kApp, QString(), QString());
+            sections = g_vSectionList;
+            ListSettings(kApp, u"Settings"_qs, QString());
+            pairs = g_vKeyList;
+            AtomicFile::SetFaultForTests({});
         }
-        QVERIFY(!saved);
-        QCOMPARE(read, u"PDF"_qs);
+        QCOMPARE(done, (QList<bool>{true, true, true, true}));
+        QCOMPARE(values, (QStringList{u"Office Laser"_qs, u"<deleted>"_qs, u"True"_qs, u"0"_qs}));
+        QCOMPARE(sections, QStringList{u"Settings"_qs});
+        QCOMPARE(pairs, (SettingPairs{{u"Printer"_qs, u"Office Laser"_qs}, {u"Start with setup"_qs, u"True"_qs}}));
         QCOMPARE(readBytes(registryPath()), before);
-        QVERIFY(!QFile::exists(lockFileOf(registryPath()))); // never written, so never locked
+        QCOMPARE(env.messages.beeps, 1);
         QCOMPARE(env.messages.boxes.size(), 1);
-        QVERIFY2(env.messages.boxes[0].prompt.startsWith(failureText(
-                     CSettingError::Write, u"Error writing Setting (-2147221403, Cannot set Registry value: Cannot write "_qs
-                                               + registryPath())),
-                 qPrintable(env.messages.boxes[0].prompt));
+        const QString told = env.messages.boxes[0].prompt;
+        const QString cause = u"Error writing Setting (-2147221403, Cannot set Registry value: Cannot write "_qs;
+        QVERIFY2(told.startsWith(failureText(CSettingError::Write, cause + registryPath() + reason + u')'))
+                     && told.endsWith(u"\nVandrels keeps the settings of this run in memory; they are lost when the "
+                                      "program ends."_qs),
+                 qPrintable(told));
+        QCOMPARE(env.messages.boxes[0].style, int(Msg::Critical));
     }
 
     void writeErrorsCarryTheirSource()

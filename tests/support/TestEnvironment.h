@@ -12,6 +12,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <iterator>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 // A fresh program folder for one test: the INI file and the message boxes of the code
@@ -62,11 +66,14 @@ private:
 };
 
 // Makes a file or folder read-only (or unreadable) for the code under test while it lives.
-// Root ignores file modes, so a test run as root acts as the user "nobody" meanwhile; a
-// test run by an ordinary user needs no other user. The parent folder is opened up for
-// reading, and for a read-only file also for writing, so that only the file's own mode
-// stands in the way of a write. When root cannot become "nobody", active() is false and
-// the test skips (SKIP_UNLESS_ACTIVE).
+// Root passes over file modes; a test run as root gives up meanwhile the capabilities that
+// let it (CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER) and so meets the modes as any
+// owner of the files does: as a test run by an ordinary user does, and wherever the files
+// lie, also below a home folder that no other user may enter. Capabilities belong to a
+// thread: the code under test runs on the thread that made the guard. The parent folder is
+// opened up for its owner's reading, and for a read-only file also writing, so that only the
+// file's own mode stands in the way of a write. When root cannot give them up, active() is
+// false and the test skips (SKIP_UNLESS_ACTIVE).
 class ReadOnlyGuard
 {
 public:
@@ -77,28 +84,29 @@ public:
         : m_path(path), m_parent(QFileInfo(path).absolutePath()),
           m_pathMode(QFile::permissions(path)), m_parentMode(QFile::permissions(m_parent))
     {
-        constexpr auto readable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
-        constexpr auto writable = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-        constexpr auto enterable = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
         const bool isDir = QFileInfo(path).isDir();
-        QFile::setPermissions(m_parent, m_parentMode | readable | enterable
-                                            | (!isDir && access == Access::ReadOnly ? writable : QFile::Permissions()));
+        QFile::setPermissions(m_parent, m_parentMode | QFile::ReadOwner | QFile::ExeOwner
+                                            | (!isDir && access == Access::ReadOnly ? QFile::WriteOwner
+                                                                                    : QFile::Permissions()));
+        constexpr auto readable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+        constexpr auto enterable = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
         if (access == Access::Unreadable)
             QFile::setPermissions(path, {});
         else
             QFile::setPermissions(path, isDir ? readable | enterable : readable);
         if (geteuid() == 0) {
-            m_wasRoot = true;
-            if (setegid(65534) != 0 || seteuid(65534) != 0) {
-                m_active = false;
-                backToRoot();
-            }
+            m_wasRoot = capabilities(m_rootCapabilities);
+            Capabilities owner;
+            std::copy(std::begin(m_rootCapabilities), std::end(m_rootCapabilities), std::begin(owner));
+            for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+                owner[capability / 32].effective &= ~(1u << (capability % 32));
+            m_active = m_wasRoot && setCapabilities(owner);
         }
     }
     ~ReadOnlyGuard()
     {
-        if (m_active)
-            backToRoot();
+        if (m_active && !setCapabilities(m_rootCapabilities))
+            qFatal("cannot take root's capabilities back");
         QFile::setPermissions(m_path, m_pathMode);
         QFile::setPermissions(m_parent, m_parentMode);
     }
@@ -108,14 +116,21 @@ public:
     bool active() const { return m_active; }
 
 private:
-    void backToRoot()
+    using Capabilities = __user_cap_data_struct[_LINUX_CAPABILITY_U32S_3];
+    static bool capabilities(Capabilities &data)
     {
-        if (m_wasRoot && (seteuid(0) != 0 || setegid(0) != 0))
-            qFatal("cannot act as root again");
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        return syscall(SYS_capget, &header, data) == 0;
+    }
+    static bool setCapabilities(Capabilities &data)
+    {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        return syscall(SYS_capset, &header, data) == 0;
     }
 
     QString m_path, m_parent;
     QFile::Permissions m_pathMode, m_parentMode;
+    Capabilities m_rootCapabilities{};
     bool m_wasRoot = false;
     bool m_active = true;
 };
@@ -123,5 +138,5 @@ private:
 #define SKIP_UNLESS_ACTIVE(guard)                                                                          \
     do {                                                                                                   \
         if (!(guard).active())                                                                             \
-            QSKIP("needs the user \"nobody\" to act as, and root cannot become that user here");            \
+            QSKIP("needs root to give up its override of file modes, which it cannot here");               \
     } while (false)

@@ -185,19 +185,16 @@ private slots:
         QVERIFY(QDir(env.programFolder()).mkdir(u"store"_qs));
         qputenv("VANDREL_REGISTRY", (env.programFolder() + u"store/Vandrels.registry"_qs).toUtf8());
         writeRegistry(kOldInstallation);
-        const QString folder = env.programFolder().chopped(1);
-        const auto folderMode = QFile::permissions(folder);
-        QFile::setPermissions(folder, folderMode | QFile::WriteOther | QFile::ExeOther);
         bool moved = true;
         {
             ReadOnlyGuard readOnly(registryPath());
             SKIP_UNLESS_ACTIVE(readOnly);
             moved = CopySettings2IniFile();
         }
-        QFile::setPermissions(folder, folderMode);
         QVERIFY(!moved);
         QCOMPARE(env.iniText(), kMovedIni);
         QCOMPARE(registryBytes(), kOldInstallation.toUtf8());
+        QVERIFY(!RegistryHoldsInstallation()); // the run keeps the store without them
         QCOMPARE(env.messages.boxes.size(), 1);
         QCOMPARE(env.messages.boxes[0].prompt,
                  u"The settings were copied from "_qs + registryPath() + u" into "_qs + env.iniPath()
@@ -335,6 +332,32 @@ private slots:
 )"_qs.replace(u"\n"_qs, u"\r\n"_qs));
         QCOMPARE(g_iOptType, int16_t(4));
         QVERIFY(env.messages.boxes.isEmpty());
+    }
+
+    // What the run keeps in memory of an INI file it cannot write is not in the file: the
+    // finishing of a move removes nothing from the store for it.
+    void valuesHeldOnlyInMemoryStayInTheStore()
+    {
+        TestEnvironment env;
+        writeRegistry(kOldInstallation);
+        QFile::setPermissions(registryPath(), QFile::Permissions(0x6666)); // the store stays writable
+        env.writeIni(u"[Settings]\nAsk before delete=False\n"_qs);
+        {
+            ReadOnlyGuard readOnly(env.iniPath());
+            SKIP_UNLESS_ACTIVE(readOnly);
+            QVERIFY(SaveSetting(g_sAppName, u"Settings"_qs, u"OptType"_qs, u"3"_qs));
+            QVERIFY(SaveSetting(g_sAppName, u"Paths"_qs, u"Lables"_qs, u"/home/ann/Tabs/"_qs));
+            QCOMPARE(env.messages.boxes.size(), 1); // the INI file's, once
+            FinishRegistryMove();
+        }
+        const auto stored = [](const QString &section, const QString &key) {
+            QString data;
+            return RegistryStore().queryValue(kAppKey + u'\\' + section, key, &data) == Reg::Success ? data : u"-"_qs;
+        };
+        QCOMPARE((QStringList{stored(u"Settings"_qs, u"OptType"_qs), stored(u"Paths"_qs, u"Lables"_qs),
+                              stored(u"Settings"_qs, u"Ask before delete"_qs)}),
+                 (QStringList{u"3"_qs, u"/home/ann/Tabs/"_qs, u"-"_qs})); // only the file's value went
+        QCOMPARE(env.messages.boxes.size(), 1);
     }
 
     // An INI file that is there but cannot be read is not a missing one: no move is tried,

@@ -35,13 +35,6 @@ const QByteArray TrickyLines = QStringLiteral("\"Tab, one\",\"say \"\"hi\"\"\", 
                                               "\"\"\"\",\",\",\r\n")
                                    .toUtf8();
 
-// A read-only guard acts as another user, who must be able to reach the documents folder.
-void openUpProgramFolder(const TestEnvironment &env)
-{
-    QFile::setPermissions(env.programFolder(), QFile::permissions(env.programFolder()) | QFile::ReadOther
-                                                   | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
-}
-
 QByteArray emptyLines(int n)
 {
     QByteArray lines;
@@ -213,7 +206,6 @@ void TestSaveRoad::saveAsOverExistingFile()
     env.dialogs.queue(path);
     env.dialogs.queueCancel();
     env.messages.queue(answer);
-    openUpProgramFolder(env);
     {
         std::optional<ReadOnlyGuard> guard;
         if (readOnly)
@@ -603,7 +595,6 @@ void TestSaveRoad::unwritableFileOffersRetry()
     if (!folderReadOnly)
         QVERIFY(writeBytes(path, "OLD"));
     env.messages.queue({Msg::Retry, Msg::Cancel});
-    openUpProgramFolder(env);
     {
         ReadOnlyGuard guard(folderReadOnly ? env.tabs().chopped(1) : path);
         SaveFile(path, false);
@@ -647,7 +638,6 @@ void TestSaveRoad::failedSaveAsKeepsTheName()
     g_sFileName = old;
     env.dialogs.queue(locked + QStringLiteral("new.csv"));
     env.messages.queue({Msg::Cancel, Msg::OK});
-    openUpProgramFolder(env);
     {
         ReadOnlyGuard guard(locked.chopped(1));
         QVERIFY(!SaveDocument(nullptr, true, false));

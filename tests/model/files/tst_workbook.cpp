@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <functional>
 
@@ -323,9 +324,11 @@ void TestWorkbook::spreadsheetProgramReadsEveryLabel()
     QTemporaryDir dir;
     writer.save(dir.filePath(QStringLiteral("export.xls")));
 
+    // A URL: a folder whose path holds a blank is named encoded, or LibreOffice never finishes.
+    const QString profile = QUrl::fromLocalFile(dir.filePath(QStringLiteral("profile"))).toString(QUrl::FullyEncoded);
     QProcess convert;
     convert.setWorkingDirectory(dir.path());
-    convert.start(office, {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
+    convert.start(office, {QStringLiteral("-env:UserInstallation=") + profile,
                            QStringLiteral("--headless"), QStringLiteral("--convert-to"),
                            QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76"), QStringLiteral("export.xls")});
     QVERIFY(convert.waitForFinished(180000));

@@ -62,10 +62,11 @@ QString storedPrinter(const TestEnvironment &env)
     return IniFile(env.iniPath()).value(u"Settings"_qs, u"Printer"_qs).value_or(u"<none>"_qs);
 }
 
+// As the run sees it: kept in memory when the store could not be written.
 RegistryValues registrySection(const QString &section)
 {
     RegistryValues values;
-    RegistryStore().values(kAppKey + u'\\' + section, &values);
+    RegistryStore(RegistryStore::Location(), WhenUnwritable::KeepInMemory).values(kAppKey + u'\\' + section, &values);
     return values;
 }
 
@@ -324,6 +325,44 @@ private slots:
         QCOMPARE(readBytes(file), before);
         if (!ini) // the closing's keys are kept for the run as well
             QCOMPARE(registrySection(u"Settings"_qs).size(), 9);
+    }
+
+    // A registry store the user may not write: the first Save is told, and from then on the
+    // run's changes, a Delete included, are kept in memory and read back; a second Save and
+    // the closing tell nothing more. The file stays as it was.
+    void unwritableRegistryStoreIsToldOnce()
+    {
+        TestEnvironment env;
+        writeBytes(RegistryStore::Location(), "Vandrels registry store 1\r\n[" + kAppKey.toUtf8()
+                                                  + "\\Settings]\r\n\"Printer\"=\"PDF\"\r\n");
+        const QByteArray before = readBytes(RegistryStore::Location());
+        QStringList shown;
+        {
+            ReadOnlyGuard readOnly(RegistryStore::Location());
+            SKIP_UNLESS_ACTIVE(readOnly);
+            SettingsEditorDialog window;
+            window.show();
+            useIniFile(window, false);
+            fill(window, u"Settings"_qs, u"Printer"_qs, u"Default"_qs, u"Office"_qs);
+            press(window, 0);
+            press(window, 0);
+            text(window, 3)->clear();
+            press(window, 1);
+            shown << text(window, 3)->text();
+            press(window, 2);
+            press(window, 1);
+            shown << text(window, 3)->text();
+            press(window, 4);
+            shown << listed(window);
+            window.close();
+            QVERIFY(!window.isVisible());
+        }
+        QCOMPARE(shown, (QStringList{u"Office"_qs, u"Default"_qs, u"Printer=Default"_qs}));
+        QCOMPARE(readBytes(RegistryStore::Location()), before);
+        QCOMPARE(env.messages.boxes.size(), 1);
+        QVERIFY2(env.messages.boxes[0].prompt.contains(RegistryStore::Location() + u": Permission denied"_qs),
+                 qPrintable(env.messages.boxes[0].prompt));
+        QCOMPARE(registrySection(u"Settings"_qs).size(), 9); // the closing's keys, in memory
     }
 
     void closingWritesThatFailAreReportedOnce()
