@@ -164,6 +164,12 @@ Child runChild(const QString &mode, bool noThreadStacks, const QString &sessionB
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), xcb ? QStringLiteral("xcb") : QStringLiteral("offscreen"));
     if (!sessionBus.isEmpty())
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), sessionBus);
+    if (xcb && kAddressSanitizer) {
+        // The X11 keyboard library copies a keymap name with strndup from a buffer that ends
+        // at the name's length, not at a NUL: within bounds, but not what strict checks allow.
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":strict_string_checks=0"));
+    }
     process.setProcessEnvironment(environment);
     if (xcb)
         process.start(QStringLiteral("xvfb-run"),
