@@ -60,8 +60,8 @@ QString locate(QString &folder, const QString &probe, const QString &extension, 
 {
     QString fileName = probe;
     const SettingKey &key = KeyOf(setting);
-    return GetFilePath(folder, probe, extension, key.section, key.name, QStringLiteral("OPEN"), fileName, false, key.name,
-                   createPath, true);
+    return GetFilePath(folder, probe, extension, key.section, key.name, QStringLiteral("OPEN"), fileName, false,
+                       key.name, createPath, true);
 }
 
 bool missing(const QString &folder) { return folder.isEmpty() || !ValidatePath(folder, false); }

@@ -73,7 +73,9 @@ public:
     {
         setObjectName(QStringLiteral("TextA%1(%2)").arg(field).arg(index));
         connect(this, &QLineEdit::textChanged, this, [this] { m_owner->boxTextChanged(this); });
-        setValidator(new EditCheck(this, [this](QString &text, int &caret) { return m_owner->keepEdit(this, text, caret); }));
+        setValidator(new EditCheck(this, [this](QString &text, int &caret) {
+            return m_owner->keepEdit(this, text, caret);
+        }));
     }
 
     DocumentWindow *const m_owner;
