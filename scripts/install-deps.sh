@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libqt6printsupport6 qt6-qpa-plugins
-  libgsf-1-dev
+  libgsf-1-dev libxcb1-dev
   fonts-liberation2
   cups cups-client libcups2-dev printer-driver-cups-pdf
   poppler-utils imagemagick xvfb xauth

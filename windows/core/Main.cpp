@@ -1,6 +1,7 @@
 #include "core/Main.h"
 #include "core/DrawnAndBusy.h"
 #include "core/GlobalSettings.h"
+#include "core/HeldBackClose.h"
 #include "core/VandrelApplication.h"
 #include "core/MainWindow.h"
 #include "core/OutOfMemory.h"
@@ -101,11 +102,22 @@ void checkFolder(QString &folder, PathSetting key, const QString &defaultSubfold
     }
 }
 
-void offerSetUp(const QString &question, void (*window)())
+// A close of the main window asked while the question was up answers it: no window opens.
+void offerSetUp(const QString &question, void (*window)(), const HeldBackClose &closing)
 {
     g_iResponse = MsgBox(question, int(Msg::Question) | Msg::YesNo, g_sAppName);
-    if (g_iResponse == Msg::Yes)
+    if (g_iResponse == Msg::Yes && !closing.asked())
         window();
+}
+
+// Whether the main window has closed during the start: by the user while nothing was over it,
+// or now, for a close that a question or window of the start held back. The close takes the
+// usual road (the exit question); one refused there lets the start go on.
+bool closedDuringStart(QWidget *mainWindow, HeldBackClose &closing)
+{
+    if (closing.take() && mainWindow->isVisible())
+        mainWindow->close();
+    return !mainWindow->isVisible();
 }
 
 } // namespace
@@ -142,6 +154,8 @@ void Main()
     }
 
     QWidget *mainWindow = nullptr;
+    // Lives until the start ends: a close asked meanwhile ends it after the step it comes in.
+    std::optional<HeldBackClose> closing;
     {
         // However busy another program is with the settings files, a start waits for their
         // locks about 5 s in all.
@@ -160,19 +174,27 @@ void Main()
         LoadDayNames();
 
         mainWindow = ShowMainWindow();
+        closing.emplace(mainWindow);
         const DrawnAndBusy waiting(mainWindow);
         batch.reset();
     }
 
+    if (closedDuringStart(mainWindow, *closing))
+        return;
     if (!IsPrinterSetUp())
         offerSetUp(QStringLiteral("You have to configure a printer.\nDo you want to do it now?"),
-                   ShowPrinterSetupWizard);
+                   ShowPrinterSetupWizard, *closing);
+    if (closedDuringStart(mainWindow, *closing))
+        return;
     g_bDefaultMarginsSet = AreMarginsSetUp();
     if (!g_bDefaultMarginsSet)
         offerSetUp(QStringLiteral("You have to setup margins for the tabs.\nDo you want to do it now?"),
-                   ShowMarginSetup);
+                   ShowMarginSetup, *closing);
+    if (closedDuringStart(mainWindow, *closing))
+        return;
     if (g_bStartWithSetup)
         ShowPageSetup(mainWindow);
+    closedDuringStart(mainWindow, *closing);
 }
 
 namespace {
