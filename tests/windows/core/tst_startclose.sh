@@ -5,4 +5,7 @@ if ! command -v xvfb-run >/dev/null || ! command -v xauth >/dev/null; then
   echo "xvfb-run and xauth are needed: skipped" >&2
   exit 77
 fi
+# Under AddressSanitizer: the X11 keyboard library copies a keymap name with strndup from a
+# buffer that ends at the name's length, not at a NUL, which strict string checks report.
+[ -z "${ASAN_OPTIONS:-}" ] || export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
 QT_QPA_PLATFORM=xcb exec xvfb-run -a "$1"
