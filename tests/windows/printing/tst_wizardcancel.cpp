@@ -43,10 +43,69 @@ class TestWizardCancel : public QObject
     TestEnvironment env;
 
     static MainWindow *main() { return static_cast<MainWindow *>(MainWindowWidget()); }
+    static DocumentWindow *documentWindow() { return main()->findChild<DocumentWindow *>(); }
     static void command(const char *name) { main()->findChild<QAction *>(QLatin1String(name))->trigger(); }
     static QString panel(int n)
     {
         return InstalledStatusBar()->findChild<QLabel *>(QStringLiteral("Panel%1").arg(n))->text();
+    }
+
+    // A document of `labels` labels ("a1" ...) on the stored layout, shown on page 1.
+    void openDocument(int layout, const QString &stationery, int labels)
+    {
+        g_bCanSaveLabels = false;
+        UnloadDocumentWindow();
+        env.writeIni(QStringLiteral("[Settings]\nPrinter=PDF\nStationery Type=%1\nOptType=%2\nNo Of Fields=1\n")
+                         .arg(stationery)
+                         .arg(layout));
+        LoadGlobals();
+        FillDocument(labels);
+        g_iCurrentPage = 1;
+        g_bCanSaveLabels = true;
+        LoadDocumentWindow();
+        g_bDirty = false;
+    }
+
+    // Layout, sheet, paper, status bar and the window's boxes.
+    static QStringList state()
+    {
+        return QStringList{QString::number(g_iOptType), QString::number(g_iNoOfRows), QString::number(g_iNoOfCols),
+                           QString::number(g_iLabelsPerPage), g_sPageSize, g_sStationeryType, g_sStationeryCode,
+                           QString::number(g_iNoOfPages), QString::number(g_lNoOfTabs),
+                           panel(1), panel(2), panel(3), panel(4),
+                           QString::number(documentWindow()->labelBoxIndexes().size())};
+    }
+
+    // What the preview and the print commands lay out next: field A's texts and the paper of
+    // each, and the sheets.
+    static QList<ReportLayout> previewAndPrint()
+    {
+        g_printed.clear();
+        command("mnuPreview");
+        command("mnuPrint");
+        return g_printed;
+    }
+
+    // The steps that go forward to page 3, click the stationery picture `chosen` and go on or
+    // back to page `endOn`, where `end` ends the wizard.
+    static QList<ModalScript::Step> wizardTo(int chosen, int endOn, const ModalScript::Step &end)
+    {
+        QList<ModalScript::Step> steps{press("cmdNext"), press("cmdNext")};
+        const auto towards = [endOn](QDialog &page) {
+            Child<QPushButton>(page, endOn < 3 ? u"cmdPrevious"_qs : u"cmdNext"_qs)->click();
+        };
+        steps.append([chosen, endOn, end, towards](QDialog &page) {
+            QTest::mouseClick(Child<QLabel>(page, QStringLiteral("Image%1").arg(chosen)), Qt::LeftButton);
+            if (endOn == 3)
+                end(page);
+            else
+                towards(page);
+        });
+        for (int page = 2; page >= endOn; --page)
+            steps.append(page == endOn ? end : towards);
+        for (int page = 4; page <= endOn; ++page)
+            steps.append(page == endOn ? end : towards);
+        return steps;
     }
 
 private slots:
@@ -64,9 +123,10 @@ private slots:
         InstallReportOutput({capture, capture});
     }
 
-    // Whatever the pages chose, Cancel answered Yes leaves the layout, its rows and columns,
-    // the paper, the status bar and the window as they were when the wizard opened, and the
-    // next preview and print lay out every label on the document's sheets.
+    // Whatever the pages chose, Cancel answered Yes, or a page's close box, leaves the layout,
+    // its rows and columns, the paper, the status bar and the window as they were when the
+    // wizard opened, and the next preview and print lay out every label on the document's
+    // sheets. The close box asks nothing.
     void cancelLeavesEverything_data()
     {
         QTest::addColumn<int>("layout");
@@ -74,15 +134,18 @@ private slots:
         QTest::addColumn<int>("labels");
         QTest::addColumn<int>("sheets");
         QTest::addColumn<int>("chosen"); // the stationery picture clicked on page 3
-        QTest::addColumn<int>("cancelOn");
+        QTest::addColumn<int>("endOn");
+        QTest::addColumn<bool>("closeBox");
         const char *pictures[] = {"A4", "DL upright", "DL on its side"};
-        for (int chosen = 0; chosen < 3; ++chosen)
-            for (int page = 1; page <= 5; ++page) {
-                QTest::addRow("DL 3x7, %s, Cancel on page %d", pictures[chosen], page)
-                    << 4 << "DL_v" << 21 << 1 << chosen << page;
-                QTest::addRow("A4 8x3, %s, Cancel on page %d", pictures[chosen], page)
-                    << 0 << "A4" << 72 << 3 << chosen << page;
-            }
+        for (const bool closeBox : {false, true})
+            for (int chosen = 0; chosen < 3; ++chosen)
+                for (int page = 1; page <= 5; ++page) {
+                    const char *end = closeBox ? "close box" : "Cancel";
+                    QTest::addRow("DL 3x7, %s, %s on page %d", pictures[chosen], end, page)
+                        << 4 << "DL_v" << 21 << 1 << chosen << page << closeBox;
+                    QTest::addRow("A4 8x3, %s, %s on page %d", pictures[chosen], end, page)
+                        << 0 << "A4" << 72 << 3 << chosen << page << closeBox;
+                }
     }
     void cancelLeavesEverything()
     {
@@ -91,65 +154,33 @@ private slots:
         QFETCH(int, labels);
         QFETCH(int, sheets);
         QFETCH(int, chosen);
-        QFETCH(int, cancelOn);
+        QFETCH(int, endOn);
+        QFETCH(bool, closeBox);
 
-        g_bCanSaveLabels = false;
-        UnloadDocumentWindow();
-        env.writeIni(QStringLiteral("[Settings]\nPrinter=PDF\nStationery Type=%1\nOptType=%2\nNo Of Fields=1\n")
-                         .arg(stationery)
-                         .arg(layout));
-        LoadGlobals();
-        FillDocument(labels);
-        g_iCurrentPage = 1;
-        g_bCanSaveLabels = true;
-        LoadDocumentWindow();
-        g_bDirty = false;
-        const auto state = [] {
-            return QStringList{QString::number(g_iOptType), QString::number(g_iNoOfRows), QString::number(g_iNoOfCols),
-                               QString::number(g_iLabelsPerPage), g_sPageSize, g_sStationeryType, g_sStationeryCode,
-                               panel(1), panel(2), panel(3), panel(4),
-                               QString::number(main()->findChild<DocumentWindow *>()->labelBoxIndexes().size())};
-        };
+        openDocument(layout, stationery, labels);
         const QStringList before = state();
 
-        // Forward to the page the stationery is chosen on, then on or back to the page
-        // Cancel is pressed on.
-        QList<ModalScript::Step> steps{press("cmdNext"), press("cmdNext"), [chosen, cancelOn](QDialog &page) {
-                                           QTest::mouseClick(Child<QLabel>(page, QStringLiteral("Image%1").arg(chosen)),
-                                                             Qt::LeftButton);
-                                           Child<QPushButton>(page, cancelOn == 3  ? u"cmdCancel"_qs
-                                                                    : cancelOn < 3 ? u"cmdPrevious"_qs
-                                                                                   : u"cmdNext"_qs)
-                                               ->click();
-                                       }};
-        if (cancelOn < 3)
-            for (int page = 2; page > cancelOn; --page)
-                steps.append(press("cmdPrevious"));
-        for (int page = 4; page <= cancelOn; ++page)
-            steps.append(press(page == cancelOn ? "cmdCancel" : "cmdNext"));
-        if (cancelOn < 3)
-            steps.append(press("cmdCancel"));
-        ModalScript script(steps);
+        const ModalScript::Step end = closeBox ? ModalScript::Step([](QDialog &page) { page.close(); }) : press("cmdCancel");
+        ModalScript script(wizardTo(chosen, endOn, end));
         env.messages.boxes.clear();
-        env.messages.queue(Msg::Yes);
+        if (!closeBox)
+            env.messages.queue(Msg::Yes);
         command("mnuPrinterSetup");
-        QCOMPARE(script.met.size(), cancelOn < 3 ? 5 - cancelOn + 1 : cancelOn);
-        QCOMPARE(script.met.last(), PrinterWizardPage::ObjectName(cancelOn));
-        QCOMPARE(env.messages.boxes.size(), 1);
+        QCOMPARE(script.met.size(), endOn < 3 ? 5 - endOn + 1 : endOn);
+        QCOMPARE(script.met.last(), PrinterWizardPage::ObjectName(endOn));
+        QCOMPARE(env.messages.boxes.size(), closeBox ? 0 : 1);
 
         QCOMPARE(state(), before);
         QVERIFY2(!g_bDirty, "a cancelled wizard changes nothing that Save writes");
 
-        g_printed.clear();
-        command("mnuPreview");
-        command("mnuPrint");
-        QCOMPARE(g_printed.size(), 2);
+        const QList<ReportLayout> printed = previewAndPrint();
+        QCOMPARE(printed.size(), 2);
         QStringList all;
         for (int n = 1; n <= labels; ++n)
             all.append(QStringLiteral("a%1").arg(n));
-        for (const ReportLayout &printed : g_printed) {
-            QCOMPARE(printedLabels(printed), all);
-            QCOMPARE(printed.pages.size(), sheets);
+        for (const ReportLayout &report : printed) {
+            QCOMPARE(printedLabels(report), all);
+            QCOMPARE(report.pages.size(), sheets);
         }
     }
 };
