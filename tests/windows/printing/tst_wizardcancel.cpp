@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -182,6 +183,112 @@ private slots:
             QCOMPARE(printedLabels(report), all);
             QCOMPARE(report.pages.size(), sheets);
         }
+    }
+
+    // Finish leaves the program as a document opened on the chosen layout would be: layout,
+    // rows and columns, labels per page, paper, status bar and the window's boxes; the label
+    // typed on screen before the wizard is kept, and the next preview and print lay out every
+    // label on the new layout's sheets. Where Finish's margin question is answered No, the
+    // choices are stored there, and a Cancel or close box after it keeps them.
+    void finishTakesTheNewLayout_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<QString>("stationery");
+        QTest::addColumn<int>("labels");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<int>("labelType"); // the label-type picture clicked on page 4; -1 none
+        QTest::addColumn<QString>("afterNo");
+        QTest::addColumn<int>("newLayout");
+        QTest::addColumn<QString>("newStationery");
+        QTest::addColumn<int>("sheets");
+        QTest::newRow("DL 3x7, A4") << 4 << "DL_v" << 21 << 0 << -1 << "" << 0 << "A4" << 1;
+        QTest::newRow("DL 3x7, DL upright") << 4 << "DL_v" << 21 << 1 << -1 << "" << 4 << "DL_v" << 1;
+        QTest::newRow("DL 3x7, DL on its side") << 4 << "DL_v" << 21 << 2 << -1 << "" << 4 << "DL_h" << 1;
+        QTest::newRow("DL 3x7, A4, 9x6") << 4 << "DL_v" << 21 << 0 << 3 << "" << 3 << "A4" << 1;
+        QTest::newRow("A4 8x3, A4") << 0 << "A4" << 72 << 0 << -1 << "" << 0 << "A4" << 3;
+        QTest::newRow("A4 8x3, A4, 8x6") << 0 << "A4" << 72 << 0 << 1 << "" << 1 << "A4" << 2;
+        QTest::newRow("A4 8x3, DL upright") << 0 << "A4" << 72 << 1 << -1 << "" << 5 << "DL_v" << 6;
+        QTest::newRow("A4 8x3, DL on its side") << 0 << "A4" << 72 << 2 << -1 << "" << 5 << "DL_h" << 6;
+        QTest::newRow("A4 8x3, DL upright, 3x7") << 0 << "A4" << 72 << 1 << 0 << "" << 4 << "DL_v" << 4;
+        QTest::newRow("A4 8x3, DL upright, No, Cancel")
+            << 0 << "A4" << 72 << 1 << -1 << "Cancel" << 5 << "DL_v" << 6;
+        QTest::newRow("DL 3x7, A4, No, close box") << 4 << "DL_v" << 21 << 0 << -1 << "close box" << 0 << "A4" << 1;
+    }
+    void finishTakesTheNewLayout()
+    {
+        QFETCH(int, layout);
+        QFETCH(QString, stationery);
+        QFETCH(int, labels);
+        QFETCH(int, chosen);
+        QFETCH(int, labelType);
+        QFETCH(QString, afterNo);
+        QFETCH(int, newLayout);
+        QFETCH(QString, newStationery);
+        QFETCH(int, sheets);
+
+        openDocument(layout, stationery, labels);
+        // Typed at the end of label 2's box, not yet copied back.
+        QTest::keyClick(documentWindow()->box(1, 2), Qt::Key_End);
+        QTest::keyClicks(documentWindow()->box(1, 2), QStringLiteral("X"));
+
+        // Finish is clicked once the step is over: the margin set-up it may open needs a step
+        // of its own.
+        const ModalScript::Step finish = [](QDialog &page) {
+            QMetaObject::invokeMethod(Child<QPushButton>(page, u"cmdFinish"_qs), &QPushButton::click,
+                                      Qt::QueuedConnection);
+        };
+        QList<ModalScript::Step> steps;
+        if (labelType >= 0) {
+            steps = wizardTo(chosen, 4, [labelType](QDialog &page) {
+                QTest::mouseClick(Child<QLabel>(page, QStringLiteral("Image%1").arg(labelType)), Qt::LeftButton);
+                Child<QPushButton>(page, u"cmdNext"_qs)->click();
+            });
+            steps.append(finish);
+        } else {
+            steps = wizardTo(chosen, 5, finish);
+        }
+        env.messages.boxes.clear();
+        if (afterNo.isEmpty()) {
+            env.messages.queue(Msg::Yes);
+        } else {
+            // The margin set-up opens over page 5 and is closed; page 5 then ends the wizard.
+            env.messages.queue(Msg::No);
+            steps.append([](QDialog &margins) { margins.reject(); });
+            if (afterNo == u"Cancel"_qs) {
+                env.messages.queue(Msg::Yes);
+                steps.append(press("cmdCancel"));
+            } else {
+                steps.append([](QDialog &page) { page.close(); });
+            }
+        }
+        ModalScript script(steps);
+        command("mnuPrinterSetup");
+        QCOMPARE(script.met.last(), PrinterWizardPage::ObjectName(5));
+        QVERIFY(env.messages.boxes.size() >= 1);
+        QCOMPARE(g_iOptType, newLayout);
+        QCOMPARE(g_sStationeryType, newStationery);
+        const QStringList after = state();
+        const QList<ReportLayout> printed = previewAndPrint();
+
+        // The same document opened on the new layout.
+        openDocument(newLayout, newStationery, labels);
+        QCOMPARE(after, state());
+        const QList<ReportLayout> reference = previewAndPrint();
+
+        QStringList all;
+        for (int n = 1; n <= labels; ++n)
+            all.append(QStringLiteral("a%1").arg(n));
+        all[1] += u'X';
+        QCOMPARE(printed.size(), 2);
+        QCOMPARE(reference.size(), 2);
+        for (const ReportLayout &report : printed) {
+            QCOMPARE(printedLabels(report), all);
+            QCOMPARE(report.pages.size(), sheets);
+            QCOMPARE(report.paperSize, reference[0].paperSize);
+            QCOMPARE(report.orientation, reference[0].orientation);
+        }
+        for (const ReportLayout &report : reference)
+            QCOMPARE(report.pages.size(), sheets);
     }
 };
 
