@@ -161,7 +161,8 @@ private slots:
         openDocument(layout, stationery, labels);
         const QStringList before = state();
 
-        const ModalScript::Step end = closeBox ? ModalScript::Step([](QDialog &page) { page.close(); }) : press("cmdCancel");
+        const ModalScript::Step end = closeBox ? ModalScript::Step([](QDialog &page) { page.close(); })
+                                               : press("cmdCancel");
         ModalScript script(wizardTo(chosen, endOn, end));
         env.messages.boxes.clear();
         if (!closeBox)
