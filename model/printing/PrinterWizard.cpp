@@ -1,6 +1,7 @@
 #include "model/printing/PrinterWizard.h"
 
 #include "core/CancelQuestion.h"
+#include "core/DocumentView.h"
 #include "core/GlobalSettings.h"
 #include "core/Stationery.h"
 #include "core/StatusBar.h"
@@ -49,12 +50,29 @@ void fitLayoutToPageSize()
         g_iOptType = FallbackLayoutOfPaper(g_sPageSize);
 }
 
+// What the wizard may change, as it stands now.
+PrintState::WizardStart wizardState()
+{
+    return {g_state.settings, g_state.sheet, g_state.style, g_state.print.currentPrinter};
+}
+
+// The document and its window take the layout by the page set-up's road, the boxes copied
+// back first. A document not on screen is fitted all the same, since a print lays it out by
+// its pages; with no document (the wizard of the start) no window is made.
+void takeLayoutIntoDocument()
+{
+    const DocumentView *view = GetDocumentView();
+    if (view && view->isDocumentWindowLoaded())
+        LoadNewGridLayout();
+    else if (g_lNoOfTabs > 0)
+        SetGridLayout();
+}
+
 } // namespace
 
 PrinterWizardRun::PrinterWizardRun() : m_outer(std::move(g_state.print.wizardStart))
 {
-    g_state.print.wizardStart = PrintState::WizardStart {g_state.settings, g_state.sheet, g_state.style,
-                                                         g_state.print.currentPrinter};
+    g_state.print.wizardStart = wizardState();
 }
 
 PrinterWizardRun::~PrinterWizardRun() { g_state.print.wizardStart = std::move(m_outer); }
@@ -187,6 +205,10 @@ void StoreWizardChoices()
     takeRowsAndColumns();
     RefreshWizardStatusBar();
     SaveGlobals();
+    takeLayoutIntoDocument();
+    // What is stored is what a later Cancel or close box of this run leaves.
+    if (g_state.print.wizardStart)
+        g_state.print.wizardStart = wizardState();
 }
 
 bool PrintWizardTestPage(bool allThreeFields)

@@ -13,7 +13,8 @@
 
 // One run of the wizard, from its first page to its last: keeps what the wizard may change
 // (the global settings, the rows and columns of the sheet, the field styles, the current
-// printer) as it was when the wizard opened, for its Cancel to put back.
+// printer) as it was when the wizard opened, or as Finish last stored it, for its Cancel and
+// its pages' close box to put back.
 class PrinterWizardRun
 {
 public:
@@ -27,7 +28,7 @@ private:
 };
 
 // Drops the wizard's changes: everything it may change goes back to how it was when the
-// wizard opened, and the status bar shows that again. A page shown outside a run reloads
+// wizard opened (or Finish last stored it), and the status bar shows that again. A page shown outside a run reloads
 // the global settings.
 void DropWizardChanges();
 
@@ -108,5 +109,7 @@ void MarkTestPageRow(int row, TestPageMark mark);
 TestPageMark TestPageRowMark(int row);
 void ClearTestPageMarks();
 
-// Finish: rows and columns of the layout, the status bar, and the global settings stored.
+// Finish: rows and columns of the layout, the status bar, and the global settings stored;
+// then the document is fitted to the layout and its window, when shown, rebuilt in it, as
+// the page set-up's OK does. A later Cancel or close box of the run keeps what was stored.
 void StoreWizardChoices();

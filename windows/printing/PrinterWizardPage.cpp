@@ -80,6 +80,8 @@ void PrinterWizardPage::keyPressEvent(QKeyEvent *event)
 
 void PrinterWizardPage::reject()
 {
-    // The close box: no question, nothing reloaded.
+    // The close box asks nothing, but keeps none of the pages' choices either: they would lay
+    // the document's labels out on another sheet's grid.
+    DropWizardChanges();
     leave(Action::Closed);
 }

@@ -12,11 +12,11 @@ class PrinterWizardPage : public QDialog
     Q_OBJECT
 public:
     enum class Action {
-        Closed,    // the close box: the wizard ends, its changes stay in memory unsaved
+        Closed,    // the close box: the wizard ends without a question, its changes dropped
         Previous,
         Next,
         Finished,  // Finish answered Yes
-        Cancelled, // Cancel answered Yes: the settings were reloaded
+        Cancelled, // Cancel answered Yes: the wizard's changes were dropped
         Left,      // the page could not work (no printer): the wizard ends
     };
 

@@ -2,6 +2,7 @@
 #include "document/SheetLayout.h"
 #include "printing/PrinterWizard.h"
 #include "printing/CurrentPrinter.h"
+#include "support/DocumentFixture.h"
 #include "support/TestEnvironment.h"
 
 #include <QTest>
@@ -388,6 +389,42 @@ private slots:
             QVERIFY2(ini.contains(QLatin1String(line)), line);
         QCOMPARE(int(g_iNoOfRows), 3);
         QCOMPARE(int(g_iNoOfCols), 7);
+    }
+
+    // Finish fits a document that is not on screen to the stored layout (a print lays it out
+    // by its pages), makes none where there is none (the wizard of the start), and a Cancel
+    // of the same run afterwards keeps what was stored.
+    void finishFitsTheDocument_data()
+    {
+        QTest::addColumn<int>("labels");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("21 labels of DL 3x7") << 21 << 1;
+        QTest::newRow("no document") << 0 << 0;
+    }
+    void finishFitsTheDocument()
+    {
+        QFETCH(int, labels);
+        QFETCH(int, pages);
+        TestEnvironment env;
+        env.writeIni(u"[Settings]\nPrinter=PDF\nStationery Type=DL_v\nOptType=4\nNo Of Fields=1\n"_qs);
+        LoadGlobals();
+        if (labels > 0) {
+            FillDocument(labels);
+            g_iCurrentPage = 1;
+            SetGridLayout();
+        }
+        const PrinterWizardRun run;
+        ChooseStationery(0);
+        StoreWizardChoices();
+        env.messages.queue(Msg::Yes);
+        QVERIFY(ConfirmWizardCancel(5));
+        QCOMPARE(g_iOptType, int16_t(0));
+        QCOMPARE(g_sPageSize, u"A4"_qs);
+        QCOMPARE(int(g_iNoOfPages), pages);
+        QCOMPARE(g_lNoOfTabs, pages * 24);
+        QCOMPARE(int(g_iLabelsPerPage), pages > 0 ? 24 : 0);
+        for (int n = 1; n <= labels; ++n)
+            QCOMPARE(g_asFieldA[n], QStringLiteral("a%1").arg(n));
     }
 
     // The test page's marks are program state: kept until cleared, and gone with a reset.
