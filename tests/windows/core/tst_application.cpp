@@ -170,10 +170,16 @@ Child runChild(const QString &mode, bool noThreadStacks, const QString &sessionB
         environment.insert(QStringLiteral("ASAN_OPTIONS"),
                            environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":strict_string_checks=0"));
     }
+    if (xcb && QDir::tempPath().contains(u' ')) {
+        // xvfb-run hands its authority file to Xvfb unquoted: its own folder (which it
+        // removes) goes in /tmp; the child keeps the temporary folder.
+        environment.insert(QStringLiteral("TMPDIR"), QStringLiteral("/tmp"));
+    }
     process.setProcessEnvironment(environment);
     if (xcb)
         process.start(QStringLiteral("xvfb-run"),
-                      {QStringLiteral("-a"), QCoreApplication::applicationFilePath(), mode});
+                      {QStringLiteral("-a"), QStringLiteral("env"), QStringLiteral("TMPDIR=") + QDir::tempPath(),
+                       QCoreApplication::applicationFilePath(), mode});
     else
         process.start(QCoreApplication::applicationFilePath(), {mode});
     Child child;
